@@ -1,0 +1,30 @@
+# platewise_add_test(<name>
+#     SOURCES <files>              a QtTest executable (QTEST_MAIN or QTEST_GUILESS_MAIN in the source)
+#     LIBS <libraries>
+#     LABEL unit|qml|peer|integration
+#     [QML_DIR <dir>]              a Qt Quick Test runner over the tst_*.qml files of <dir>
+#     [WRAPPER <command...>]       run the test through this command (for example a keyring session)
+#     [ENVIRONMENT <VAR=value...>] overrides of the fixed defaults below
+#     [TIMEOUT <seconds>])
+#
+# Every test runs offscreen, in the UTC time zone and the C.UTF-8 locale unless it sets its own.
+function(platewise_add_test name)
+    cmake_parse_arguments(ARG "" "LABEL;QML_DIR;TIMEOUT" "SOURCES;LIBS;WRAPPER;ENVIRONMENT" ${ARGN})
+    if(NOT ARG_LABEL)
+        set(ARG_LABEL unit)
+    endif()
+    qt_add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE platewise_options Qt6::Test ${ARG_LIBS})
+    if(ARG_QML_DIR)
+        target_link_libraries(${name} PRIVATE Qt6::QuickTest)
+        target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}")
+        platewise_link_qml_plugins(${name})
+    endif()
+    add_test(NAME ${name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
+    set(env QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_LOGGING_RULES=qt.qml.typeresolution.cycle=false)
+    list(APPEND env ${ARG_ENVIRONMENT})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+endfunction()

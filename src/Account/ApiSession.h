@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json_fwd.hpp>
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+class AppBundle;
+class Console;
+class SecureStore;
+
+// Which statuses a backend call accepts as success.
+enum class SuccessRule
+{
+    Exactly200,
+    Any2xx,
+};
+
+// The outcome of one backend request: the status when an HTTP reply arrived, and its body.
+struct ApiReply
+{
+    std::optional<int> status; // absent when no HTTP reply arrived (transport error, timeout)
+    QByteArray body;
+    QString errorText; // the transport's error text when the request failed below HTTP
+
+    bool isHttp() const { return status.has_value(); }
+    bool succeeded(SuccessRule rule) const;
+};
+
+// The console lines a call prints when its URL cannot be built.
+struct UrlErrorLines
+{
+    QString missingBaseUrl; // printed when "API_URL" is missing or not a string
+    QString invalidUrl;     // printed when base + path is no valid URL; empty prints nothing
+};
+
+// The one backend session of the process. Every request the app builds itself for the maker's backend goes
+// through here, so that each carries "X-App-Version" exactly once and, while signed in, the bearer token.
+// The base URL is read from the bundle on every call, never cached.
+class ApiSession : public QObject
+{
+    Q_OBJECT
+public:
+    using Query = QList<std::pair<QString, QString>>;
+
+    static constexpr std::chrono::milliseconds kBodyTimeout{std::chrono::seconds(60)};
+    // A plain URL load gets the same idle timeout a default platform session would give it.
+    static constexpr std::chrono::milliseconds kDefaultTimeout{std::chrono::seconds(60)};
+
+    static QString missingKeyInfoPlistLine();     // used by the account calls
+    static QString missingKeySchemeLine();        // used by the user-profile calls
+    static QString invalidUrlLine();
+
+    ApiSession(const AppBundle& bundle, SecureStore& secureStore, Console& console, QObject* parent = nullptr);
+
+    // "CFBundleShortVersionString" when it is a string, else "unknown"; computed once.
+    const QString& appVersionString() const;
+
+    // The backend base URL as the bundle holds it now; prints lines.missingBaseUrl when absent.
+    std::optional<QString> baseUrl(const UrlErrorLines& lines) const;
+
+    // base + path, plus the query items percent-encoded in the given order ("+" included).
+    std::optional<QUrl> endpoint(const UrlErrorLines& lines, const QString& path, const Query& query = {}) const;
+
+    // A plain GET with no extra header beyond the session's own.
+    QCoro::Task<ApiReply> get(QUrl url);
+
+    // A request with a JSON body ("Content-Type: application/json"). timeout = nullopt sends without a time limit.
+    QCoro::Task<ApiReply> send(QByteArray method, QUrl url, nlohmann::json body,
+                               std::optional<std::chrono::milliseconds> timeout = kBodyTimeout);
+
+    // The request every call starts from: the session's headers and the transfer timeout.
+    QNetworkRequest request(const QUrl& url, std::optional<std::chrono::milliseconds> timeout) const;
+
+    QNetworkAccessManager& network() { return m_network; }
+
+private:
+    QCoro::Task<ApiReply> finish(QNetworkReply* reply);
+
+    const AppBundle& m_bundle;
+    SecureStore& m_secureStore;
+    Console& m_console;
+    QNetworkAccessManager m_network;
+    mutable std::optional<QString> m_appVersion;
+};

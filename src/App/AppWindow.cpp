@@ -1,0 +1,29 @@
+#include "AppWindow.h"
+
+#include "AppServices.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QUrl>
+
+namespace AppWindow {
+
+void configureAppearance()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+QString rootUrl()
+{
+    return QStringLiteral("qrc:/qt/qml/Platewise/App/Main.qml");
+}
+
+bool load(QQmlApplicationEngine& engine, AppServices& services)
+{
+    Q_UNUSED(services)
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(rootUrl()));
+    return !engine.rootObjects().isEmpty();
+}
+
+} // namespace AppWindow

@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Controls
+
+// The app's one window: a 6.1-inch phone in the light appearance.
+ApplicationWindow {
+    id: window
+
+    width: 390
+    height: 844
+    visible: true
+    title: qsTr("Platewise")
+    color: "#FFFFFF"
+
+    RootView {
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// User defaults: typed values under string keys, with a signal for every real change. A value reads back with the
+// same type it was written with (a Boolean stays a Boolean, the text "true" stays text), also after a restart.
+class KeyValueStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual QVariant value(const QString& key, const QVariant& defaultValue = {}) const = 0;
+    // Stores value under key and emits changed(key) when the stored value or its type really changed.
+    // An invalid QVariant removes the key.
+    virtual void setValue(const QString& key, const QVariant& value) = 0;
+    // Removes key and emits changed(key) when it existed.
+    virtual void remove(const QString& key) = 0;
+    virtual bool contains(const QString& key) const = 0;
+    virtual QStringList keys() const = 0;
+
+Q_SIGNALS:
+    void changed(const QString& key);
+
+protected:
+    // Whether storing next over previous is no change: same type and equal value (1 and 1.0 differ).
+    static bool sameValue(const QVariant& previous, const QVariant& next);
+};
+
+// A KeyValueStore kept in an INI file through QSettings. Every value is written as a serialised QVariant, because
+// the INI format would otherwise turn Booleans and numbers into text.
+class SettingsKeyValueStore final : public KeyValueStore
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsKeyValueStore(const QString& filePath, QObject* parent = nullptr);
+
+    QVariant value(const QString& key, const QVariant& defaultValue = {}) const override;
+    void setValue(const QString& key, const QVariant& value) override;
+    void remove(const QString& key) override;
+    bool contains(const QString& key) const override;
+    QStringList keys() const override;
+
+    QString filePath() const { return m_settings.fileName(); }
+
+private:
+    void writeThrough();
+
+    mutable QSettings m_settings;
+};
+
+// The name of the suite that the app shares with its widgets.
+inline constexpr QLatin1StringView kWidgetSuiteName{"group.Tessaro.platewise.widget"};
+
+// The app's own store: <AppDataLocation>/defaults.ini. Returns nullptr and fills *error when that file cannot be
+// created or written.
+std::unique_ptr<KeyValueStore> openStandardStore(QString* error = nullptr);
+
+// The store shared under an app-group suite name: <GenericDataLocation>/<suiteName>/defaults.ini. Returns nullptr
+// and fills *error when that location cannot be created or written.
+std::unique_ptr<KeyValueStore> openAppGroupStore(const QString& suiteName, QString* error = nullptr);

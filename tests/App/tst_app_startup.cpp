@@ -1,0 +1,62 @@
+#include "ApiSession.h"
+#include "AppServices.h"
+#include "AppWindow.h"
+#include "CapturingConsole.h"
+#include "FakeAppBundle.h"
+#include "FakeAppLifecycle.h"
+#include "FakeClock.h"
+#include "MemoryKeyValueStore.h"
+#include "MemorySecureStore.h"
+#include "RecordingHaptics.h"
+
+#include "PlatewiseQmlPlugins.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// Loads the app's real root QML over fakes, the way main() does, and quits.
+class AppStartupTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadsRootWindowAndQuits()
+    {
+        FakeAppBundle bundle;
+        bundle.set(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.0.0"));
+        MemoryKeyValueStore defaults;
+        MemorySecureStore secureStore;
+        CapturingConsole console;
+        FakeClock clock;
+        FakeAppLifecycle lifecycle;
+        RecordingHaptics haptics;
+        ApiSession apiSession(bundle, secureStore, console);
+        AppServices services{bundle, defaults, secureStore, console, clock, lifecycle, haptics, apiSession};
+
+        QList<QQmlError> warnings;
+        AppWindow::configureAppearance();
+        QQmlApplicationEngine engine;
+        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError>& list) { warnings << list; });
+        QVERIFY(AppWindow::load(engine, services));
+
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        QVERIFY(window);
+        QCOMPARE(window->width(), AppWindow::kWidth);
+        QCOMPARE(window->height(), AppWindow::kHeight);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        QSignalSpy quit(&engine, &QQmlEngine::quit);
+        QMetaObject::invokeMethod(&engine, "quit", Qt::QueuedConnection);
+        QVERIFY(quit.wait(2000));
+        QStringList messages;
+        for (const auto& warning : std::as_const(warnings)) {
+            messages << warning.toString();
+        }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(AppStartupTest)
+#include "tst_app_startup.moc"

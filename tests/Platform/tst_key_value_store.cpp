@@ -1,0 +1,211 @@
+#include "KeyValueStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace Qt::StringLiterals;
+
+class TestKeyValueStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString storePath() const { return m_dir.filePath(u"defaults.ini"_s); }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_home; // the standard locations, in test mode, live under HOME: keep them private to this run
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationName(u"platewise-kvs-test"_s);
+        QVERIFY(m_dir.isValid());
+    }
+
+    void cleanup() { QFile::remove(storePath()); }
+
+    void typesSurviveReopen_data()
+    {
+        QTest::addColumn<QVariant>("value");
+
+        QTest::newRow("bool true") << QVariant(true);
+        QTest::newRow("bool false") << QVariant(false);
+        QTest::newRow("int") << QVariant(int(-42));
+        QTest::newRow("qint64") << QVariant(qint64(9007199254740993));
+        QTest::newRow("double") << QVariant(0.1);
+        QTest::newRow("whole double") << QVariant(3.0);
+        QTest::newRow("string") << QVariant(u"Café, crème; 食べ物 = \"quoted\""_s);
+        QTest::newRow("string true") << QVariant(u"true"_s);
+        QTest::newRow("string number") << QVariant(u"42"_s);
+        QTest::newRow("string with INI syntax") << QVariant(u"@Variant(x)\n[group]\nkey=value"_s);
+        QTest::newRow("empty string") << QVariant(u""_s);
+        QTest::newRow("string list") << QVariant(QStringList{u"a"_s, u"b,c"_s});
+        QTest::newRow("one-element string list") << QVariant(QStringList{u"only"_s});
+        QTest::newRow("empty string list") << QVariant(QStringList{});
+        QTest::newRow("byte array") << QVariant(QByteArray("\x00\xff\n=", 4));
+        QTest::newRow("date-time UTC") << QVariant(
+            QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30, 123), QTimeZone::utc()));
+        QTest::newRow("date-time with offset")
+            << QVariant(QDateTime(QDate(2024, 3, 5), QTime(10, 20), Qt::OffsetFromUTC, 3600));
+        QTest::newRow("map") << QVariant(QVariantMap{{u"flag"_s, true}, {u"count"_s, qint64(3)}, {u"name"_s, u"x"_s}});
+        QTest::newRow("list") << QVariant(QVariantList{1.5, u"two"_s, false, QVariantList{qint64(4)}});
+    }
+
+    void typesSurviveReopen()
+    {
+        QFETCH(QVariant, value);
+
+        {
+            SettingsKeyValueStore store(storePath());
+            store.setValue(u"key"_s, value);
+            QCOMPARE(store.value(u"key"_s).metaType(), value.metaType());
+            QCOMPARE(store.value(u"key"_s), value);
+        }
+        SettingsKeyValueStore reopened(storePath());
+        const QVariant read = reopened.value(u"key"_s);
+        QCOMPARE(read.metaType(), value.metaType());
+        QCOMPARE(read, value);
+        if (value.metaType().id() == QMetaType::QDateTime)
+            QCOMPARE(read.toDateTime().offsetFromUtc(), value.toDateTime().offsetFromUtc());
+        QVERIFY(reopened.contains(u"key"_s));
+        QCOMPARE(reopened.keys(), QStringList{u"key"_s});
+    }
+
+    void changedFiresOncePerRealChange()
+    {
+        SettingsKeyValueStore store(storePath());
+        QSignalSpy spy(&store, &KeyValueStore::changed);
+
+        store.setValue(u"flag"_s, true);
+        store.setValue(u"flag"_s, true); // equal: no signal
+        QCOMPARE(spy.count(), 1);
+        store.setValue(u"flag"_s, false);
+        QCOMPARE(spy.count(), 2);
+        store.setValue(u"flag"_s, u"false"_s); // same text, another type: a change
+        QCOMPARE(spy.count(), 3);
+        store.setValue(u"count"_s, 1);
+        store.setValue(u"count"_s, 1.0); // int to double is a change of type
+        QCOMPARE(spy.count(), 5);
+        QCOMPARE(store.value(u"count"_s).metaType(), QMetaType::fromType<double>());
+        for (const QList<QVariant>& arguments : std::as_const(spy))
+            QVERIFY(arguments.at(0) == u"flag"_s || arguments.at(0) == u"count"_s);
+        spy.clear();
+
+        // After a reopen, writing the value already on disk is no change either.
+        SettingsKeyValueStore reopened(storePath());
+        QSignalSpy reopenedSpy(&reopened, &KeyValueStore::changed);
+        reopened.setValue(u"flag"_s, u"false"_s);
+        QCOMPARE(reopenedSpy.count(), 0);
+    }
+
+    void removeSignalsOnlyWhenPresent()
+    {
+        SettingsKeyValueStore store(storePath());
+        store.setValue(u"a"_s, u"x"_s);
+        store.setValue(u"b"_s, 2);
+        QSignalSpy spy(&store, &KeyValueStore::changed);
+
+        store.remove(u"missing"_s);
+        QCOMPARE(spy.count(), 0);
+        store.remove(u"a"_s);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0), u"a"_s);
+        QVERIFY(!store.contains(u"a"_s));
+        QCOMPARE(store.value(u"a"_s, u"default"_s), u"default"_s);
+
+        // An invalid value is a removal.
+        store.setValue(u"b"_s, QVariant());
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(store.keys().isEmpty());
+
+        SettingsKeyValueStore reopened(storePath());
+        QVERIFY(reopened.keys().isEmpty());
+    }
+
+    void defaultValueOnlyWhenAbsent()
+    {
+        SettingsKeyValueStore store(storePath());
+        store.setValue(u"flag"_s, false);
+        QCOMPARE(store.value(u"flag"_s, true), QVariant(false));
+        QCOMPARE(store.value(u"other"_s, true), QVariant(true));
+        QVERIFY(!store.value(u"other"_s).isValid());
+    }
+
+    void handWrittenValuesReadAsText()
+    {
+        QFile file(storePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nflag=true\nname=Someone\n");
+        file.close();
+
+        SettingsKeyValueStore store(storePath());
+        QCOMPARE(store.value(u"flag"_s), QVariant(u"true"_s));
+        QCOMPARE(store.value(u"name"_s), QVariant(u"Someone"_s));
+    }
+
+    void standardAndAppGroupStoresAreSeparateFiles()
+    {
+        QString error;
+        auto standard = openStandardStore(&error);
+        QVERIFY2(standard, qPrintable(error));
+        auto group = openAppGroupStore(kWidgetSuiteName, &error);
+        QVERIFY2(group, qPrintable(error));
+
+        standard->setValue(u"shared"_s, u"standard"_s);
+        group->setValue(u"shared"_s, u"group"_s);
+        QCOMPARE(standard->value(u"shared"_s), QVariant(u"standard"_s));
+        QCOMPARE(group->value(u"shared"_s), QVariant(u"group"_s));
+
+        const QString groupFile = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                      .filePath(u"group.Tessaro.platewise.widget/defaults.ini"_s);
+        const QString standardFile =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"defaults.ini"_s);
+        QVERIFY(QFile::exists(groupFile));
+        QVERIFY(standardFile.startsWith(m_home.path()));
+        QVERIFY(QFile::exists(standardFile));
+        QCOMPARE(SettingsKeyValueStore(groupFile).value(u"shared"_s), QVariant(u"group"_s));
+    }
+
+    void appGroupStoreFailures_data()
+    {
+        QTest::addColumn<QString>("suiteName");
+        QTest::addColumn<QString>("obstacle"); // a path (relative to the suite's location) made into a blocker
+
+        QTest::newRow("suite directory is a file") << u"group.test.file-in-the-way"_s << u"."_s;
+        QTest::newRow("defaults.ini is a directory") << u"group.test.directory-in-the-way"_s << u"defaults.ini"_s;
+        QTest::newRow("empty suite name") << u""_s << QString();
+        QTest::newRow("suite name with a slash") << u"../outside"_s << QString();
+    }
+
+    void appGroupStoreFailures()
+    {
+        QFETCH(QString, suiteName);
+        QFETCH(QString, obstacle);
+
+        const QDir base(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        QVERIFY(base.mkpath(u"."_s));
+        if (obstacle == u"."_s) {
+            QFile blocker(base.filePath(suiteName));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else if (!obstacle.isEmpty()) {
+            QVERIFY(base.mkpath(suiteName + u'/' + obstacle));
+        }
+
+        QString error;
+        const auto store = openAppGroupStore(suiteName, &error);
+        QVERIFY(!store);
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyValueStore)
+#include "tst_key_value_store.moc"

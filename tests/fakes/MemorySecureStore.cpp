@@ -1,0 +1,54 @@
+#include "MemorySecureStore.h"
+
+bool MemorySecureStore::fail(QString* error) const
+{
+    if (error)
+        *error = m_failureMessage;
+    return false;
+}
+
+std::optional<QString> MemorySecureStore::get(const QString& key, QString* error)
+{
+    if (m_failing) {
+        fail(error);
+        return std::nullopt;
+    }
+    const auto it = m_items.constFind(key);
+    if (it == m_items.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+bool MemorySecureStore::set(const QString& key, const QString& value, QString* error)
+{
+    if (m_failing)
+        return fail(error);
+    m_items.insert(key, value);
+    return true;
+}
+
+bool MemorySecureStore::addIfAbsent(const QString& key, const QString& value, QString* error)
+{
+    if (m_failing)
+        return fail(error);
+    if (m_items.contains(key))
+        return false;
+    m_items.insert(key, value);
+    return true;
+}
+
+bool MemorySecureStore::remove(const QString& key, QString* error)
+{
+    if (m_failing)
+        return fail(error);
+    m_items.remove(key);
+    return true;
+}
+
+bool MemorySecureStore::removeAll(QString* error)
+{
+    if (m_failing)
+        return fail(error);
+    m_items.clear();
+    return true;
+}

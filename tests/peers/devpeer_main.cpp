@@ -1,0 +1,114 @@
+// platewise-devpeer: the fake backend on 127.0.0.1, so the app can run on a machine with no backend.
+//
+//   platewise-devpeer [--port N] [--port-file PATH]
+//
+// --port 0 (the default) picks a free port; --port-file receives the chosen port once the peer listens. One line
+// per request goes to standard error (method, path, status). SIGINT or SIGTERM stops it with exit status 0.
+
+#include "FakeBackend.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Options
+{
+    int port = 0;
+    std::string portFile;
+};
+
+int usage(const char* program)
+{
+    std::cerr << "usage: " << program << " [--port N] [--port-file PATH]\n";
+    return 2;
+}
+
+std::optional<Options> parseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--port" || arg == "--port-file") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (arg == "--port-file") {
+                options.portFile = value;
+                continue;
+            }
+            char* end = nullptr;
+            const long port = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || port < 0 || port > 65535) {
+                return std::nullopt;
+            }
+            options.port = static_cast<int>(port);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// Written beside the target and renamed over it, so a script polling the file never reads half a number.
+bool writePortFile(const std::string& path, int port)
+{
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << port << '\n';
+        if (!out.flush()) {
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    return !error;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) {
+        return usage(argv[0]);
+    }
+
+    // Blocked before any thread starts, so every peer thread inherits the mask and only sigwait() sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        FakeBackend backend(options->port);
+        backend.addUser({"demo-uuid", "demo|user", "demo@platewise.local", "demo-access-token"});
+        // Method, path (as sent, so still encoded) and status only: never the query, headers or bodies, which
+        // carry tokens and personal data.
+        backend.peer().setRequestLogger([](const RecordedRequest& request, int status) {
+            const std::string line = request.method + ' ' + request.rawPath + ' ' +
+                                     (status > 0 ? std::to_string(status) : std::string("(no answer)")) + '\n';
+            std::fputs(line.c_str(), stderr);
+        });
+
+        if (!options->portFile.empty() && !writePortFile(options->portFile, backend.port())) {
+            std::cerr << "platewise-devpeer: cannot write the port file " << options->portFile << '\n';
+            return 1;
+        }
+        std::cerr << "platewise-devpeer: fake backend listening on " << backend.baseUrl() << '\n';
+
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        std::cerr << "platewise-devpeer: stopping\n";
+    } catch (const std::exception& error) {
+        std::cerr << "platewise-devpeer: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

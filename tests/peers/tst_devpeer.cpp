@@ -1,0 +1,67 @@
+// The platewise-devpeer program: it reports its port through the port file, serves the fake backend, logs one
+// line per request without queries or tokens, and exits cleanly on SIGINT and SIGTERM.
+
+#include <httplib.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+class TestDevPeer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void servesUntilSignalled_data();
+    void servesUntilSignalled();
+};
+
+void TestDevPeer::servesUntilSignalled_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestDevPeer::servesUntilSignalled()
+{
+    QFETCH(int, signal);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString portFile = dir.filePath(QStringLiteral("port"));
+    QProcess process;
+    process.start(QStringLiteral(PLATEWISE_DEVPEER_PATH), {QStringLiteral("--port-file"), portFile});
+    QVERIFY(process.waitForStarted());
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), 5000);
+    QFile file(portFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    bool isNumber = false;
+    const int port = file.readAll().trimmed().toInt(&isNumber);
+    QVERIFY(isNumber && port > 0);
+
+    httplib::Client client("127.0.0.1", port);
+    const auto health = client.Get("/health?probe=query-secret", {{"Authorization", "Bearer demo-access-token"}});
+    QVERIFY(health);
+    QCOMPARE(health->status, 200);
+    const auto missing = client.Get("/no-such-route");
+    QVERIFY(missing);
+    QCOMPARE(missing->status, 404);
+
+    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
+    const QByteArray log = process.readAllStandardError();
+    QVERIFY2(log.contains("GET /health 200\n"), log.constData());
+    QVERIFY2(log.contains("GET /no-such-route 404\n"), log.constData());
+    QVERIFY2(!log.contains("query-secret") && !log.contains("demo-access-token"), log.constData());
+}
+
+QTEST_GUILESS_MAIN(TestDevPeer)
+#include "tst_devpeer.moc"
