@@ -36,10 +36,13 @@ std::optional<std::string> bearerToken(const RecordedRequest& request)
     }
     const std::string& value = values.front();
     constexpr std::string_view scheme = "bearer ";
-    if (value.size() <= scheme.size() ||
-        !std::equal(scheme.begin(), scheme.end(), value.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+    if (value.size() <= scheme.size()) {
         return std::nullopt;
+    }
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(value[i])) != scheme[i]) {
+            return std::nullopt;
+        }
     }
     std::string token = value.substr(scheme.size());
     if (token.empty() || token.find_first_of(" \t") != std::string::npos) {
@@ -75,7 +78,10 @@ bool namesOnly(const RecordedRequest& request, const FakeUser& caller)
 FakeBackend::FakeBackend(int port) : m_peer(port)
 {
     addRoute(
-        "GET", "/health", [](const RecordedRequest&, const FakeUser*) { return PeerReply::json(200, {{"status", "ok"}}); },
+        "GET", "/health",
+        [](const RecordedRequest&, const FakeUser*) {
+            return PeerReply::json(200, {{"status", "ok"}});
+        },
         Access::Open);
 }
 

@@ -173,13 +173,14 @@ void LoopbackPeer::State::send(PeerReply reply, httplib::Response& res)
     }
     case PeerReply::Kind::Truncated: {
         const std::string type = reply.contentType.empty() ? "application/octet-stream" : reply.contentType;
-        res.set_content_provider(reply.declaredLength, type,
-                                 [sent = std::move(reply.body)](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                     if (offset == 0 && !sent.empty()) {
-                                         sink.write(sent.data(), sent.size());
-                                     }
-                                     return false; // fails the reply, so httplib closes the connection
-                                 });
+        res.set_content_provider(
+            reply.declaredLength, type,
+            [sent = std::move(reply.body)](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset == 0 && !sent.empty()) {
+                    sink.write(sent.data(), sent.size());
+                }
+                return false; // fails the reply, so httplib closes the connection
+            });
         break;
     }
     case PeerReply::Kind::NoAnswer:

@@ -30,7 +30,7 @@ struct PeerReply
     Kind kind = Kind::Complete;
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers; // sent as given, besides Content-Type
-    std::string contentType;                                   // empty sends no Content-Type
+    std::string contentType;                                  // empty sends no Content-Type
     std::string body;
     std::vector<StreamPiece> pieces;
     std::size_t declaredLength = 0;

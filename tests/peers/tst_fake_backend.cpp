@@ -46,10 +46,9 @@ void TestFakeBackend::signedInRoute_data()
     QTest::newRow("no header") << get << QByteArray("/probe") << QList<QByteArray>() << QByteArray() << 401;
     QTest::newRow("basic scheme") << get << QByteArray("/probe") << QList<QByteArray>{"Basic dG9rZW4tYWxpY2U="}
                                   << QByteArray() << 401;
-    QTest::newRow("token without scheme") << get << QByteArray("/probe") << QList<QByteArray>{"token-alice"}
-                                          << QByteArray() << 401;
-    QTest::newRow("empty bearer") << get << QByteArray("/probe") << QList<QByteArray>{"Bearer "} << QByteArray()
-                                  << 401;
+    QTest::newRow("token without scheme")
+        << get << QByteArray("/probe") << QList<QByteArray>{"token-alice"} << QByteArray() << 401;
+    QTest::newRow("empty bearer") << get << QByteArray("/probe") << QList<QByteArray>{"Bearer "} << QByteArray() << 401;
     QTest::newRow("unknown token") << get << QByteArray("/probe") << QList<QByteArray>{"Bearer token-carol"}
                                    << QByteArray() << 401;
     QTest::newRow("header twice") << get << QByteArray("/probe")
@@ -57,8 +56,8 @@ void TestFakeBackend::signedInRoute_data()
                                   << 401;
 
     QTest::newRow("right token, names nobody") << get << QByteArray("/probe") << alice << QByteArray() << 200;
-    QTest::newRow("scheme in lower case") << get << QByteArray("/probe") << QList<QByteArray>{"bearer token-alice"}
-                                          << QByteArray() << 200;
+    QTest::newRow("scheme in lower case")
+        << get << QByteArray("/probe") << QList<QByteArray>{"bearer token-alice"} << QByteArray() << 200;
     QTest::newRow("right token, own identity in body")
         << post << QByteArray("/probe") << alice
         << QByteArray(R"({"user_uuid":"uuid-alice","user_id":"auth0|alice","userID":"auth0|alice",)"
@@ -70,32 +69,32 @@ void TestFakeBackend::signedInRoute_data()
     QTest::newRow("identity nested deeper is not checked")
         << post << QByteArray("/probe") << alice << QByteArray(R"({"meal":{"user_uuid":"uuid-bob"}})") << 200;
 
-    QTest::newRow("other's uuid in body") << post << QByteArray("/probe") << bob
-                                          << QByteArray(R"({"user_uuid":"uuid-alice"})") << 403;
-    QTest::newRow("other's user_id in body") << post << QByteArray("/probe") << bob
-                                             << QByteArray(R"({"user_id":"auth0|alice"})") << 403;
-    QTest::newRow("other's userID in body") << post << QByteArray("/probe") << bob
-                                            << QByteArray(R"({"userID":"auth0|alice"})") << 403;
-    QTest::newRow("other's email in body") << post << QByteArray("/probe") << bob
-                                           << QByteArray(R"({"email":"alice+fit@example.com"})") << 403;
-    QTest::newRow("other's uuid in query") << get << QByteArray("/probe?user_uuid=uuid-alice") << bob
-                                           << QByteArray() << 403;
-    QTest::newRow("other's user_id in query") << get << QByteArray("/probe?user_id=auth0%7Calice") << bob
-                                              << QByteArray() << 403;
-    QTest::newRow("other's email in query") << get << QByteArray("/probe?email=alice%2Bfit%40example.com") << bob
-                                            << QByteArray() << 403;
-    QTest::newRow("own uuid but other's email") << post << QByteArray("/probe") << alice
-                                                << QByteArray(R"({"user_uuid":"uuid-alice","email":"bob@example.com"})")
-                                                << 403;
+    QTest::newRow("other's uuid in body")
+        << post << QByteArray("/probe") << bob << QByteArray(R"({"user_uuid":"uuid-alice"})") << 403;
+    QTest::newRow("other's user_id in body")
+        << post << QByteArray("/probe") << bob << QByteArray(R"({"user_id":"auth0|alice"})") << 403;
+    QTest::newRow("other's userID in body")
+        << post << QByteArray("/probe") << bob << QByteArray(R"({"userID":"auth0|alice"})") << 403;
+    QTest::newRow("other's email in body")
+        << post << QByteArray("/probe") << bob << QByteArray(R"({"email":"alice+fit@example.com"})") << 403;
+    QTest::newRow("other's uuid in query")
+        << get << QByteArray("/probe?user_uuid=uuid-alice") << bob << QByteArray() << 403;
+    QTest::newRow("other's user_id in query")
+        << get << QByteArray("/probe?user_id=auth0%7Calice") << bob << QByteArray() << 403;
+    QTest::newRow("other's email in query")
+        << get << QByteArray("/probe?email=alice%2Bfit%40example.com") << bob << QByteArray() << 403;
+    QTest::newRow("own uuid but other's email")
+        << post << QByteArray("/probe") << alice
+        << QByteArray(R"({"user_uuid":"uuid-alice","email":"bob@example.com"})") << 403;
     QTest::newRow("body right, query wrong") << post << QByteArray("/probe?user_uuid=uuid-bob") << alice
                                              << QByteArray(R"({"user_uuid":"uuid-alice"})") << 403;
-    QTest::newRow("repeated query key, second wrong") << get << QByteArray("/probe?user_uuid=uuid-alice&user_uuid=uuid-bob")
-                                                      << alice << QByteArray() << 403;
+    QTest::newRow("repeated query key, second wrong")
+        << get << QByteArray("/probe?user_uuid=uuid-alice&user_uuid=uuid-bob") << alice << QByteArray() << 403;
     // An unencoded "+" reads as a space, as a form decoder on the real backend would read it.
-    QTest::newRow("plus left unencoded in e-mail") << get << QByteArray("/probe?email=alice+fit@example.com") << alice
-                                                   << QByteArray() << 403;
-    QTest::newRow("uuid that is no string") << post << QByteArray("/probe") << alice
-                                            << QByteArray(R"({"user_uuid":42})") << 403;
+    QTest::newRow("plus left unencoded in e-mail")
+        << get << QByteArray("/probe?email=alice+fit@example.com") << alice << QByteArray() << 403;
+    QTest::newRow("uuid that is no string")
+        << post << QByteArray("/probe") << alice << QByteArray(R"({"user_uuid":42})") << 403;
     QTest::newRow("empty uuid") << post << QByteArray("/probe") << alice << QByteArray(R"({"user_uuid":""})") << 403;
 }
 

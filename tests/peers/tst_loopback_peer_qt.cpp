@@ -53,8 +53,7 @@ void TestLoopbackPeerQt::chunkedPiecesArriveSeparately()
     QElapsedTimer timer;
     timer.start();
     const auto reply = get(peer.url("/stream"), 5000);
-    connect(reply.get(), &QNetworkReply::readyRead, this,
-            [&] { reads.append({timer.elapsed(), reply->readAll()}); });
+    connect(reply.get(), &QNetworkReply::readyRead, this, [&] { reads.append({timer.elapsed(), reply->readAll()}); });
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     QVERIFY(finished.wait(5000));
 
