@@ -9,13 +9,19 @@
 #include "Console.h"
 #include "Haptics.h"
 #include "KeyValueStore.h"
+#include "NotificationCenter.h"
+#include "ProductAnalyticsClient.h"
 #include "SecureStore.h"
+#include "UserSettings.h"
+#include "WebLogin.h"
+#include "WidgetCenter.h"
 
 #include "PlatewiseQmlPlugins.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -41,13 +47,38 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "platewise: cannot open the settings store: %s\n", qPrintable(error));
         return 1;
     }
+    // The widgets' shared store is optional: without it the widgets simply get no identity.
+    auto appGroup = openAppGroupStore(QString(kWidgetSuiteName), &error);
+    if (!appGroup) {
+        console.print(QStringLiteral("Could not open the shared widget store: ") + error);
+    }
+
     LibsecretSecureStore secureStore;
     SystemClock clock;
     QtAppLifecycle lifecycle;
     NullHaptics haptics;
     ApiSession apiSession(*bundle, secureStore, console);
 
-    AppServices services{*bundle, *defaults, secureStore, console, clock, lifecycle, haptics, apiSession};
+    QNetworkAccessManager network;
+    QString loginError;
+    OAuthWebLogin webLogin(WebLoginConfig::fromBundle(*bundle, &loginError), network, clock, console);
+    if (!loginError.isEmpty()) {
+        console.print(QStringLiteral("Hosted login is not configured: ") + loginError);
+    }
+    DesktopNotificationPresenter notificationPresenter(console);
+    LinuxNotificationCenter notifications(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), clock,
+                                          console, notificationPresenter.asFunction());
+    ConsoleWidgetCenter widgets(console);
+    HttpProductAnalyticsClient productAnalytics(network, clock, console);
+
+    // Restores the session; on the first start after an install it wipes the keychain, so it must run before
+    // anything reads an identifier kept there.
+    UserSettings userSettings(
+        UserSettings::Services{secureStore, *defaults, appGroup.get(), apiSession, console, webLogin, notifications});
+
+    AppServices services{*bundle,  *defaults,     appGroup.get(), secureStore,   console,
+                         clock,    lifecycle,     haptics,        apiSession,    webLogin,
+                         notifications, widgets,  productAnalytics, userSettings};
 
     AppWindow::configureAppearance();
     QQmlApplicationEngine engine;

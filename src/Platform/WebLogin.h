@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoopbackRedirectServer.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -13,6 +15,7 @@ class AppBundle;
 class Clock;
 class Console;
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // What a finished hosted login hands back: the provider's id token (a JWT, see JwtClaims) and the access token that
 // the backend accepts as "Authorization: Bearer". Both are secrets: never print or log them.
@@ -20,8 +23,8 @@ struct LoginCredentials
 {
     QString idToken;
     QString accessToken;
-    QString tokenType;                 // "Bearer" from the usual provider; empty when it sent none
-    std::optional<qint64> expiresIn;   // seconds, when the provider said
+    QString tokenType;               // "Bearer" from the usual provider; empty when it sent none
+    std::optional<qint64> expiresIn; // seconds, when the provider said
 };
 
 // Why a hosted login or a session clearing did not succeed. The message is for a console line and never carries a
@@ -30,16 +33,16 @@ struct WebLoginError
 {
     enum class Kind
     {
-        NotConfigured,     // the login domain or client id is missing or unusable
-        Superseded,        // a newer start (or clearing) replaced this one before it finished
-        Cancelled,         // cancel() was called, the provider reported "access_denied", or the WebLogin went away
+        NotConfigured,      // the login domain or client id is missing or unusable
+        Superseded,         // a newer start (or clearing) replaced this one before it finished
+        Cancelled,          // cancel() was called, the provider reported "access_denied", or the WebLogin went away
         BrowserUnavailable, // the system browser could not be opened
-        Redirect,          // the loopback redirect could not be set up
-        StateMismatch,     // the redirect carried another flow's state (or none)
-        Provider,          // the provider's redirect or token endpoint reported an error
-        Network,           // the token request failed on the way (transport error or timeout)
-        InvalidReply,      // the token endpoint answered something that is not usable credentials
-        TimedOut,          // nobody came back through the redirect in time
+        Redirect,           // the loopback redirect could not be set up
+        StateMismatch,      // the redirect carried another flow's state (or none)
+        Provider,           // the provider's redirect or token endpoint reported an error
+        Network,            // the token request failed on the way (transport error or timeout)
+        InvalidReply,       // the token endpoint answered something that is not usable credentials
+        TimedOut,           // nobody came back through the redirect in time
     };
 
     Kind kind = Kind::Provider;
@@ -67,7 +70,7 @@ struct WebLoginResult
 // "LoginClientId".
 struct WebLoginConfig
 {
-    QUrl origin;      // scheme, host and port of the provider, no path
+    QUrl origin; // scheme, host and port of the provider, no path
     QString clientId;
 
     // The usable configuration, or nullopt (and *error set) when a key is missing, empty or not a usable origin.
@@ -114,6 +117,14 @@ public:
 // Opens a URL in the system browser; false when no browser could be asked. Tests put an HTTP client in its place.
 using UrlOpenFunction = std::function<bool(const QUrl& url)>;
 
+// How long OAuthWebLogin waits for each step.
+struct OAuthWebLoginOptions
+{
+    std::chrono::milliseconds loginTimeout{std::chrono::minutes(10)}; // for the browser to come back to the redirect
+    std::chrono::milliseconds clearTimeout{std::chrono::minutes(2)};
+    std::chrono::milliseconds tokenRequestTimeout{std::chrono::seconds(30)};
+};
+
 // The OAuth 2 authorization-code flow with PKCE (S256) and a loopback redirect (RFC 8252):
 //  1. listens on 127.0.0.1 on a free port and opens <origin>/authorize?response_type=code&client_id=..
 //     &redirect_uri=http://127.0.0.1:<port>/callback&scope=openid%20profile%20email&state=..&code_challenge=..
@@ -129,17 +140,12 @@ class OAuthWebLogin final : public WebLogin
     Q_OBJECT
 
 public:
-    struct Options
-    {
-        std::chrono::milliseconds loginTimeout{std::chrono::minutes(10)}; // waiting for the browser to come back
-        std::chrono::milliseconds clearTimeout{std::chrono::minutes(2)};
-        std::chrono::milliseconds tokenRequestTimeout{std::chrono::seconds(30)};
-    };
+    using Options = OAuthWebLoginOptions;
 
-    // A null config makes every start() and clearSession() fail with NotConfigured (the reason is printed once).
+    // A null config makes every start() and clearSession() fail with NotConfigured.
     // urlOpener defaults to the desktop's browser (QDesktopServices).
-    OAuthWebLogin(std::optional<WebLoginConfig> config, QNetworkAccessManager& network, Clock& clock,
-                  Console& console, UrlOpenFunction urlOpener = {}, Options options = {}, QObject* parent = nullptr);
+    OAuthWebLogin(std::optional<WebLoginConfig> config, QNetworkAccessManager& network, Clock& clock, Console& console,
+                  UrlOpenFunction urlOpener = {}, Options options = {}, QObject* parent = nullptr);
     ~OAuthWebLogin() override;
 
     void start(LoginCompletion completion) override;
@@ -153,8 +159,14 @@ public:
 private:
     class LoginFlow;
     class ClearFlow;
-    friend class LoginFlow;
-    friend class ClearFlow;
+
+    void finishLogin(const WebLoginResult& result);
+    void finishClear(const std::optional<WebLoginError>& error);
+    void failLoginSoon(WebLoginError::Kind kind, const QString& message);
+    void failClearSoon(WebLoginError::Kind kind, const QString& message);
+    LoopbackRedirectServer::Page onLoginRedirect(const LoopbackRedirectServer::Request& request);
+    void requestTokens(const QString& code);
+    static WebLoginResult readTokenReply(QNetworkReply& reply);
 
     std::optional<WebLoginConfig> m_config;
     QNetworkAccessManager& m_network;

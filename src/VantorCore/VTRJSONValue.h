@@ -30,7 +30,16 @@ struct VTRJSONDecodeError
 class VTRJSONValue
 {
 public:
-    enum class Kind { String, Int, Double, Bool, Object, Array, Null };
+    enum class Kind
+    {
+        String,
+        Int,
+        Double,
+        Bool,
+        Object,
+        Array,
+        Null
+    };
 
     using Object = QMap<QString, VTRJSONValue>;
     using Array = QList<VTRJSONValue>;

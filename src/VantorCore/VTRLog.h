@@ -14,11 +14,22 @@
 #include <utility>
 
 // Severity of a Vantor log line. Debug and info lines document the code and are never built or written.
-enum class VTRLogTier { Debug, Info, Notice, Warning, Error };
+enum class VTRLogTier
+{
+    Debug,
+    Info,
+    Notice,
+    Warning,
+    Error
+};
 
 // The type a written line is filed under: notice lines go to the default type, warnings and errors to the error
 // type. A sink may switch a type off.
-enum class VTRLogType { Default, Error };
+enum class VTRLogType
+{
+    Default,
+    Error
+};
 
 // A message fixed at build time. Only string literals (or other constant expressions) convert to it, so a log
 // call can never format its message; variable text belongs in the private detail.
@@ -28,8 +39,7 @@ public:
     template <std::size_t N>
     consteval VTRLogMessage(const char (&text)[N]) // NOLINT(google-explicit-constructor)
         : m_text(text, N - 1)
-    {
-    }
+    {}
 
     std::string_view text() const { return m_text; }
 
@@ -153,7 +163,7 @@ public:
     }
 
     template <typename Producer>
-        requires std::invocable<Producer&>
+    requires std::invocable<Producer&>
     static void logDetails(VTRLogTier tier, VTRLogMessage message, Producer&& detail,
                            const std::source_location& location = std::source_location::current())
     {
@@ -163,7 +173,7 @@ public:
     }
 
     template <typename Producer>
-        requires std::invocable<Producer&>
+    requires std::invocable<Producer&>
     static void logDetails(VTRLogTier tier, VTRLogMessage message, Producer&& detail, const VTRLogSite& site)
     {
         if (isWritten(tier)) {
@@ -178,7 +188,7 @@ public:
     // Installs a process-wide sink (nullptr goes back to standard error) and returns the one installed before.
     static std::shared_ptr<VTRLogSink> setSink(std::shared_ptr<VTRLogSink> sink);
 
-    // The file name shown for a file identifier: the last non-empty piece between slashes, or the whole
+    // The file name shown for a file identifier: the last non-empty name between slashes, or the whole
     // identifier when there is none.
     static QString fileName(std::string_view fileIdentifier);
     // The prefix of a line: symbol, " [", file name, ":", line, "] ", function.
@@ -209,7 +219,7 @@ namespace VTRLogText {
 // Shortest text that reads back to the same double; whole values keep ".0" ("5.0"); very large or small
 // magnitudes use an exponent ("1e+16", "1e-05"); "nan", "inf", "-inf".
 QString number(double value);
-QString number(qint64 value);
+QString integer(qint64 value);
 QString boolean(bool value);
 // The text, or "nil".
 QString optional(const std::optional<QString>& value);

@@ -2,12 +2,17 @@
 #include "AppServices.h"
 #include "AppWindow.h"
 #include "CapturingConsole.h"
+#include "CountingWidgetCenter.h"
 #include "FakeAppBundle.h"
 #include "FakeAppLifecycle.h"
 #include "FakeClock.h"
+#include "FakeNotificationCenter.h"
+#include "FakeWebLogin.h"
 #include "MemoryKeyValueStore.h"
 #include "MemorySecureStore.h"
 #include "RecordingHaptics.h"
+#include "RecordingProductAnalytics.h"
+#include "UserSettings.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -33,7 +38,15 @@ private Q_SLOTS:
         FakeAppLifecycle lifecycle;
         RecordingHaptics haptics;
         ApiSession apiSession(bundle, secureStore, console);
-        AppServices services{bundle, defaults, secureStore, console, clock, lifecycle, haptics, apiSession};
+        FakeWebLogin webLogin;
+        FakeNotificationCenter notifications;
+        CountingWidgetCenter widgets;
+        RecordingProductAnalytics productAnalytics;
+        UserSettings userSettings(
+            UserSettings::Services{secureStore, defaults, nullptr, apiSession, console, webLogin, notifications});
+        AppServices services{bundle,   defaults,      nullptr,       secureStore,      console,
+                             clock,    lifecycle,     haptics,       apiSession,       webLogin,
+                             notifications, widgets,  productAnalytics, userSettings};
 
         QList<QQmlError> warnings;
         AppWindow::configureAppearance();

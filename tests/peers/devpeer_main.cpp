@@ -1,4 +1,5 @@
-// platewise-devpeer: the fake backend on 127.0.0.1, so the app can run on a machine with no backend.
+// platewise-devpeer: the fake backend and the fake hosted login on 127.0.0.1, so the app can run and sign in on a
+// machine with no backend.
 //
 //   platewise-devpeer [--port N] [--port-file PATH]
 //
@@ -6,6 +7,8 @@
 // per request goes to standard error (method, path, status). SIGINT or SIGTERM stops it with exit status 0.
 
 #include "FakeBackend.h"
+#include "FakeBackendAccountRoutes.h"
+#include "FakeLoginProvider.h"
 
 #include <csignal>
 #include <cstdio>
@@ -89,6 +92,10 @@ int main(int argc, char** argv)
     try {
         FakeBackend backend(options->port);
         backend.addUser({"demo-uuid", "demo|user", "demo@platewise.local", "demo-access-token"});
+        installAccountRoutes(backend);
+        // The hosted login on the same port, signing everyone in as the demo user ("LoginClientId" platewise-dev).
+        FakeLoginProvider login(backend.peer(), "platewise-dev",
+                                {"demo|user", "demo@platewise.local", std::nullopt, "demo-access-token"});
         // Method, path (as sent, so still encoded) and status only: never the query, headers or bodies, which
         // carry tokens and personal data.
         backend.peer().setRequestLogger([](const RecordedRequest& request, int status) {

@@ -1,0 +1,88 @@
+#include "UnitConversion.h"
+
+#include <cmath>
+
+namespace UnitConversion {
+
+qint64 roundToWhole(double value)
+{
+    return static_cast<qint64>(std::llround(value));
+}
+
+double roundToTenth(double value)
+{
+    return std::round(value * 10.0) / 10.0;
+}
+
+QString currentUnit(const std::optional<UserInfo>& profile)
+{
+    if (profile && profile->unit && profile->unit->toLower() == QStringLiteral("metric")) {
+        return QStringLiteral("metric");
+    }
+    return QStringLiteral("imperial");
+}
+
+double convertWeight(double value, bool towardsMetric)
+{
+    return roundToTenth(towardsMetric ? value / kPoundsPerKilogram : value * kPoundsPerKilogram);
+}
+
+nlohmann::json convertedHeight(const UserInfo& profile, bool towardsMetric)
+{
+    nlohmann::json height = nlohmann::json::object();
+    if (towardsMetric) {
+        // A profile kept in centimetres only has no feet and inches; sending 0, 0, 0 would wipe its height.
+        if (!profile.height_feet && !profile.height_inches) {
+            return height;
+        }
+        const qint64 feet = profile.height_feet.value_or(0);
+        const qint64 inches = profile.height_inches.value_or(0);
+        const qint64 centimeters =
+            roundToWhole(double(feet) * kCentimetersPerFoot + double(inches) * kCentimetersPerInch);
+        if (centimeters <= 0) {
+            return height;
+        }
+        height["feet"] = feet;
+        height["inches"] = inches;
+        height["centimeters"] = centimeters;
+        return height;
+    }
+    const qint64 centimeters = profile.height_centimeters.value_or(0);
+    if (centimeters <= 0) {
+        return height;
+    }
+    const qint64 totalInches = roundToWhole(double(centimeters) / kCentimetersPerInch);
+    height["feet"] = totalInches / kInchesPerFoot;
+    height["inches"] = totalInches % kInchesPerFoot;
+    height["centimeters"] = centimeters;
+    return height;
+}
+
+nlohmann::json convertedFitnessFields(const UserInfo& profile, bool towardsMetric)
+{
+    nlohmann::json fields = convertedHeight(profile, towardsMetric);
+    if (profile.goal_weight && *profile.goal_weight > 0) {
+        fields["goal_weight"] = convertWeight(*profile.goal_weight, towardsMetric);
+    }
+    if (profile.weight_change_per_week && *profile.weight_change_per_week > 0) {
+        fields["weight_change_per_week"] = convertWeight(*profile.weight_change_per_week, towardsMetric);
+    }
+    return fields;
+}
+
+nlohmann::json planGoals(const UserInfo& profile)
+{
+    nlohmann::json goals = nlohmann::json::object();
+    const auto add = [&goals](const char* key, const std::optional<qint64>& value) {
+        if (value && *value > 0) {
+            goals[key] = *value;
+        }
+    };
+    add("calorie_goal", profile.calorie_goal);
+    add("protein_goal", profile.protein_goal);
+    add("carbs_goal", profile.carbs_goal);
+    add("fats_goal", profile.fats_goal);
+    return goals;
+}
+
+} // namespace UnitConversion

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "UserRecords.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+// The arithmetic of switching a profile between imperial and metric units: which values are converted, how they
+// are rounded and which of them are sent. Pure functions; the requests live in UserInfoViewModel.
+namespace UnitConversion {
+
+inline constexpr double kPoundsPerKilogram = 2.20462;
+inline constexpr double kCentimetersPerFoot = 30.48;
+inline constexpr double kCentimetersPerInch = 2.54;
+inline constexpr int kInchesPerFoot = 12;
+
+// Nearest whole number, halves away from zero.
+qint64 roundToWhole(double value);
+// Nearest tenth, halves away from zero.
+double roundToTenth(double value);
+
+// "metric" when the profile's unit is "metric" in any letter case, otherwise "imperial" (no profile included).
+QString currentUnit(const std::optional<UserInfo>& profile);
+
+// A weight (or goal weight, or weekly pace) in the other system, to one decimal.
+double convertWeight(double value, bool towardsMetric);
+
+// The height keys ("feet", "inches", "centimeters") in the target system, or an empty object when the profile has
+// no height in the system it comes from. Towards metric the centimetres come from feet and inches; towards
+// imperial feet and inches come from the centimetres, which are sent unchanged.
+nlohmann::json convertedHeight(const UserInfo& profile, bool towardsMetric);
+
+// The fields of the converted fitness profile: the height keys when there is a height to convert, "goal_weight"
+// and "weight_change_per_week" when present and above 0. "user_uuid" is not included.
+nlohmann::json convertedFitnessFields(const UserInfo& profile, bool towardsMetric);
+
+// Each daily goal of the profile that is present and above 0, under its backend key.
+nlohmann::json planGoals(const UserInfo& profile);
+
+} // namespace UnitConversion

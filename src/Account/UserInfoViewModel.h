@@ -1,0 +1,184 @@
+#pragma once
+
+#include "MealReminders.h"
+#include "UserRecords.h"
+#include "WidgetIdentity.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+class ApiSession;
+class Clock;
+class Console;
+class KeyValueStore;
+class NotificationCenter;
+class ProductAnalyticsClient;
+class SecureStore;
+class WidgetCenter;
+struct ApiReply;
+struct OnboardingAnswers;
+
+// The signed-in person's profile as the backend keeps it, their weight history and meal-reminder times, and every
+// user endpoint that reads or changes them. The signed-in shell creates one for its lifetime and hands it to every
+// tab; screens call it and observe what it publishes, and never call the backend themselves.
+//
+// Every call runs on the main thread. A call started here keeps running when the view model goes away, but then
+// drops its result.
+class UserInfoViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the signed-in shell and handed to the screens")
+
+    Q_PROPERTY(bool hasUserInfo READ hasUserInfo NOTIFY userInfoChanged)
+    Q_PROPERTY(QString currentUserUUID READ currentUserUUID NOTIFY currentUserUUIDChanged)
+    Q_PROPERTY(bool hasUserWeight READ hasUserWeight NOTIFY userWeightChanged)
+    // Read on each access from the weight list and the clock.
+    Q_PROPERTY(bool isWeightLoggedToday READ isWeightLoggedToday NOTIFY userWeightChanged)
+    // The backend's own answer; null until a weight history arrived.
+    Q_PROPERTY(
+        QVariant hasUserLoggedWeightToday READ hasUserLoggedWeightTodayValue NOTIFY hasUserLoggedWeightTodayChanged)
+    Q_PROPERTY(bool hasNotificationTimes READ hasNotificationTimes NOTIFY notificationTimesChanged)
+
+public:
+    // The services a view model talks to. appGroup is the store shared with the widgets; it may be null when it
+    // could not be opened.
+    struct Services
+    {
+        ApiSession& api;
+        SecureStore& secureStore;
+        KeyValueStore& defaults;
+        KeyValueStore* appGroup;
+        Console& console;
+        Clock& clock;
+        NotificationCenter& notifications;
+        WidgetCenter& widgets;
+        ProductAnalyticsClient& analytics;
+    };
+
+    explicit UserInfoViewModel(const Services& services, QObject* parent = nullptr);
+    ~UserInfoViewModel() override;
+
+    // Published state. The setters are for the owners that patch the local copy (the food log writes the streak,
+    // the macro-goal editor the daily goals, the reminder editor an edited time); each returns early when nothing
+    // changed.
+    const std::optional<UserInfo>& userInfo() const { return m_userInfo; }
+    void setUserInfo(const std::optional<UserInfo>& info);
+    const std::optional<QList<WeightHistoricalData>>& userWeight() const { return m_userWeight; }
+    void setUserWeight(const std::optional<QList<WeightHistoricalData>>& weights);
+    std::optional<bool> hasUserLoggedWeightToday() const { return m_hasUserLoggedWeightToday; }
+    const std::optional<Notifications>& notificationTimes() const { return m_notificationTimes; }
+    void setNotificationTimes(const std::optional<Notifications>& times);
+
+    bool hasUserInfo() const { return m_userInfo.has_value(); }
+    bool hasUserWeight() const { return m_userWeight.has_value(); }
+    bool hasNotificationTimes() const { return m_notificationTimes.has_value(); }
+    QVariant hasUserLoggedWeightTodayValue() const;
+    bool isWeightLoggedToday() const;
+
+    // The backend uuid to address the person by: the profile's, else the one the widgets' store holds for the
+    // signed-in login subject, else the empty text.
+    QString currentUserUUID() const;
+
+    // The reminder scheduler, for the reminder editor's permission question.
+    MealReminders& mealReminders() { return m_reminders; }
+
+    // GET "/user_info/v2", retried after 1 s and 2 s on a 5xx status or a transport error. Publishes the profile,
+    // hands the identity to the widgets and uploads the onboarding answers while the backend has none. The record,
+    // or nullopt on any failure.
+    QCoro::Task<std::optional<UserInfo>> fetchUserInfo();
+    // POST "/user/fitness_profiles" with the stored onboarding answers, and the same answers patched into the local
+    // copy at once. Returns before the reply.
+    void postFitnessProfile(const QString& userUUID);
+    // GET "/user_info/weight"; publishes the history and the backend's logged-today flag.
+    QCoro::Task<> fetchWeightHistory();
+
+    // GET "/user/notifications": publishes the reminder times and reschedules the reminders from them. uuid
+    // defaults to currentUserUUID(). True when times arrived and were scheduled.
+    QCoro::Task<bool> resyncMealNotifications(std::optional<QString> userUUID = std::nullopt);
+    // Reschedules from notificationTimes at once, then stores them with POST "/user/notifications".
+    Q_INVOKABLE void saveNotificationTimes();
+
+    // One PUT "/user/fitness_profile" each; a 2xx answer refetches the profile.
+    Q_INVOKABLE void updateActivityLevel(int level);
+    Q_INVOKABLE void updateGoalWeight(int goalWeight);
+    Q_INVOKABLE void updateWeightChangePerWeek(double weightChangePerWeek);
+    Q_INVOKABLE void updateHeight(int feet, int inches, int centimeters);
+
+    // Switches the backend to "imperial" or "metric" and converts the stored measurements: up to four requests
+    // in order, stopping at the first failure. True when every needed request succeeded.
+    QCoro::Task<bool> convertUnit(QString target);
+
+    // PUT "/user/weight" for the day of date; on success the entry entryId (a null id for a new entry), else the
+    // first entry of that day, gets the weight, else a new entry is appended.
+    Q_INVOKABLE void addOrUpdateWeight(const QDateTime& date, const QUuid& entryId, double weight);
+    // DELETE "/user/weight" for the day of date; on status 200 the entry entryId is removed from the list.
+    Q_INVOKABLE void deleteWeight(const QDateTime& date, const QUuid& entryId);
+
+Q_SIGNALS:
+    void userInfoChanged();
+    void userWeightChanged();
+    void hasUserLoggedWeightTodayChanged();
+    void notificationTimesChanged();
+    void currentUserUUIDChanged();
+
+private:
+    // The identity-provider pair from the keychain, when both are there.
+    struct Identity
+    {
+        QString userId;
+        QString email;
+    };
+    std::optional<Identity> keychainIdentity() const;
+    std::optional<QString> keychainValue(const QString& key) const;
+    void sendFetchFailureEvent();
+    void refreshCurrentUserUUID();
+    void applyOnboardingProfile(const OnboardingAnswers& answers);
+    void setHasUserLoggedWeightToday(std::optional<bool> value);
+
+    QCoro::Task<> sendFitnessProfile(QUrl url, nlohmann::json body);
+    QCoro::Task<> sendNotificationTimes(QUrl url, nlohmann::json body);
+    QCoro::Task<> sendFitnessProfileField(nlohmann::json body);
+    QCoro::Task<> sendWeightUpdate(QDateTime date, QUuid entryId, double weight);
+    QCoro::Task<> sendWeightDelete(QDateTime date, QUuid entryId);
+    void applyWeightUpdate(const QUuid& entryId, const QDateTime& date, double weight);
+
+    // The steps of convertUnit(); each answers false on a failed or unsendable request.
+    enum class ConversionStep
+    {
+        GoalsWeight,
+        UnitOfMeasurement,
+        FitnessProfile,
+        PlanGoals,
+    };
+    QCoro::Task<bool> runConversionStep(ConversionStep step, QString baseUrl, nlohmann::json body);
+    QCoro::Task<bool> refetchAfterFailedStep();
+
+    ApiSession& m_api;
+    SecureStore& m_secureStore;
+    KeyValueStore& m_defaults;
+    Console& m_console;
+    Clock& m_clock;
+    WidgetCenter& m_widgets;
+    ProductAnalyticsClient& m_analytics;
+    WidgetIdentity m_widgetIdentity;
+    MealReminders m_reminders;
+
+    std::optional<UserInfo> m_userInfo;
+    std::optional<QList<WeightHistoricalData>> m_userWeight;
+    std::optional<bool> m_hasUserLoggedWeightToday;
+    std::optional<Notifications> m_notificationTimes;
+    QString m_lastUserUUID;
+};

@@ -1,0 +1,115 @@
+import QtQuick
+import Platewise.Onboarding.Flow
+
+// Shows the router's current onboarding entry and nothing else: the router decides, this view only builds the
+// page for each entry that comes on screen and cross-fades between pages when the change asks for it.
+Rectangle {
+    id: flow
+
+    required property OnboardingRouter router
+
+    property Item currentPage: null
+    property bool currentFades: false
+
+    color: "white"
+
+    Component {
+        id: standIn
+        StandInPage {}
+    }
+
+    Component {
+        id: calculating
+        CalculatingPlanPage {}
+    }
+
+    Component {
+        id: planReady
+        PlanReadyPage {}
+    }
+
+    Component {
+        id: noScreen
+        Item {
+            Text {
+                anchors.centerIn: parent
+                text: qsTr("no screen")
+            }
+        }
+    }
+
+    Component {
+        id: fade
+        NumberAnimation {
+            property bool destroyWhenDone: false
+            property: "opacity"
+            easing.type: Easing.InOutQuad
+            onFinished: {
+                if (destroyWhenDone)
+                    target.destroy();
+                destroy();
+            }
+        }
+    }
+
+    function createPage() {
+        const r = flow.router;
+        switch (r.page) {
+        case OnboardingPages.CalculatingPlan:
+            return calculating.createObject(flow, { model: r.calculating });
+        case OnboardingPages.PlanReady:
+            return planReady.createObject(flow, { model: r.planReady });
+        case OnboardingPages.NoScreen:
+            return noScreen.createObject(flow);
+        default:
+            return standIn.createObject(flow, {
+                router: r,
+                visit: r.visit,
+                screen: r.currentScreen,
+                title: r.title,
+                hasProgressLine: r.hasProgressLine,
+                progress: r.progress,
+                choices: r.standInChoices
+            });
+        }
+    }
+
+    function showCurrent() {
+        const duration = flow.router.transitionMs;
+        const outgoing = flow.currentPage;
+        const outgoingFades = flow.currentFades;
+        const incoming = createPage();
+        incoming.width = Qt.binding(() => flow.width);
+        incoming.height = Qt.binding(() => flow.height);
+        flow.currentPage = incoming;
+        flow.currentFades = flow.router.fades;
+
+        if (outgoing) {
+            outgoing.enabled = false;
+            outgoing.z = 1;
+            if (duration > 0 && outgoingFades)
+                fade.createObject(flow, {
+                    target: outgoing,
+                    from: 1,
+                    to: 0,
+                    duration: duration,
+                    destroyWhenDone: true
+                }).start();
+            else
+                outgoing.destroy();
+        }
+        if (duration > 0 && flow.router.fades) {
+            incoming.opacity = 0;
+            fade.createObject(flow, { target: incoming, from: 0, to: 1, duration: duration }).start();
+        }
+    }
+
+    Connections {
+        target: flow.router
+        function onDisplayChanged() {
+            flow.showCurrent();
+        }
+    }
+
+    Component.onCompleted: showCurrent()
+}

@@ -1,0 +1,159 @@
+#include "OnboardingRouter.h"
+
+#include "Clock.h"
+#include "Console.h"
+#include "Haptics.h"
+#include "KeyValueStore.h"
+#include "SaveUserData.h"
+
+using OnboardingPages::Page;
+
+OnboardingRouter::OnboardingRouter(Services services, QObject* parent) : QObject(parent), m_services(services)
+{
+    m_carouselFinished = m_services.store.value(kOnboardingCompletedKey, false).toBool();
+    show(OnboardingPages::kFirstScreen, 0);
+}
+
+QVariantList OnboardingRouter::standInChoices() const
+{
+    QVariantList list;
+    for (const StandIns::Choice& choice : m_choices) {
+        list.append(QVariantMap{{QStringLiteral("label"), choice.label}, {QStringLiteral("writes"), choice.writes}});
+    }
+    return list;
+}
+
+void OnboardingRouter::setRecord(const UserOnboarding& record)
+{
+    if (record == m_record) {
+        return;
+    }
+    m_record = record;
+    Q_EMIT recordChanged();
+}
+
+void OnboardingRouter::setCurrentScreen(int screen, int transitionMs)
+{
+    show(screen, transitionMs);
+}
+
+bool OnboardingRouter::advance(int visit, int steps, int transitionMs)
+{
+    if (!isCurrentVisit(visit)) {
+        return false;
+    }
+    show(m_currentScreen + steps, transitionMs);
+    return true;
+}
+
+bool OnboardingRouter::back(int visit)
+{
+    if (!isCurrentVisit(visit) || !hasProgressLine()) {
+        return false;
+    }
+    show(m_currentScreen - 1, 0);
+    return true;
+}
+
+bool OnboardingRouter::finishCarousel(int visit)
+{
+    if (!isCurrentVisit(visit) || m_entry.page != Page::Carousel) {
+        return false;
+    }
+    m_carouselFinished = true;
+    show(m_currentScreen, kDefaultTransitionMs);
+    return true;
+}
+
+bool OnboardingRouter::chooseStandIn(int visit, int choice)
+{
+    if (!isCurrentVisit(visit) || choice < 0 || choice >= m_choices.size()) {
+        return false;
+    }
+    const StandIns::Choice chosen = m_choices.at(choice);
+    if (chosen.apply) {
+        UserOnboarding record = m_record;
+        chosen.apply(record);
+        setRecord(record);
+    }
+    if (chosen.finishesCarousel) {
+        return finishCarousel(visit);
+    }
+    if (chosen.steps != 0) {
+        m_services.haptics.impact(HapticImpact::Medium);
+        show(m_currentScreen + chosen.steps, kDefaultTransitionMs);
+    }
+    return true;
+}
+
+void OnboardingRouter::show(int screen, int transitionMs)
+{
+    // Redirect entries never show anything: they pass on to their target at once, without animation, haptic or
+    // event. None of them leads to another redirect; the bound only keeps a mistake in the table from hanging.
+    OnboardingPages::Entry entry = OnboardingPages::entryFor(screen, m_carouselFinished);
+    for (int hops = 0; entry.redirectTo && hops < 4; ++hops) {
+        screen = *entry.redirectTo;
+        entry = OnboardingPages::entryFor(screen, m_carouselFinished);
+    }
+
+    // Timed steps of a page that is leaving must not go on touching the person (haptics) behind the next page.
+    if (m_entry.page == Page::CalculatingPlan && m_calculating) {
+        m_calculating->stop();
+    }
+
+    m_currentScreen = screen;
+    m_entry = entry;
+    m_transitionMs = transitionMs;
+    ++m_visit;
+    m_choices = isStandIn() ? StandIns::choicesFor(entry.page, m_record, m_services.clock.now().date())
+                            : QList<StandIns::Choice>{};
+
+    if (!entry.screenEvent.isEmpty()) {
+        Q_EMIT screenAppeared(screen, entry.screenEvent);
+    }
+    if (entry.page == Page::CalculatingPlan) {
+        startPlanCalculation();
+    } else if (entry.page == Page::PlanReady) {
+        showPlanReady();
+    }
+    Q_EMIT displayChanged();
+}
+
+void OnboardingRouter::startPlanCalculation()
+{
+    SaveUserData::Context context{
+        m_services.store, m_services.console, m_services.clock.now().date(),
+        [this](const QString& name, const QVariantMap& properties) { Q_EMIT analyticsEvent(name, properties); }};
+    UserOnboarding record = m_record;
+    SaveUserData::run(record, context);
+    setRecord(record);
+
+    if (m_calculating) {
+        m_calculating->deleteLater();
+    }
+    m_calculating = new PlanCalculatingModel(m_services.clock, m_services.haptics, this);
+    m_calculating->start();
+
+    // The hand-over belongs to this visit of the screen: should the person be elsewhere by then, it does nothing.
+    const int visit = m_visit;
+    m_services.clock.schedule(kHandOverDelay, this, [this, visit] {
+        if (!isCurrentVisit(visit)) {
+            return;
+        }
+        m_services.haptics.impact(HapticImpact::Medium);
+        show(m_currentScreen + 1, kDefaultTransitionMs);
+    });
+}
+
+void OnboardingRouter::showPlanReady()
+{
+    if (m_planReady) {
+        m_planReady->deleteLater();
+    }
+    const int visit = m_visit;
+    m_planReady = new PlanReadyModel(
+        m_record, m_services.clock.now(), PlanReadyModel::Services{m_services.store, m_services.haptics},
+        [this, visit] { return isCurrentVisit(visit); }, this);
+    connect(m_planReady, &PlanReadyModel::analyticsEvent, this, &OnboardingRouter::analyticsEvent);
+    connect(m_planReady, &PlanReadyModel::onboardingCompleteEvent, this, &OnboardingRouter::onboardingCompleteEvent);
+}

@@ -1,0 +1,42 @@
+import QtQuick
+
+// Where the plan's numbers come from, in two small lines, with a link that asks for the sources sheet.
+Column {
+    id: footer
+
+    signal linkActivated
+
+    spacing: 2
+
+    Text {
+        width: footer.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: qsTr("Estimates from USDA FoodData Central & Open Food Facts.")
+        font.pixelSize: 11
+        color: "#8E8E8E"
+    }
+
+    Text {
+        width: footer.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: qsTr("Not a substitute for professional medical advice.")
+        font.pixelSize: 11
+        color: "#8E8E8E"
+    }
+
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: qsTr("Data Sources & Medical Disclaimer")
+        font.pixelSize: 11
+        font.underline: true
+        color: "#8E8E8E"
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -8
+            onClicked: footer.linkActivated()
+        }
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Layouts
+import Platewise.Onboarding.Flow
+
+// Stands in for an onboarding page that is not built yet: it names the screen, shows what each way out writes
+// into the answers, and moves the router the way the real page will. A stand-in offers at most three ways out.
+Rectangle {
+    id: page
+
+    required property OnboardingRouter router
+    required property int visit
+    required property int screen
+    required property string title
+    required property bool hasProgressLine
+    required property real progress
+    required property var choices
+
+    color: "white"
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.bottomMargin: 34
+        spacing: 12
+
+        ProgressLineView {
+            Layout.fillWidth: true
+            visible: page.hasProgressLine
+            progress: page.progress
+            onBack: page.router.back(page.visit)
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("Screen %1").arg(page.screen)
+            font.pixelSize: 34
+            font.weight: Font.Bold
+        }
+
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: page.title
+            font.pixelSize: 22
+            font.weight: Font.DemiBold
+        }
+
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: page.choices.length > 0
+                  ? qsTr("This page is not built yet. Each choice below writes what the page will write.")
+                  : qsTr("This page is not built yet and has no way on.")
+            font.pixelSize: 14
+            color: "#8E8E8E"
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        StandInChoice {
+            Layout.fillWidth: true
+            entry: page.choices[0]
+            onChosen: page.router.chooseStandIn(page.visit, 0)
+        }
+        StandInChoice {
+            Layout.fillWidth: true
+            entry: page.choices[1]
+            onChosen: page.router.chooseStandIn(page.visit, 1)
+        }
+        StandInChoice {
+            Layout.fillWidth: true
+            entry: page.choices[2]
+            onChosen: page.router.chooseStandIn(page.visit, 2)
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QPainterPath>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+// The app's own icons, drawn as vector paths instead of image assets. Every shape icon builds its path for the
+// rectangle it is given: each point is a fixed fraction of the width (x) and of the height (y), measured from the
+// rectangle's own (0, 0) whatever its origin, so a shape stretches with a rectangle that is not square. Shapes carry
+// no colour or line width; IconShape (QML) fills or strokes them. Every path uses the non-zero winding rule.
+namespace Icons {
+Q_NAMESPACE
+QML_ELEMENT
+
+enum class Shape
+{
+    ArrowLeft,
+    ArrowDown,
+    EmptyMealIcon,
+    FireStreakIcon,
+    FireIcon,
+    CameraIcon,
+    PhotosIcon,
+    PencilWriteIcon,
+    DeleteIcon,
+    ShowIcon,
+    BurnedCals,
+    WeightProfileIcon,
+    ActivityProfileIcon,
+    GoalProfileIcon,
+    GoalWeightProfileIcon,
+    WeightChangePerWeekIcon,
+    HeightProfileIcon,
+    GenderIcon,
+    CheckIcon,
+    PlusIcon,
+    // Parts of the composed icons (MailboxIcon.qml, CalendarIcon.qml); they do not stretch like the shapes above.
+    MailboxHouse,
+    CalendarFrame,
+    CalendarDots,
+};
+Q_ENUM_NS(Shape)
+
+// The path of `shape` in `rect` (one of the functions below).
+QPainterPath path(Shape shape, const QRectF& rect);
+
+// Shape icons: fractions of the rectangle, origin ignored.
+QPainterPath arrowLeft(const QRectF& rect);
+QPainterPath arrowDown(const QRectF& rect);
+QPainterPath emptyMeal(const QRectF& rect);
+QPainterPath fireStreak(const QRectF& rect);
+QPainterPath fire(const QRectF& rect);
+QPainterPath camera(const QRectF& rect);
+QPainterPath photos(const QRectF& rect);
+QPainterPath pencilWrite(const QRectF& rect);
+QPainterPath deleteBin(const QRectF& rect);
+QPainterPath shoe(const QRectF& rect);
+QPainterPath burnedCals(const QRectF& rect);
+QPainterPath weightProfile(const QRectF& rect);
+QPainterPath activityProfile(const QRectF& rect);
+QPainterPath goalProfile(const QRectF& rect);
+QPainterPath goalWeightProfile(const QRectF& rect);
+QPainterPath weightChangePerWeek(const QRectF& rect);
+QPainterPath heightProfile(const QRectF& rect);
+QPainterPath gender(const QRectF& rect);
+QPainterPath check(const QRectF& rect);
+QPainterPath plus(const QRectF& rect);
+
+// The house of the "Home" tab icon with its smile cut out: absolute points, 18 wide and 20 high from the top-left
+// corner; the rectangle is ignored entirely.
+QPainterPath mailboxHouse();
+
+// The "Plan" tab icon, drawn on a 24-unit grid scaled by s = min(width, height) / 24 from the rectangle's top-left
+// corner (not centred): the header band with its two ring posts and the body, and separately its three dots.
+QPainterPath calendarFrame(const QRectF& rect);
+QPainterPath calendarDots(const QRectF& rect);
+
+} // namespace Icons

@@ -1,0 +1,207 @@
+// The upload of the stored onboarding answers after a profile fetch, and the local copy patched from them.
+
+#include "AccountRig.h"
+#include "OnboardingAnswers.h"
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+
+using namespace AccountTest;
+using nlohmann::json;
+
+namespace {
+
+json notSetUpProfile()
+{
+    return {{"user_uuid", kAlice.uuid}, {"fitness_profile_setup", false}, {"age", 41}, {"streak", 3}, {"weight", 1.0},
+            {"unit", "metric"}};
+}
+
+} // namespace
+
+class OnboardingUploadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Rig> m_rig;
+
+    void store(const QByteArray& answers) { m_rig->defaults.setValue(QString(OnboardingAnswers::kStoreKey), answers); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_rig = std::make_unique<Rig>();
+        m_rig->signIn(kAlice);
+        m_rig->setProfile(kAlice, notSetUpProfile());
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
+        m_rig.reset();
+    }
+
+    void uploadBody_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("imperial, complete")
+            << QByteArray(R"({"gender":"female","activityLevel":"3-5","height":{"feet":5,"inches":7},"weight":154,
+                "bornDate":"March 14, 1990","age":34,"goal":"Lose","goalWeight":140,"weightChangePerWeek":1.5,
+                "unit":"imperial","plan":{"calorieGoal":1800,"proteinGoal":140,"fatsGoal":60,"carbsGoal":170,
+                "weightGoalChanged":14.0,"weeksToAchieveGoal":10},"notifications":{"breakfast_time":"08:00:00",
+                "lunch_time":"13:00:00"}})")
+            << QByteArray(R"({"user_uuid":"uuid-alice","weight":154,"sex":"female","age":34,"fitness_level":2,
+                "goal":1,"calorie_goal":1800,"height_feet":5,"height_inches":7,"born_date":"March 14, 1990",
+                "protein_goal":140,"fats_goal":60,"carbs_goal":170,"weight_change_per_week":1.5,"goal_weight":140,
+                "unit":"imperial","height_centimeters":0,"notifications":{"breakfast_time":"08:00:00",
+                "lunch_time":"13:00:00","dinner_time":""}})");
+        QTest::newRow("6+ and Gain, no times")
+            << QByteArray(R"({"activityLevel":"6+","goal":"Gain","unit":"metric","height":{"centimeters":181},
+                "weight":80})")
+            << QByteArray(R"({"user_uuid":"uuid-alice","weight":80,"sex":"","age":0,"fitness_level":3,"goal":3,
+                "calorie_goal":0,"height_feet":0,"height_inches":0,"born_date":"","protein_goal":0,"fats_goal":0,
+                "carbs_goal":0,"weight_change_per_week":0.0,"goal_weight":0,"unit":"metric",
+                "height_centimeters":181})");
+        QTest::newRow("0-2 and Maintain, nulls")
+            << QByteArray(R"({"activityLevel":"0-2","goal":"Maintain","unit":"imperial","weight":null,"plan":null})")
+            << QByteArray(R"({"user_uuid":"uuid-alice","weight":0,"sex":"","age":0,"fitness_level":1,"goal":2,
+                "calorie_goal":0,"height_feet":0,"height_inches":0,"born_date":"","protein_goal":0,"fats_goal":0,
+                "carbs_goal":0,"weight_change_per_week":0.0,"goal_weight":0,"unit":"imperial",
+                "height_centimeters":0})");
+    }
+
+    void uploadBody()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, expected);
+        store(stored);
+        UserInfoViewModel model(m_rig->services());
+        QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
+
+        QTRY_COMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+        const RecordedRequest sent = m_rig->requests("POST", "/user/fitness_profiles")[0];
+        const json body = sent.jsonBody();
+        QVERIFY2(body == json::parse(expected.toStdString()), body.dump().c_str());
+        // Integers stay integers and the weekly pace stays a decimal number.
+        QVERIFY(body["weight"].is_number_integer());
+        QVERIFY(body["weight_change_per_week"].is_number_float());
+        QCOMPARE(qs(sent.header("Authorization").value_or("")), QStringLiteral("Bearer token-alice"));
+    }
+
+    void localCopyFollowsTheAnswers()
+    {
+        store(R"({"gender":"male","activityLevel":"6+","height":{"feet":6,"inches":1},"weight":190,"age":30,
+                 "goal":"Gain","goalWeight":200,"weightChangePerWeek":0.5,"unit":"imperial",
+                 "plan":{"calorieGoal":2900,"proteinGoal":190,"fatsGoal":80,"carbsGoal":350}})");
+        UserInfoViewModel model(m_rig->services());
+        QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
+
+        const UserInfo& info = *model.userInfo();
+        QVERIFY(info.fitness_profile_setup);
+        QCOMPARE(info.sex, QStringLiteral("male"));
+        QCOMPARE(info.weight, 190.0);
+        QCOMPARE(info.goal, QStringLiteral("Gain"));
+        QCOMPARE(info.goal_weight, 200.0);
+        QCOMPARE(info.weight_change_per_week, 0.5);
+        QCOMPARE(info.fitness_level, QStringLiteral("6+"));
+        QCOMPARE(info.calorie_goal, qint64(2900));
+        QCOMPARE(info.carbs_goal, qint64(350));
+        QCOMPARE(info.height_feet, qint64(6));
+        QCOMPARE(info.height_inches, qint64(1));
+        QVERIFY(!info.height_centimeters);
+        QCOMPARE(info.unit, QStringLiteral("imperial"));
+        QCOMPARE(info.age, qint64(41)); // not an answer the patch touches
+        QCOMPARE(info.streak, qint64(3));
+
+        QCOMPARE(model.userWeight()->size(), 1);
+        QCOMPARE(model.userWeight()->at(0).recorded_weight, 190.0);
+        QCOMPARE(model.userWeight()->at(0).date_recorded, m_rig->clock.now());
+        QTRY_COMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+    }
+
+    void answersWithoutWeight()
+    {
+        store(R"({"unit":"metric","goal":"Lose"})");
+        UserInfoViewModel model(m_rig->services());
+        WeightHistoricalData earlier;
+        earlier.recorded_weight = 70;
+        model.setUserWeight(QList<WeightHistoricalData>{earlier});
+        QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
+
+        QVERIFY(m_rig->console.lines().contains(QStringLiteral("Weight is not available.")));
+        QCOMPARE(*model.userWeight(), QList<WeightHistoricalData>{earlier});
+        QVERIFY(!model.userInfo()->weight.has_value());
+        QCOMPARE(model.userInfo()->goal_weight, 0.0);
+        QVERIFY(!model.userInfo()->calorie_goal.has_value());
+        QTRY_COMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+    }
+
+    void nothingIsUploadedWithoutStoredAnswers()
+    {
+        UserInfoViewModel model(m_rig->services());
+        QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
+        QVERIFY(!model.userInfo()->fitness_profile_setup);
+        QVERIFY(!model.hasUserWeight());
+        QTest::qWait(50);
+        QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(0));
+    }
+
+    void nothingIsUploadedOnceSetUp()
+    {
+        json profile = notSetUpProfile();
+        profile["fitness_profile_setup"] = true;
+        m_rig->setProfile(kAlice, profile);
+        store(R"({"unit":"metric","weight":80})");
+        UserInfoViewModel model(m_rig->services());
+        QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
+        QTest::qWait(50);
+        QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(0));
+        QVERIFY(!model.hasUserWeight());
+    }
+
+    void undecodableAnswersAreReported_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("no unit") << QVariant(QByteArray(R"({"weight":80,"goal":"Lose"})"));
+        QTest::newRow("weight as text") << QVariant(QByteArray(R"({"unit":"metric","weight":"80"})"));
+        QTest::newRow("fractional age") << QVariant(QByteArray(R"({"unit":"metric","age":30.5})"));
+        QTest::newRow("height not an object") << QVariant(QByteArray(R"({"unit":"metric","height":181})"));
+        QTest::newRow("not JSON") << QVariant(QByteArray("unit=metric"));
+        QTest::newRow("a number under the key") << QVariant(42);
+    }
+
+    void undecodableAnswersAreReported()
+    {
+        QFETCH(QVariant, stored);
+        m_rig->defaults.setValue(QString(OnboardingAnswers::kStoreKey), stored);
+        UserInfoViewModel model(m_rig->services());
+        QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
+
+        const QStringList lines = m_rig->console.lines();
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [](const QString& line) { return line.startsWith(u"Failed to load user data: "); }),
+                 qPrintable(lines.join(u'\n')));
+        QVERIFY(!model.userInfo()->fitness_profile_setup);
+        QVERIFY(!model.hasUserWeight());
+        QTest::qWait(50);
+        QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(0));
+    }
+
+    void uploadReachesTheBackend()
+    {
+        store(R"({"unit":"metric","weight":80,"activityLevel":"3-5","goal":"Maintain",
+                 "notifications":{"breakfast_time":"07:30:00","lunch_time":"12:30:00","dinner_time":"19:00:00"}})");
+        UserInfoViewModel model(m_rig->services());
+        QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
+        QTRY_VERIFY(m_rig->accounts->record(kAlice).profile.value("fitness_profile_setup", false));
+        const FakeAccountRecord record = m_rig->accounts->record(kAlice);
+        QCOMPARE(qs(record.profile.value("fitness_level", "")), QStringLiteral("3-5"));
+        QCOMPARE(qs(record.notifications.value("breakfast_time", "")), QStringLiteral("07:30:00"));
+    }
+};
+
+QTEST_GUILESS_MAIN(OnboardingUploadTest)
+#include "tst_onboarding_upload.moc"

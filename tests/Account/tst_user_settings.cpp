@@ -1,0 +1,473 @@
+// UserSettings: restoring the session, the hosted-login completion, registration, sign-out and account deletion.
+
+#include "AccountRig.h"
+#include "FakeWebLogin.h"
+#include "OnboardingAnswers.h"
+#include "ScriptedReplies.h"
+#include "UserSettings.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace AccountTest;
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+namespace {
+
+const QString kDeleteFailed =
+    QStringLiteral("We couldn't delete your account. Please check your connection and try again.");
+const QString kMissingAccount =
+    QStringLiteral("We couldn't find your account details. Please sign in again and retry.");
+
+} // namespace
+
+class UserSettingsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Rig> m_rig;
+    std::unique_ptr<FakeWebLogin> m_webLogin;
+
+    std::unique_ptr<UserSettings> makeSettings()
+    {
+        return std::make_unique<UserSettings>(UserSettings::Services{m_rig->keychain, m_rig->defaults,
+                                                                     m_rig->appGroup.get(), m_rig->api, m_rig->console,
+                                                                     *m_webLogin, m_rig->notifications});
+    }
+
+    size_t registrations() const { return m_rig->requests("POST", "/user").size(); }
+
+    static WebLoginResult loginAs(const FakeUser& user, QVariantMap extraClaims = {})
+    {
+        QVariantMap claims{{QStringLiteral("email"), qs(user.email)}, {QStringLiteral("sub"), qs(user.userId)}};
+        claims.insert(extraClaims);
+        return WebLoginResult::success(
+            {FakeWebLogin::makeIdToken(claims), qs(user.accessToken), QStringLiteral("Bearer"), 3600});
+    }
+
+    // Reminders of this app and one that is not, to see that only the app's three go.
+    void addReminders()
+    {
+        QStringList ids = MealReminders::identifiers();
+        ids << QStringLiteral("water_reminder");
+        for (const QString& id : ids) {
+            m_rig->notifications.add({id, QStringLiteral("t"), QStringLiteral("b"), 9, 0});
+        }
+    }
+
+    QStringList pendingIdentifiers() const
+    {
+        QStringList ids;
+        for (const auto& request : m_rig->notifications.pendingRequests()) {
+            ids << request.identifier;
+        }
+        return ids;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_rig = std::make_unique<Rig>();
+        m_webLogin = std::make_unique<FakeWebLogin>();
+        m_rig->defaults.setValue(QStringLiteral("hasLaunchedBefore"), true);
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
+        m_webLogin.reset();
+        m_rig.reset();
+    }
+
+    void firstLaunchWipesTheKeychain_data()
+    {
+        QTest::addColumn<QVariant>("hasLaunchedBefore");
+        QTest::newRow("missing") << QVariant();
+        QTest::newRow("false") << QVariant(false);
+    }
+
+    void firstLaunchWipesTheKeychain()
+    {
+        QFETCH(QVariant, hasLaunchedBefore);
+        m_rig->defaults.setValue(QStringLiteral("hasLaunchedBefore"), hasLaunchedBefore);
+        m_rig->signIn(kAlice);
+        m_rig->keychain.set(QStringLiteral("vantor.deviceIdentifier"), QStringLiteral("device-1"));
+
+        const auto settings = makeSettings();
+        QVERIFY(m_rig->keychain.items().isEmpty());
+        QCOMPARE(m_rig->defaults.value(QStringLiteral("hasLaunchedBefore")), QVariant(true));
+        QVERIFY(!settings->isLoggedIn());
+        QCOMPARE(settings->email(), QString());
+        QTest::qWait(50);
+        QCOMPARE(m_rig->backend.peer().requestCount(), size_t(0));
+    }
+
+    void restore_data()
+    {
+        QTest::addColumn<QStringList>("absent"); // session entries missing from the keychain
+        QTest::addColumn<QString>("profileUrl");
+        QTest::addColumn<bool>("registered"); // "userStoredInDB" present
+        QTest::addColumn<QVariant>("deviceToken");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("registers");
+
+        const QString picture = QStringLiteral("https://img.example.com/a.png");
+        QTest::newRow("registered session") << QStringList() << picture << true << QVariant() << true << false;
+        QTest::newRow("unregistered, device token")
+            << QStringList() << picture << false << QVariant(QStringLiteral("abc123")) << true << true;
+        QTest::newRow("unregistered, no device token")
+            << QStringList() << picture << false << QVariant() << true << true;
+        QTest::newRow("empty picture address") << QStringList() << QString() << true << QVariant() << true << false;
+        QTest::newRow("no picture address")
+            << QStringList{QStringLiteral("profileURL")} << picture << false << QVariant() << false << false;
+        QTest::newRow("no access token") << QStringList{QStringLiteral("accessToken")} << picture << false << QVariant()
+                                         << false << false;
+        QTest::newRow("no e-mail") << QStringList{QStringLiteral("userEmail")} << picture << false << QVariant()
+                                   << false << false;
+    }
+
+    void restore()
+    {
+        QFETCH(QStringList, absent);
+        QFETCH(QString, profileUrl);
+        QFETCH(bool, registered);
+        QFETCH(QVariant, deviceToken);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, registers);
+        m_rig->signIn(kAlice, profileUrl);
+        for (const QString& key : absent) {
+            m_rig->keychain.remove(key);
+        }
+        if (registered) {
+            m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
+        }
+        m_rig->defaults.setValue(QStringLiteral("DeviceToken"), deviceToken);
+
+        const auto settings = makeSettings();
+        QCOMPARE(settings->isLoggedIn(), signedIn);
+        QCOMPARE(settings->email(), signedIn ? qs(kAlice.email) : QString());
+        QCOMPARE(settings->userId(), signedIn ? qs(kAlice.userId) : QString());
+        QCOMPARE(settings->profileURL(), signedIn ? profileUrl : QString());
+        QVERIFY(!settings->isFirstTimeLogin());
+        if (!registers) {
+            QTest::qWait(50);
+            QCOMPARE(registrations(), size_t(0));
+            return;
+        }
+        QTRY_COMPARE(m_rig->keychain.get(QStringLiteral("userStoredInDB")), QStringLiteral("true"));
+        const auto sent = m_rig->requests("POST", "/user");
+        QCOMPARE(sent.size(), size_t(1));
+        const json expected = {{"userID", kAlice.userId},
+                               {"email", kAlice.email},
+                               {"ios_device_token", ss(deviceToken.toString())},
+                               {"timezone", "UTC"}};
+        QVERIFY2(sent[0].jsonBody() == expected, sent[0].body.c_str());
+        QVERIFY(m_rig->accounts->record(kAlice).registered);
+    }
+
+    void loginMethod_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("apple") << QStringLiteral("apple|0012.abc") << QStringLiteral("Apple");
+        QTest::newRow("google") << QStringLiteral("google-oauth2|1234") << QStringLiteral("Google");
+        QTest::newRow("password") << QStringLiteral("auth0|abc") << QStringLiteral("email");
+        QTest::newRow("Apple in capitals") << QStringLiteral("Apple|0012") << QStringLiteral("email");
+        QTest::newRow("google without bar") << QStringLiteral("google-oauth2") << QStringLiteral("email");
+    }
+
+    void loginMethod()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, method);
+        QCOMPARE(UserSettings::loginMethod(subject), method);
+    }
+
+    void loginPublishesTheSession_data()
+    {
+        QTest::addColumn<bool>("emailStoredBefore");
+        QTest::addColumn<QVariantMap>("extraClaims");
+        QTest::addColumn<QString>("profileUrl");
+        const QString picture = QStringLiteral("https://lh3.example.com/me.jpg");
+        QTest::newRow("first login") << false << QVariantMap{{QStringLiteral("picture"), picture}} << picture;
+        QTest::newRow("login while an e-mail is stored")
+            << true << QVariantMap{{QStringLiteral("picture"), picture}} << picture;
+        QTest::newRow("no picture claim") << false << QVariantMap() << QString();
+        QTest::newRow("picture not text") << false << QVariantMap{{QStringLiteral("picture"), 7}} << QString();
+    }
+
+    void loginPublishesTheSession()
+    {
+        QFETCH(bool, emailStoredBefore);
+        QFETCH(QVariantMap, extraClaims);
+        QFETCH(QString, profileUrl);
+        if (emailStoredBefore) {
+            m_rig->keychain.set(QStringLiteral("userEmail"), QStringLiteral("old@example.com"));
+        }
+        m_rig->defaults.setValue(QStringLiteral("DeviceToken"), QStringLiteral("feed01"));
+        const auto settings = makeSettings();
+
+        QStringList order;
+        connect(settings.get(), &UserSettings::emailChanged, this, [&] { order << QStringLiteral("email"); });
+        connect(settings.get(), &UserSettings::isFirstTimeLoginChanged, this,
+                [&] { order << QStringLiteral("isFirstTimeLogin"); });
+        connect(settings.get(), &UserSettings::userIdChanged, this, [&] { order << QStringLiteral("userId"); });
+        connect(settings.get(), &UserSettings::profileURLChanged, this, [&] { order << QStringLiteral("profileURL"); });
+        connect(settings.get(), &UserSettings::isLoggedInChanged, this, [&] {
+            // Observers of isLoggedIn find everything else in place.
+            QCOMPARE(settings->email(), qs(kAlice.email));
+            QCOMPARE(settings->userId(), qs(kAlice.userId));
+            order << QStringLiteral("isLoggedIn");
+        });
+        QSignalSpy loggedIn(settings.get(), &UserSettings::userLoggedIn);
+
+        settings->handleLoginResult(loginAs(kAlice, extraClaims));
+
+        QVERIFY(settings->isLoggedIn());
+        QCOMPARE(settings->isFirstTimeLogin(), !emailStoredBefore);
+        QCOMPARE(settings->profileURL(), profileUrl);
+        QCOMPARE(order.last(), QStringLiteral("isLoggedIn"));
+        QCOMPARE(order.count(QStringLiteral("isLoggedIn")), 1);
+        QCOMPARE(loggedIn.count(), 1);
+        QCOMPARE(loggedIn.at(0).at(0).toString(), QStringLiteral("email"));
+
+        const auto items = m_rig->keychain.items();
+        QCOMPARE(items.value(QStringLiteral("userEmail")), qs(kAlice.email));
+        QCOMPARE(items.value(QStringLiteral("userId")), qs(kAlice.userId));
+        QCOMPARE(items.value(QStringLiteral("accessToken")), qs(kAlice.accessToken));
+        QVERIFY(items.contains(QStringLiteral("profileURL")));
+        QCOMPARE(items.value(QStringLiteral("profileURL")), profileUrl);
+
+        // Registration goes out with the new access token and the saved device token.
+        QTRY_COMPARE(m_rig->keychain.get(QStringLiteral("userStoredInDB")), QStringLiteral("true"));
+        const auto sent = m_rig->requests("POST", "/user");
+        QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(qs(sent[0].header("Authorization").value_or("")), QStringLiteral("Bearer token-alice"));
+        QCOMPARE(qs(sent[0].jsonBody().value("ios_device_token", "?")), QStringLiteral("feed01"));
+        for (const QString& line : m_rig->console.lines()) {
+            QVERIFY2(!line.contains(qs(kAlice.accessToken)), qPrintable(line));
+        }
+    }
+
+    void loginWithoutUsableClaimsChangesNothing_data()
+    {
+        QTest::addColumn<QString>("idToken");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no e-mail") << FakeWebLogin::makeIdToken({{QStringLiteral("sub"), qs(kAlice.userId)}})
+                                   << QStringLiteral("Login failed: the id token lacks the claims email");
+        QTest::newRow("no subject") << FakeWebLogin::makeIdToken({{QStringLiteral("email"), qs(kAlice.email)}})
+                                    << QStringLiteral("Login failed: the id token lacks the claims sub");
+        QTest::newRow("subject not text")
+            << FakeWebLogin::makeIdToken({{QStringLiteral("email"), qs(kAlice.email)}, {QStringLiteral("sub"), 42}})
+            << QStringLiteral("Login failed: the id token lacks the claims sub");
+        QTest::newRow("neither") << FakeWebLogin::makeIdToken({{QStringLiteral("name"), QStringLiteral("A")}})
+                                 << QStringLiteral("Login failed: the id token lacks the claims email, sub");
+        QTest::newRow("not a token") << QStringLiteral("not-a-jwt")
+                                     << QStringLiteral("Login failed: the id token could not be decoded");
+    }
+
+    void loginWithoutUsableClaimsChangesNothing()
+    {
+        QFETCH(QString, idToken);
+        QFETCH(QString, line);
+        const auto settings = makeSettings();
+        QSignalSpy loggedIn(settings.get(), &UserSettings::isLoggedInChanged);
+        QSignalSpy reported(settings.get(), &UserSettings::userLoggedIn);
+        settings->handleLoginResult(
+            WebLoginResult::success({idToken, qs(kAlice.accessToken), QStringLiteral("Bearer"), 3600}));
+
+        QCOMPARE(m_rig->console.lines(), QStringList{line});
+        QVERIFY(m_rig->keychain.items().isEmpty());
+        QVERIFY(!settings->isLoggedIn());
+        QCOMPARE(loggedIn.count(), 0);
+        QCOMPARE(reported.count(), 0);
+        QTest::qWait(50);
+        QCOMPARE(registrations(), size_t(0));
+    }
+
+    void failedLoginChangesNothing()
+    {
+        const auto settings = makeSettings();
+        settings->handleLoginResult(WebLoginResult::failure(WebLoginError::Kind::Cancelled, QStringLiteral("closed")));
+        QCOMPARE(m_rig->console.lines().size(), 2);
+        QVERIFY(m_rig->console.lines().at(0).startsWith(u"Login failed with: "));
+        QVERIFY(m_rig->console.lines().at(1).contains(u"closed"));
+        QVERIFY(m_rig->keychain.items().isEmpty());
+        QVERIFY(!settings->isLoggedIn());
+    }
+
+    void registrationReply_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("200 with text") << 200 << QByteArray(R"({"message":"ok"})") << true;
+        QTest::newRow("200 empty") << 200 << QByteArray() << true;
+        QTest::newRow("200 not UTF-8") << 200 << QByteArray("\xff\xfe\x41") << false;
+        QTest::newRow("201") << 201 << QByteArray(R"({"message":"created"})") << false;
+        QTest::newRow("500") << 500 << QByteArray(R"({"detail":"down"})") << false;
+    }
+
+    void registrationReply()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, stored);
+        m_rig->backend.addRoute("POST", "/user", scripted({PeerReply::text(status, body.toStdString())}));
+        m_rig->signIn(kAlice);
+        m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
+        const auto settings = makeSettings();
+        m_rig->keychain.remove(QStringLiteral("userStoredInDB"));
+        QCoro::waitFor(settings->storeUser(qs(kAlice.email), qs(kAlice.userId), std::nullopt));
+        QCOMPARE(registrations(), size_t(1));
+        QCOMPARE(qs(m_rig->requests("POST", "/user")[0].jsonBody().value("ios_device_token", "?")), QString());
+
+        QCOMPARE(m_rig->keychain.get(QStringLiteral("userStoredInDB")).has_value(), stored);
+        QVERIFY(settings->isLoggedIn());
+        const QStringList lines = m_rig->console.lines();
+        QCOMPARE(lines.first(), QStringLiteral("storing user in database"));
+        if (status != 200) {
+            QCOMPARE(lines.last(), QStringLiteral("Error: did not receive a valid response"));
+        } else if (stored) {
+            QCOMPARE(lines.last(), QStringLiteral("Response data string: ") + QString::fromUtf8(body));
+        } else {
+            QCOMPARE(lines.size(), 1); // a body that is not text ends the call without a line
+        }
+    }
+
+    void registrationReplyAfterSignOutChangesNothing()
+    {
+        m_rig->backend.addRoute("POST", "/user", scripted({PeerReply::json(200, {{"message", "ok"}}).delayed(200ms)}));
+        m_rig->signIn(kAlice);
+        const auto settings = makeSettings();
+        QTRY_COMPARE(registrations(), size_t(1));
+        settings->logout();
+        QVERIFY(!settings->isLoggedIn());
+
+        QTRY_VERIFY(m_rig->console.lines().contains(
+            QStringLiteral("Registration reply ignored: the session it was sent for has ended")));
+        QVERIFY(!settings->isLoggedIn());
+        QVERIFY(!m_rig->keychain.get(QStringLiteral("userStoredInDB")).has_value());
+    }
+
+    void logoutEndsTheLocalSession_data()
+    {
+        QTest::addColumn<bool>("clearingFails");
+        QTest::newRow("web session cleared") << false;
+        QTest::newRow("web session not cleared") << true;
+    }
+
+    void logoutEndsTheLocalSession()
+    {
+        QFETCH(bool, clearingFails);
+        m_rig->signIn(kAlice);
+        m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
+        m_rig->fillWidgetStore(kAlice);
+        m_rig->defaults.setValue(QString(OnboardingAnswers::kStoreKey), QByteArray(R"({"unit":"metric"})"));
+        addReminders();
+        if (clearingFails) {
+            m_webLogin->setClearSessionError(
+                WebLoginError{WebLoginError::Kind::Network, QStringLiteral("provider unreachable")});
+        }
+        const auto settings = makeSettings();
+        QVERIFY(settings->isLoggedIn());
+
+        settings->logout();
+
+        QCOMPARE(m_webLogin->clearSessionCount(), 1);
+        QVERIFY(!settings->isLoggedIn());
+        QCOMPARE(settings->email(), QString());
+        QCOMPARE(settings->userId(), qs(kAlice.userId)); // kept in memory, as before
+        QCOMPARE(m_rig->keychain.items().keys(), QStringList{QStringLiteral("profileURL")});
+        QCOMPARE(pendingIdentifiers(), QStringList{QStringLiteral("water_reminder")});
+        QVERIFY(m_rig->appGroup->keys().isEmpty());
+        QVERIFY(!m_rig->defaults.contains(QString(OnboardingAnswers::kStoreKey)));
+        QVERIFY(m_rig->defaults.value(QStringLiteral("hasLaunchedBefore")).toBool());
+        const QStringList lines = m_rig->console.lines();
+        QCOMPARE(lines.first(), QStringLiteral("Trying to log out"));
+        QCOMPARE(lines.contains(QStringLiteral("Failed with: network error: provider unreachable")), clearingFails);
+    }
+
+    void logoutFollowsTheWebSessionClearing()
+    {
+        m_rig->signIn(kAlice);
+        m_webLogin->setHoldClearSession(true);
+        const auto settings = makeSettings();
+        settings->logout();
+        QVERIFY(settings->isLoggedIn());
+        QVERIFY(m_webLogin->finishClearSession());
+        QVERIFY(!settings->isLoggedIn());
+    }
+
+    void deleteAccount_data()
+    {
+        QTest::addColumn<int>("status"); // 0: nothing listens
+        QTest::addColumn<QString>("absentKey");
+        QTest::addColumn<bool>("withApiUrl");
+        QTest::addColumn<QString>("answer"); // empty: deleted
+        QTest::addColumn<QString>("line");
+        QTest::newRow("deleted") << 200 << QString() << true << QString()
+                                 << QStringLiteral("Account for alice+fit@example.com successfully deleted.");
+        QTest::newRow("204") << 204 << QString() << true << kDeleteFailed
+                             << QStringLiteral("deleteAccount: server returned 204 — ");
+        QTest::newRow("500") << 500 << QString() << true << kDeleteFailed
+                             << QStringLiteral(R"(deleteAccount: server returned 500 — {"detail":"down"})");
+        QTest::newRow("unreachable") << 0 << QString() << true << kDeleteFailed
+                                     << QStringLiteral("Error when calling deleteAccount: ");
+        QTest::newRow("no e-mail") << 200 << QStringLiteral("userEmail") << true << kMissingAccount
+                                   << QStringLiteral("deleteAccount: missing credentials in keychain");
+        QTest::newRow("no subject") << 200 << QStringLiteral("userId") << true << kMissingAccount
+                                    << QStringLiteral("deleteAccount: missing credentials in keychain");
+        QTest::newRow("no API_URL") << 200 << QString() << false << kDeleteFailed
+                                    << QStringLiteral("API_URL is not set in Info.plist");
+    }
+
+    void deleteAccount()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, absentKey);
+        QFETCH(bool, withApiUrl);
+        QFETCH(QString, answer);
+        QFETCH(QString, line);
+        m_rig->signIn(kAlice);
+        m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
+        m_rig->fillWidgetStore(kAlice);
+        addReminders();
+        if (status == 0) {
+            m_rig->bundle.set(QStringLiteral("API_URL"), closedBaseUrl());
+        } else if (status != 200) {
+            m_rig->backend.addRoute(
+                "POST", "/delete_account",
+                scripted({status == 204 ? PeerReply::empty(204) : PeerReply::json(status, {{"detail", "down"}})}));
+        }
+        const auto settings = makeSettings();
+        if (!absentKey.isEmpty()) {
+            m_rig->keychain.remove(absentKey);
+        }
+        if (!withApiUrl) {
+            m_rig->bundle.remove(QStringLiteral("API_URL"));
+        }
+
+        const std::optional<QString> result = QCoro::waitFor(settings->deleteAccount());
+        QCOMPARE(result.value_or(QString()), answer);
+        QVERIFY2(m_rig->console.lines().last().startsWith(line), qPrintable(m_rig->console.lines().last()));
+        QVERIFY(settings->isLoggedIn()); // the caller signs out after its confirmation
+        const bool deleted = answer.isEmpty();
+        QCOMPARE(m_rig->accounts->record(kAlice).deleted, deleted);
+        QCOMPARE(pendingIdentifiers().size(), deleted ? 1 : 4);
+        QCOMPARE(m_rig->appGroup->keys().isEmpty(), deleted);
+        if (absentKey.isEmpty() && withApiUrl && status != 0) {
+            const auto sent = m_rig->requests("POST", "/delete_account");
+            QCOMPARE(sent.size(), size_t(1));
+            QVERIFY(sent[0].jsonBody() == json({{"user_id", kAlice.userId}, {"email", kAlice.email}}));
+        } else {
+            QCOMPARE(m_rig->requests("POST", "/delete_account").size(), size_t(0));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(UserSettingsTest)
+#include "tst_user_settings.moc"

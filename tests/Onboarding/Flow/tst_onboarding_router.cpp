@@ -1,0 +1,394 @@
+#include "CapturingConsole.h"
+#include "FakeClock.h"
+#include "MemoryKeyValueStore.h"
+#include "OnboardingRouter.h"
+#include "RecordingHaptics.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using OnboardingPages::Page;
+
+namespace {
+
+struct Flow
+{
+    explicit Flow(bool storedFlag = false)
+    {
+        if (storedFlag) {
+            store.setValue(u"isOnboardingCompleted"_s, true);
+        }
+        router = std::make_unique<OnboardingRouter>(OnboardingRouter::Services{store, clock, haptics, console});
+        QObject::connect(router.get(), &OnboardingRouter::screenAppeared, [this](int index, const QString& name) {
+            screens.append(index);
+            events.append(name);
+        });
+        QObject::connect(router.get(), &OnboardingRouter::analyticsEvent,
+                         [this](const QString& name, const QVariantMap&) { events.append(name); });
+        QObject::connect(router.get(), &OnboardingRouter::onboardingCompleteEvent,
+                         [this](int steps) { completeEvents.append(steps); });
+    }
+
+    // Picks the current stand-in's choice whose label starts with `label`.
+    bool choose(const QString& label)
+    {
+        const QVariantList choices = router->standInChoices();
+        for (int i = 0; i < choices.size(); ++i) {
+            if (choices[i].toMap().value(u"label"_s).toString().startsWith(label)) {
+                return router->chooseStandIn(router->visit(), i);
+            }
+        }
+        qWarning("no choice %s on screen %d", qPrintable(label), router->currentScreen());
+        return false;
+    }
+    bool next() { return choose(u"Next"_s); }
+    bool back() { return router->back(router->visit()); }
+    int screen() const { return router->currentScreen(); }
+    Page page() const { return router->page(); }
+
+    MemoryKeyValueStore store;
+    FakeClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 0))};
+    RecordingHaptics haptics;
+    CapturingConsole console;
+    std::unique_ptr<OnboardingRouter> router;
+    QList<int> screens;
+    QStringList events;
+    QList<int> completeEvents;
+};
+
+// Walks a fresh router to the goal question (screen 8) with an imperial 5 ft 6 in, 150 lb man.
+void walkToGoal(Flow& flow)
+{
+    QVERIFY(flow.choose(u"Get Started"_s));
+    QVERIFY(flow.choose(u"Finish"_s));
+    QVERIFY(flow.choose(u"Male"_s));
+    QVERIFY(flow.choose(u"3-5"_s));
+    QVERIFY(flow.next());
+    QVERIFY(flow.next());
+    QVERIFY(flow.next());
+    QVERIFY(flow.choose(u"Continue (imperial)"_s));
+    QCOMPARE(flow.screen(), 8);
+}
+
+} // namespace
+
+// The onboarding router: its screen table, redirects, back arrow, screen events, the timed hand-over from the
+// calculating-plan screen, and a walk from the first screen to the stored "isOnboardingCompleted".
+class OnboardingRouterTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void screenTable_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<Page>("page");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<double>("progress"); // -1: no progress line
+        QTest::addColumn<bool>("fades");
+
+        const auto row = [](int screen, Page page, const char* event, double progress, bool fades = true) {
+            QTest::addRow("%d %s", screen, QMetaEnum::fromType<Page>().valueToKey(int(page)))
+                << screen << page << (event ? u"[Platewise] "_s + QString::fromLatin1(event) : QString()) << progress
+                << fades;
+        };
+        row(0, Page::Intro, nullptr, -1);
+        row(1, Page::Gender, "Gender Screen", 0.05);
+        row(2, Page::ActivityLevel, "Activity Level Screen", 0.1);
+        row(3, Page::OtherTrackers, "Tried Calorie Trackers Screen", 0.15);
+        row(4, Page::CrushGoal, "Crush Goal Screen", 0.2);
+        row(5, Page::Age, "Age Screen", 0.25);
+        row(6, Page::HeightWeight, "Height and Weight Screen", 0.3);
+        row(8, Page::ChooseGoal, "Choose Goal Screen", 0.4);
+        row(9, Page::NewWeight, "New Weight Screen", 0.45);
+        row(10, Page::WeeklyPace, "How Fast Screen", 0.5);
+        row(11, Page::Results, "Results Screen", 0.55);
+        row(12, Page::RealisticGoal, "Realistic Goal Screen", 0.6);
+        row(13, Page::LongTermResults, "Long Term Results Screen", 0.65);
+        row(14, Page::Accomplish, "Accomplish Screen", 0.7);
+        row(15, Page::FollowingDiet, "Following Diet Screen", 0.75);
+        row(17, Page::Notifications, "Notifications Screen", 0.85);
+        row(18, Page::ReminderTimes, "Set Notifications Screen", 0.85);
+        row(19, Page::ReferralCode, "Referral Code Screen", 0.875);
+        row(20, Page::AppleHealth, "Apple Health Screen", 0.89);
+        row(21, Page::ThankUser, "Thank User View", 0.95);
+        row(24, Page::PlanReady, "Calculated Plan Screen", -1, false);
+        row(25, Page::TapAndHold, "Thank User View", -1);
+        row(26, Page::NoScreen, nullptr, -1, false);
+        row(-1, Page::NoScreen, nullptr, -1, false);
+    }
+
+    void screenTable()
+    {
+        QFETCH(int, screen);
+        QFETCH(Page, page);
+        QFETCH(QString, event);
+        QFETCH(double, progress);
+        QFETCH(bool, fades);
+
+        Flow flow(true);
+        flow.router->setCurrentScreen(screen);
+        QCOMPARE(flow.screen(), screen);
+        QCOMPARE(flow.page(), page);
+        QCOMPARE(flow.events, event.isEmpty() ? QStringList{} : QStringList{event});
+        QCOMPARE(flow.router->hasProgressLine(), progress >= 0);
+        if (progress >= 0) {
+            QCOMPARE(flow.router->progress(), progress);
+        }
+        QCOMPARE(flow.router->fades(), fades);
+        QCOMPARE(flow.router->isStandIn(), page == Page::PlanReady || page == Page::NoScreen ? false : true);
+    }
+
+    void redirectsLandOnRealPages_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("lands");
+        QTest::newRow("7 leads to 6") << 7 << 6;
+        QTest::newRow("16 leads to 17") << 16 << 17;
+        QTest::newRow("23 leads to 24") << 23 << 24;
+    }
+
+    void redirectsLandOnRealPages()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, lands);
+        Flow flow(true);
+        QSignalSpy display(flow.router.get(), &OnboardingRouter::displayChanged);
+        flow.router->setCurrentScreen(screen);
+        QCOMPARE(flow.screen(), lands);
+        QCOMPARE(flow.screens, QList<int>{lands});
+        QCOMPARE(display.size(), 1); // the redirect itself is never shown
+        QVERIFY(flow.haptics.calls().isEmpty());
+    }
+
+    void carouselIsShownOnceThenGender()
+    {
+        Flow flow;
+        QCOMPARE(flow.page(), Page::Intro);
+        QVERIFY(flow.choose(u"Get Started"_s));
+        QCOMPARE(flow.screen(), 1);
+        QCOMPARE(flow.page(), Page::Carousel);
+        QVERIFY(flow.events.isEmpty());
+
+        const int carouselVisit = flow.router->visit();
+        QVERIFY(flow.choose(u"Finish"_s));
+        QCOMPARE(flow.screen(), 1);
+        QCOMPARE(flow.page(), Page::Gender);
+        QCOMPARE(flow.events, QStringList{u"[Platewise] Gender Screen"_s});
+        // A second tap on the fading carousel must not answer the gender question behind it.
+        QVERIFY(!flow.router->chooseStandIn(carouselVisit, 0));
+        QVERIFY(!flow.router->finishCarousel(carouselVisit));
+        QVERIFY(!flow.router->record().gender);
+
+        QVERIFY(flow.back());
+        QCOMPARE(flow.page(), Page::Intro);
+        QVERIFY(flow.choose(u"Get Started"_s));
+        QCOMPARE(flow.page(), Page::Gender);
+        QCOMPARE(flow.events.size(), 2);
+    }
+
+    void storedFlagSkipsTheCarousel()
+    {
+        Flow flow(true);
+        QVERIFY(flow.router->carouselFinished());
+        QVERIFY(flow.choose(u"Get Started"_s));
+        QCOMPARE(flow.page(), Page::Gender);
+    }
+
+    void backStepsAndJumps()
+    {
+        Flow flow;
+        walkToGoal(flow);
+
+        // Back from the goal question passes the redirect at 7 to the height and weight question.
+        QVERIFY(flow.back());
+        QCOMPARE(flow.screen(), 6);
+        QVERIFY(!flow.screens.contains(7));
+        QVERIFY(flow.choose(u"Continue (metric)"_s));
+        QCOMPARE(flow.router->record().unit, u"metric"_s);
+
+        // "Maintain" jumps to 13; back lands on 12 even though it was skipped.
+        QVERIFY(flow.choose(u"Maintain"_s));
+        QCOMPARE(flow.screen(), 13);
+        QCOMPARE(flow.router->record().goalWeight, 68);
+        QVERIFY(flow.back());
+        QCOMPARE(flow.screen(), 12);
+        QCOMPARE(flow.router->transitionMs(), 0);
+        QVERIFY(flow.next());
+        QVERIFY(flow.next());
+        QVERIFY(flow.next());
+        QCOMPARE(flow.screen(), 15);
+        // The diet question skips the redirect for "Maintain".
+        QVERIFY(flow.next());
+        QCOMPARE(flow.screen(), 17);
+
+        // Back on the notification page shows it again, with its event again.
+        const int visits = flow.router->visit();
+        flow.events.clear();
+        QVERIFY(flow.back());
+        QCOMPARE(flow.screen(), 17);
+        QVERIFY(flow.router->visit() > visits);
+        QCOMPARE(flow.events, QStringList{u"[Platewise] Notifications Screen"_s});
+
+        // Denying notifications skips the reminder times; back from 19 shows them anyway.
+        QVERIFY(flow.choose(u"Don't allow"_s));
+        QCOMPARE(flow.screen(), 19);
+        QVERIFY(flow.back());
+        QCOMPARE(flow.screen(), 18);
+    }
+
+    void desiredWeightPaths()
+    {
+        Flow flow;
+        walkToGoal(flow);
+        QVERIFY(flow.choose(u"Lose"_s));
+        QCOMPARE(flow.screen(), 9);
+        QVERIFY(flow.choose(u"Keep my weight"_s));
+        QCOMPARE(flow.screen(), 11);
+        QCOMPARE(flow.router->record().goal, u"Maintain"_s);
+        QCOMPARE(flow.router->record().goalWeight, 150);
+        QVERIFY(flow.back());
+        QVERIFY(flow.back());
+        QCOMPARE(flow.screen(), 9);
+        QVERIFY(flow.choose(u"10 less"_s));
+        QCOMPARE(flow.screen(), 10);
+        QCOMPARE(flow.router->record().goal, u"Lose"_s);
+        QCOMPARE(flow.router->record().goalWeight, 140);
+    }
+
+    void actsOnlyForTheCurrentVisit()
+    {
+        Flow flow(true);
+        flow.router->setCurrentScreen(2);
+        const int stale = flow.router->visit();
+        QVERIFY(flow.router->advance(stale, 1));
+        QCOMPARE(flow.screen(), 3);
+        // The page of screen 2 is still fading out: its second tap does nothing.
+        QVERIFY(!flow.router->advance(stale, 1));
+        QVERIFY(!flow.router->back(stale));
+        QVERIFY(!flow.router->chooseStandIn(stale, 0));
+        QCOMPARE(flow.screen(), 3);
+        QVERIFY(!flow.router->chooseStandIn(flow.router->visit(), 5)); // no such choice
+        QCOMPARE(flow.screen(), 3);
+    }
+
+    void pagesWithoutProgressLineHaveNoBack()
+    {
+        Flow flow(true);
+        for (const int screen : {0, 22, 24, 25}) {
+            flow.router->setCurrentScreen(screen);
+            QVERIFY(!flow.back());
+            QCOMPARE(flow.screen(), screen);
+        }
+        QVERIFY(flow.router->standInChoices().isEmpty()); // the tap-and-hold page has no way out
+    }
+
+    void calculatingScreenComputesAndHandsOver()
+    {
+        Flow flow(true);
+        UserOnboarding record;
+        record.gender = u"female"_s;
+        record.unit = u"metric"_s;
+        record.height = OnboardingHeight{std::nullopt, std::nullopt, 165};
+        record.weight = 60;
+        record.bornDate = u"May 1, 1994"_s; // 30 on June 1, 2024
+        record.goal = u"Maintain"_s;
+        flow.router->setRecord(record);
+
+        flow.router->setCurrentScreen(22);
+        QCOMPARE(flow.events, (QStringList{u"[Platewise] Calculating Plan Screen"_s, u"[Platewise] profile saved"_s}));
+        QCOMPARE(flow.router->record().age, 30);
+        QCOMPARE(flow.router->record().plan->calorieGoal, 1584);
+        QVERIFY(UserOnboarding::load(flow.store).value() == flow.router->record());
+        QVERIFY(flow.router->calculating());
+        QVERIFY(!flow.router->isStandIn());
+
+        flow.clock.advance(11999ms);
+        QCOMPARE(flow.screen(), 22);
+        QCOMPARE(flow.router->calculating()->percent(), 100);
+        QCOMPARE(flow.haptics.calls(), QStringList(5, u"impact:Light"_s));
+
+        flow.clock.advance(1ms);
+        QCOMPARE(flow.screen(), 24);
+        QCOMPARE(flow.page(), Page::PlanReady);
+        QCOMPARE(flow.router->transitionMs(), 250);
+        QCOMPARE(flow.haptics.calls().last(), u"impact:Medium"_s);
+        QCOMPARE(flow.events.last(), u"[Platewise] Calculated Plan Screen"_s);
+        QCOMPARE(flow.router->planReady()->calories(), u"1584"_s);
+        QCOMPARE(flow.clock.pendingCount(), 0);
+    }
+
+    void handOverBelongsToItsVisit()
+    {
+        Flow flow(true);
+        flow.router->setCurrentScreen(22);
+        flow.clock.advance(3s);
+        flow.router->setCurrentScreen(21);
+        const QStringList haptics = flow.haptics.calls();
+        flow.clock.advance(20s);
+        QCOMPARE(flow.screen(), 21);
+        QCOMPARE(flow.haptics.calls(), haptics); // neither the hand-over nor the left page's checks touch the person
+
+        // Coming back runs the computation again and hands over 12 s after this appearance.
+        flow.events.clear();
+        flow.router->setCurrentScreen(22);
+        QCOMPARE(flow.events.count(u"[Platewise] profile saved"_s), 1);
+        flow.clock.advance(12s);
+        QCOMPARE(flow.screen(), 24);
+    }
+
+    void walksFromFirstScreenToStoredFlag()
+    {
+        Flow flow;
+        QList<int> visited{flow.screen()};
+        QObject::connect(flow.router.get(), &OnboardingRouter::displayChanged, [&] { visited.append(flow.screen()); });
+
+        walkToGoal(flow);
+        QVERIFY(flow.choose(u"Lose"_s));
+        QVERIFY(flow.choose(u"10 less"_s));
+        QVERIFY(flow.next()); // weekly pace 1.5
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(flow.next()); // 11 to 15, then the diet question's redirect to 17
+        }
+        QVERIFY(flow.choose(u"Allow"_s));
+        QVERIFY(flow.next());            // reminder times
+        QVERIFY(flow.choose(u"Skip"_s)); // referral code
+        QVERIFY(flow.next());            // health access
+        QVERIFY(flow.next());            // thank you
+        QCOMPARE(flow.screen(), 22);
+        flow.clock.advance(12s);
+        QCOMPARE(flow.screen(), 24);
+
+        QCOMPARE(visited,
+                 (QList<int>{0, 1, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 24}));
+        const UserOnboarding& record = flow.router->record();
+        QCOMPARE(record.gender, u"male"_s);
+        QCOMPARE(record.activityLevel, u"3-5"_s);
+        QCOMPARE(record.bornDate, u"January 1, 2005"_s);
+        QCOMPARE(record.age, 19);
+        QCOMPARE(record.goalWeight, 140);
+        QCOMPARE(record.weightChangePerWeek, 1.5);
+        QCOMPARE(record.notifications->dinner_time, u"20:00:00"_s);
+        QCOMPARE(record.plan->weeksToAchieveGoal, 7);
+        QVERIFY(UserOnboarding::load(flow.store).value() == record);
+        QVERIFY(!flow.store.contains(u"isOnboardingCompleted"_s));
+
+        PlanReadyModel* ready = flow.router->planReady();
+        QCOMPARE(ready->goalHeading(), u"You should Lose:"_s);
+        QCOMPARE(ready->goalValue(), u"10 lbs by July 20"_s);
+        flow.haptics.clear();
+        ready->start();
+        ready->start();
+        QCOMPARE(flow.store.value(u"isOnboardingCompleted"_s), QVariant(true));
+        QCOMPARE(flow.events.last(), u"[Platewise] Let's get started! Clicked"_s);
+        QCOMPARE(flow.events.count(u"[Platewise] Let's get started! Clicked"_s), 1);
+        QCOMPARE(flow.completeEvents, QList<int>{22});
+        QCOMPARE(flow.haptics.calls(), QStringList{u"impact:Medium"_s});
+        QCOMPARE(flow.screen(), 24);
+    }
+};
+
+QTEST_GUILESS_MAIN(OnboardingRouterTest)
+#include "tst_onboarding_router.moc"
