@@ -3,14 +3,15 @@
 #     SOURCES <c++ files>
 #     QML_FILES <qml files>
 #     RESOURCES <other files bundled with the module>
-#     DEPENDS <libraries linked publicly>)
+#     DEPENDS <libraries linked publicly>
+#     QML_DEPENDENCIES <QML modules its types build on, e.g. QtQuick>)
 #
 # Declares one subsystem: a static library named Platewise<FolderWithoutSlashes> that is also the
 # backing target of a QML module with RESOURCE_PREFIX /qt/qml. The module's plugin is recorded so
 # that the app and every QML test runner link and import it (see platewise_write_plugin_imports).
 # Call it from the folder's own CMakeLists.txt: two QML modules in one folder collide.
 function(platewise_add_module folder)
-    cmake_parse_arguments(ARG "" "URI;TARGET" "SOURCES;QML_FILES;RESOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "URI;TARGET" "SOURCES;QML_FILES;RESOURCES;DEPENDS;QML_DEPENDENCIES" ${ARGN})
     string(REPLACE "/" "" flat "${folder}")
     string(REPLACE "/" "." dotted "${folder}")
     if(ARG_TARGET)
@@ -35,6 +36,7 @@ function(platewise_add_module folder)
         SOURCES ${ARG_SOURCES}
         QML_FILES ${ARG_QML_FILES}
         RESOURCES ${ARG_RESOURCES}
+        DEPENDENCIES QtQuick ${ARG_QML_DEPENDENCIES}
         NO_PLUGIN_OPTIONAL)
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC platewise_options Qt6::Core Qt6::Qml Qt6::Quick ${ARG_DEPENDS})

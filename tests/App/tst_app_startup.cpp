@@ -13,6 +13,7 @@
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
 #include "UserSettings.h"
+#include "VTRAdapterRegistry.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -68,6 +69,17 @@ private Q_SLOTS:
             messages << warning.toString();
         }
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+
+    // The app is linked with every adapter module the project declares; the core must find each by name.
+    void registryListsEveryLinkedAdapterModule()
+    {
+        QStringList linked =
+            QString::fromUtf8(VANTOR_LINKED_ADAPTER_MODULES).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QStringList registered = VTRAdapterRegistry::process().moduleNames();
+        linked.sort();
+        registered.sort();
+        QCOMPARE(registered, linked);
     }
 };
 
