@@ -1,6 +1,8 @@
 #include "AppWindow.h"
 
 #include "AppServices.h"
+#include "EngineClock.h"
+#include "RootNavigation.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -20,7 +22,9 @@ QString rootUrl()
 
 bool load(QQmlApplicationEngine& engine, AppServices& services)
 {
-    Q_UNUSED(services)
+    EngineClock::attach(engine, services.clock);
+    auto* navigation = new RootNavigation(services, &engine);
+    engine.setInitialProperties({{QStringLiteral("navigation"), QVariant::fromValue(navigation)}});
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(rootUrl()));
     return !engine.rootObjects().isEmpty();

@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Platewise.App
 
 // The app's one window: a 6.1-inch phone in the light appearance.
 ApplicationWindow {
     id: window
+
+    required property RootNavigation navigation
 
     width: 390
     height: 844
@@ -13,5 +16,6 @@ ApplicationWindow {
 
     RootView {
         anchors.fill: parent
+        navigation: window.navigation
     }
 }

@@ -1,27 +1,50 @@
 import QtQuick
 import QtQuick.Controls
+import Platewise.App
+import Platewise.Onboarding.Flow
 
-// Plain root view until the navigation between onboarding, login and the signed-in tabs lands.
+// Onboarding until it is completed; after it, a plain page until login and the signed-in tabs land.
 Item {
     id: root
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
+    required property RootNavigation navigation
 
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Platewise")
-            font.pixelSize: 32
-            font.weight: Font.Bold
-            color: "#111111"
+    Loader {
+        anchors.fill: parent
+        sourceComponent: root.navigation.onboardingCompleted ? welcome : onboarding
+    }
+
+    Component {
+        id: onboarding
+
+        OnboardingFlowView {
+            router: root.navigation.onboardingRouter
         }
+    }
 
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Count calories, reach your goal")
-            font.pixelSize: 16
-            color: "#6B6B6B"
+    Component {
+        id: welcome
+
+        Item {
+            Column {
+                anchors.centerIn: parent
+                spacing: 8
+
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Platewise")
+                    font.pixelSize: 32
+                    font.weight: Font.Bold
+                    color: "#111111"
+                }
+
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Count calories, reach your goal")
+                    font.pixelSize: 16
+                    color: "#6B6B6B"
+                }
+            }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "MemorySecureStore.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
+#include "RootNavigation.h"
 #include "UserSettings.h"
 #include "VTRAdapterRegistry.h"
 
@@ -60,6 +61,15 @@ private Q_SLOTS:
         QCOMPARE(window->width(), AppWindow::kWidth);
         QCOMPARE(window->height(), AppWindow::kHeight);
         QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        // A fresh install shows onboarding; writing the stored flag switches the window away from it.
+        auto* navigation = window->property("navigation").value<RootNavigation*>();
+        QVERIFY(navigation);
+        QVERIFY(!navigation->onboardingCompleted());
+        QVERIFY(navigation->onboardingRouter());
+        defaults.setValue(QStringLiteral("isOnboardingCompleted"), true);
+        QTRY_VERIFY(navigation->onboardingCompleted());
+        QVERIFY(!navigation->onboardingRouter());
 
         QSignalSpy quit(&engine, &QQmlEngine::quit);
         QMetaObject::invokeMethod(&engine, "quit", Qt::QueuedConnection);

@@ -1,0 +1,54 @@
+#include "RootNavigation.h"
+
+#include "AppServices.h"
+#include "KeyValueStore.h"
+#include "OnboardingRecord.h"
+#include "OnboardingRouter.h"
+#include "ProductAnalyticsClient.h"
+
+RootNavigation::RootNavigation(AppServices& services, QObject* parent) : QObject(parent), m_services(services)
+{
+    const QString key(kOnboardingCompletedKey);
+    connect(&m_services.defaults, &KeyValueStore::changed, this, [this, key](const QString& changed) {
+        if (changed == key) {
+            // Queued: the write comes from inside the start button's own tap, which must finish before its page goes.
+            QMetaObject::invokeMethod(this, &RootNavigation::refresh, Qt::QueuedConnection);
+        }
+    });
+    m_onboardingCompleted = m_services.defaults.value(key).toBool();
+    if (!m_onboardingCompleted) {
+        createRouter();
+    }
+}
+
+RootNavigation::~RootNavigation() = default;
+
+void RootNavigation::refresh()
+{
+    const bool completed = m_services.defaults.value(QString(kOnboardingCompletedKey)).toBool();
+    if (completed == m_onboardingCompleted) {
+        return;
+    }
+    m_onboardingCompleted = completed;
+    if (completed) {
+        if (m_router) {
+            m_router->deleteLater();
+        }
+        m_router = nullptr;
+    } else {
+        createRouter();
+    }
+    Q_EMIT onboardingRouterChanged();
+    Q_EMIT onboardingCompletedChanged();
+}
+
+void RootNavigation::createRouter()
+{
+    m_router = new OnboardingRouter(
+        OnboardingRouter::Services{m_services.defaults, m_services.clock, m_services.haptics, m_services.console}, this);
+    ProductAnalyticsClient& analytics = m_services.productAnalytics;
+    connect(m_router, &OnboardingRouter::screenAppeared, this,
+            [&analytics](int, const QString& eventName) { analytics.capture(eventName); });
+    connect(m_router, &OnboardingRouter::analyticsEvent, this,
+            [&analytics](const QString& name, const QVariantMap& properties) { analytics.capture(name, properties); });
+}
