@@ -1,10 +1,12 @@
 #include "RootNavigation.h"
 
 #include "AppServices.h"
+#include "Haptics.h"
 #include "KeyValueStore.h"
 #include "OnboardingRecord.h"
 #include "OnboardingRouter.h"
 #include "ProductAnalyticsClient.h"
+#include "WebLogin.h"
 
 RootNavigation::RootNavigation(AppServices& services, QObject* parent) : QObject(parent), m_services(services)
 {
@@ -51,4 +53,20 @@ void RootNavigation::createRouter()
             [&analytics](int, const QString& eventName) { analytics.capture(eventName); });
     connect(m_router, &OnboardingRouter::analyticsEvent, this,
             [&analytics](const QString& name, const QVariantMap& properties) { analytics.capture(name, properties); });
+}
+
+UserSettings* RootNavigation::userSettings() const
+{
+    return &m_services.userSettings;
+}
+
+void RootNavigation::logIn()
+{
+    m_services.haptics.impact(HapticImpact::Medium);
+    QPointer<UserSettings> settings(&m_services.userSettings);
+    m_services.webLogin.start([settings](const WebLoginResult& result) {
+        if (settings) {
+            settings->handleLoginResult(result);
+        }
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OnboardingRouter.h"
+#include "UserSettings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,9 +9,10 @@
 
 struct AppServices;
 
-// What fills the window: the onboarding flow until the stored flag "isOnboardingCompleted" is set, then the app.
-// The flag is observed, so the write at the end of onboarding switches the screen. Each time onboarding is shown it
-// gets a fresh router, whose analytics signals are forwarded to the product-analytics client here, in one place.
+// What fills the window: the onboarding flow until the stored flag "isOnboardingCompleted" is set, then the login
+// screen or, while signed in, the app. The flag is observed, so the write at the end of onboarding switches the
+// screen. Each time onboarding is shown it gets a fresh router, whose analytics signals are forwarded to the
+// product-analytics client here, in one place.
 class RootNavigation : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ class RootNavigation : public QObject
     QML_UNCREATABLE("Created by the app")
     Q_PROPERTY(bool onboardingCompleted READ onboardingCompleted NOTIFY onboardingCompletedChanged)
     Q_PROPERTY(OnboardingRouter* onboardingRouter READ onboardingRouter NOTIFY onboardingRouterChanged)
+    Q_PROPERTY(UserSettings* userSettings READ userSettings CONSTANT)
 
 public:
     explicit RootNavigation(AppServices& services, QObject* parent = nullptr);
@@ -25,6 +28,11 @@ public:
 
     bool onboardingCompleted() const { return m_onboardingCompleted; }
     OnboardingRouter* onboardingRouter() const { return m_router; }
+    UserSettings* userSettings() const;
+
+    // The login screen's button: a medium haptic, then the hosted login; whatever it delivers goes to UserSettings.
+    // No in-progress state: every tap starts the login again.
+    Q_INVOKABLE void logIn();
 
 Q_SIGNALS:
     void onboardingCompletedChanged();

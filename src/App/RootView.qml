@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Platewise.App
 import Platewise.Onboarding.Flow
 
-// Onboarding until it is completed; after it, a plain page until login and the signed-in tabs land.
+// Onboarding until it is completed; then the login screen, or while signed in the app (for now a plain page
+// naming the signed-in person, until the signed-in tabs land).
 Item {
     id: root
 
@@ -11,7 +12,8 @@ Item {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: root.navigation.onboardingCompleted ? welcome : onboarding
+        sourceComponent: !root.navigation.onboardingCompleted ? onboarding
+                         : root.navigation.userSettings.isLoggedIn ? signedIn : login
     }
 
     Component {
@@ -23,7 +25,15 @@ Item {
     }
 
     Component {
-        id: welcome
+        id: login
+
+        LoginView {
+            navigation: root.navigation
+        }
+    }
+
+    Component {
+        id: signedIn
 
         Item {
             Column {
@@ -40,7 +50,7 @@ Item {
 
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: qsTr("Count calories, reach your goal")
+                    text: qsTr("Signed in as %1").arg(root.navigation.userSettings.email)
                     font.pixelSize: 16
                     color: "#6B6B6B"
                 }

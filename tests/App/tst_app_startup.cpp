@@ -71,6 +71,17 @@ private Q_SLOTS:
         QTRY_VERIFY(navigation->onboardingCompleted());
         QVERIFY(!navigation->onboardingRouter());
 
+        // The login button: a medium haptic and one start of the hosted login per tap, the result to UserSettings.
+        navigation->logIn();
+        navigation->logIn();
+        QCOMPARE(haptics.calls(), QStringList({QStringLiteral("impact:Medium"), QStringLiteral("impact:Medium")}));
+        QCOMPARE(webLogin.startCount(), 2);
+        const QString idToken = FakeWebLogin::makeIdToken(
+            {{QStringLiteral("sub"), QStringLiteral("auth0|ann")}, {QStringLiteral("email"), QStringLiteral("ann@example.com")}});
+        QVERIFY(webLogin.succeed(idToken, QStringLiteral("access-1")));
+        QTRY_VERIFY(userSettings.isLoggedIn());
+        QCOMPARE(userSettings.email(), QStringLiteral("ann@example.com"));
+
         QSignalSpy quit(&engine, &QQmlEngine::quit);
         QMetaObject::invokeMethod(&engine, "quit", Qt::QueuedConnection);
         QVERIFY(quit.wait(2000));
