@@ -6,6 +6,8 @@
 #include "KeyValueStore.h"
 #include "OnboardingAnswers.h"
 #include "SecureStore.h"
+#include "UserLoginEvent.h"
+#include "VTRCore.h"
 #include "WebLogin.h"
 
 #include <QCoreApplication>
@@ -150,7 +152,9 @@ void UserSettings::handleLoginResult(const WebLoginResult& result)
     setUserId(*subject);
     setProfileURL(picture);
     setLoggedIn(true);
-    Q_EMIT userLoggedIn(loginMethod(*subject));
+    const QString method = loginMethod(*subject);
+    VTRCore::track(UserLoginEvent(method));
+    Q_EMIT userLoggedIn(method);
 
     storeUser(*email, *subject, deviceToken());
     printStoredOnboarding();

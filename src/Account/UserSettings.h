@@ -83,7 +83,7 @@ Q_SIGNALS:
     void userIdChanged();
     void profileURLChanged();
     void isFirstTimeLoginChanged();
-    // A login was published; method as loginMethod() gives it. The typed analytics event is sent from here.
+    // A login was published (and its typed analytics event tracked); method as loginMethod() gives it.
     void userLoggedIn(const QString& method);
 
 private:

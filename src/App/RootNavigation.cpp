@@ -6,6 +6,8 @@
 #include "OnboardingRecord.h"
 #include "OnboardingRouter.h"
 #include "ProductAnalyticsClient.h"
+#include "VTRCore.h"
+#include "VTREventCatalogue.h"
 #include "WebLogin.h"
 
 RootNavigation::RootNavigation(AppServices& services, QObject* parent) : QObject(parent), m_services(services)
@@ -53,6 +55,8 @@ void RootNavigation::createRouter()
             [&analytics](int, const QString& eventName) { analytics.capture(eventName); });
     connect(m_router, &OnboardingRouter::analyticsEvent, this,
             [&analytics](const QString& name, const QVariantMap& properties) { analytics.capture(name, properties); });
+    connect(m_router, &OnboardingRouter::onboardingCompleteEvent, this,
+            [](int totalSteps) { VTRCore::track(OnboardingCompleteEvent(totalSteps)); });
 }
 
 UserSettings* RootNavigation::userSettings() const

@@ -12,7 +12,10 @@
 #include "NotificationCenter.h"
 #include "ProductAnalyticsClient.h"
 #include "SecureStore.h"
+#include "TrackingAuthorization.h"
 #include "UserSettings.h"
+#include "VTRCore.h"
+#include "VTRCoreEnvironment.h"
 #include "WebLogin.h"
 #include "WidgetCenter.h"
 
@@ -75,6 +78,16 @@ int main(int argc, char* argv[])
     // anything reads an identifier kept there.
     UserSettings userSettings(
         UserSettings::Services{secureStore, *defaults, appGroup.get(), apiSession, console, webLogin, notifications});
+
+    // Vantor: its services are installed once; set-up then runs in the background of the event loop, asking for
+    // tracking permission itself and releasing held analytics sends after 8 s at the latest.
+    LinuxTrackingAuthorization trackingAuthorization(console);
+    VTRCore::install(
+        VTRCoreEnvironment{*defaults, secureStore, *bundle, clock, lifecycle, trackingAuthorization, network});
+    VTRCoreConfiguration vantor;
+    vantor.autoRequestsATT = true;
+    vantor.attReleaseTimeout = std::chrono::duration<double>(8.0);
+    VTRCore::setup(vantor);
 
     AppServices services{*bundle,  *defaults,     appGroup.get(), secureStore,   console,
                          clock,    lifecycle,     haptics,        apiSession,    webLogin,

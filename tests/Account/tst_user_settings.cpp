@@ -4,7 +4,9 @@
 #include "FakeWebLogin.h"
 #include "OnboardingAnswers.h"
 #include "ScriptedReplies.h"
+#include "UserLoginEvent.h"
 #include "UserSettings.h"
+#include "VTRLog.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -186,6 +188,20 @@ private Q_SLOTS:
         QCOMPARE(UserSettings::loginMethod(subject), method);
     }
 
+    void loginEventGoesToEveryDestinationUnderItsKey()
+    {
+        const UserLoginEvent event(QStringLiteral("Google"));
+        QCOMPARE(event.key(), QStringLiteral("user_login"));
+        const QVariantMap method{{QStringLiteral("method"), QStringLiteral("Google")}};
+        QCOMPARE(event.properties(), method);
+        QCOMPARE(event.destinations().size(), qsizetype(kVTREventDestinations.size()));
+        for (const VTREventDestination destination : kVTREventDestinations) {
+            QVERIFY(event.destinations().contains(destination));
+            QCOMPARE(event.name(destination), QStringLiteral("user_login"));
+            QCOMPARE(event.parameters(destination), method);
+        }
+    }
+
     void loginPublishesTheSession_data()
     {
         QTest::addColumn<bool>("emailStoredBefore");
@@ -223,6 +239,9 @@ private Q_SLOTS:
             order << QStringLiteral("isLoggedIn");
         });
         QSignalSpy loggedIn(settings.get(), &UserSettings::userLoggedIn);
+        // Vantor is not installed here, so the tracked login event is dropped with a line naming its key.
+        const auto vantorLog = std::make_shared<VTRCapturingLogSink>();
+        const VTRScopedLogSink scopedLog(vantorLog);
 
         settings->handleLoginResult(loginAs(kAlice, extraClaims));
 
@@ -233,6 +252,11 @@ private Q_SLOTS:
         QCOMPARE(order.count(QStringLiteral("isLoggedIn")), 1);
         QCOMPARE(loggedIn.count(), 1);
         QCOMPARE(loggedIn.at(0).at(0).toString(), QStringLiteral("email"));
+        QStringList tracked;
+        for (const VTRLogLine& line : vantorLog->lines()) {
+            tracked << line.detail.value_or(QString());
+        }
+        QCOMPARE(tracked, QStringList{QStringLiteral("user_login")});
 
         const auto items = m_rig->keychain.items();
         QCOMPARE(items.value(QStringLiteral("userEmail")), qs(kAlice.email));

@@ -8,6 +8,8 @@
 
 #include "FakeBackend.h"
 #include "FakeBackendAccountRoutes.h"
+#include "FakeBackendMealRoutes.h"
+#include "FakeCloudStoragePeer.h"
 #include "FakeLoginProvider.h"
 
 #include <csignal>
@@ -96,6 +98,10 @@ int main(int argc, char** argv)
         // The hosted login on the same port, signing everyone in as the demo user ("LoginClientId" platewise-dev).
         FakeLoginProvider login(backend.peer(), "platewise-dev",
                                 {"demo|user", "demo@platewise.local", std::nullopt, "demo-access-token"});
+        // Cloud storage for meal photos on the same port: PUT and GET under "/storage/platewise-dev/".
+        FakeCloudStoragePeer storage(backend.peer(), "platewise-dev", "/storage");
+        // The meal routes, answering from a small fixed food table; photos show up under the storage's public URLs.
+        installMealRoutes(backend)->setPhotoUrlPrefix(storage.publicUrlPrefix());
         // Method, path (as sent, so still encoded) and status only: never the query, headers or bodies, which
         // carry tokens and personal data.
         backend.peer().setRequestLogger([](const RecordedRequest& request, int status) {

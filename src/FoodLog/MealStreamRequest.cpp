@@ -1,0 +1,210 @@
+#include "MealStreamRequest.h"
+
+#include "AppBundle.h"
+#include "Console.h"
+#include "SecureStore.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+const QString kAccessTokenKey = QStringLiteral("accessToken");
+
+// Errors below HTTP: the reply never ended the way the peer meant it to, whatever status arrived first.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    const int code = static_cast<int>(error);
+    return (code > 0 && code < 200) || error == QNetworkReply::ProtocolUnknownError ||
+           error == QNetworkReply::ProtocolFailure;
+}
+
+} // namespace
+
+MealStreamRequest::MealStreamRequest(LineHandler onLine, EndHandler onEnd, Console& console, QObject* parent)
+    : QObject(parent), m_onLine(std::move(onLine)), m_onEnd(std::move(onEnd)), m_console(console)
+{}
+
+MealStreamRequest::~MealStreamRequest()
+{
+    if (m_reply) {
+        // Gone before its end: stop the transfer without reporting anything to handlers that may be gone too.
+        m_reply->disconnect(this);
+        m_reply->abort();
+        delete m_reply.data();
+    }
+}
+
+void MealStreamRequest::attach(QNetworkReply* reply)
+{
+    m_reply = reply;
+    reply->setParent(this);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) {
+            m_httpStatus = status.toInt();
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, this, &MealStreamRequest::readAvailable);
+    connect(reply, &QNetworkReply::finished, this, &MealStreamRequest::replyFinished);
+}
+
+void MealStreamRequest::failBeforeSending(QString errorText)
+{
+    QTimer::singleShot(0, this, [this, errorText = std::move(errorText)] {
+        MealStreamEnd result;
+        result.kind = MealStreamEnd::Kind::NotBuilt;
+        result.errorText = errorText;
+        end(std::move(result));
+    });
+}
+
+void MealStreamRequest::readAvailable()
+{
+    if (!m_reply || m_ended) {
+        return;
+    }
+    handleLines(m_reader.feed(m_reply->readAll()));
+}
+
+void MealStreamRequest::replyFinished()
+{
+    if (!m_reply || m_ended) {
+        return;
+    }
+    QNetworkReply* reply = m_reply;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        m_httpStatus = status.toInt();
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+
+    MealStreamEnd result;
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+        // Nothing but the transfer timeout aborts a reply while this request still exists.
+        result.kind = MealStreamEnd::Kind::Timeout;
+        result.errorText = QStringLiteral("The request timed out.");
+    } else if (isTransportError(error) || !m_httpStatus) {
+        result.kind = MealStreamEnd::Kind::TransportError;
+        result.errorText = reply->errorString();
+    } else {
+        // The whole body arrived: read what is left, including a last line without a line feed.
+        QPointer<MealStreamRequest> self(this);
+        handleLines(m_reader.feed(reply->readAll()));
+        if (!self) {
+            return;
+        }
+        handleLines(m_reader.finish());
+        if (!self) {
+            return;
+        }
+        const bool ok = *m_httpStatus >= 200 && *m_httpStatus <= 299;
+        result.kind = ok ? MealStreamEnd::Kind::Finished : MealStreamEnd::Kind::HttpError;
+        if (!ok) {
+            result.errorText = QStringLiteral("HTTP status %1").arg(*m_httpStatus);
+        }
+    }
+    reply->disconnect(this);
+    reply->deleteLater();
+    m_reply = nullptr;
+    end(std::move(result));
+}
+
+void MealStreamRequest::handleLines(const QList<NdjsonLineReader::Line>& lines)
+{
+    QPointer<MealStreamRequest> self(this);
+    for (const NdjsonLineReader::Line& line : lines) {
+        switch (line.status) {
+        case NdjsonLineReader::Line::Status::Ok:
+            ++m_lineCount;
+            if (m_onLine) {
+                m_onLine(line.bytes);
+            }
+            break;
+        case NdjsonLineReader::Line::Status::InvalidUtf8:
+            m_console.print(QStringLiteral("Unknown data format, received data chunk: ") +
+                            QString::fromUtf8(line.bytes));
+            break;
+        case NdjsonLineReader::Line::Status::TooLong:
+            m_console.print(QStringLiteral("Unknown data format, received data chunk of %1 bytes (longer than the "
+                                           "line limit)")
+                                .arg(line.size));
+            break;
+        }
+        if (!self || m_ended) {
+            return;
+        }
+    }
+}
+
+void MealStreamRequest::end(MealStreamEnd result)
+{
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    result.httpStatus = m_httpStatus;
+    result.lineCount = m_lineCount;
+    if (result.kind == MealStreamEnd::Kind::Finished) {
+        m_console.print(QStringLiteral("Task completed successfully."));
+    } else if (result.kind != MealStreamEnd::Kind::NotBuilt) {
+        m_console.print(QStringLiteral("Task completed with error: ") + result.errorText);
+    }
+    // Moved out first: the handler may drop the last reference to whatever the handlers captured.
+    EndHandler onEnd = std::exchange(m_onEnd, {});
+    m_onLine = {};
+    deleteLater();
+    if (onEnd) {
+        onEnd(result);
+    }
+}
+
+MealStreamClient::MealStreamClient(QNetworkAccessManager& network, const AppBundle& bundle, SecureStore& secureStore,
+                                   Console& console, QObject* parent)
+    : QObject(parent), m_network(network), m_bundle(bundle), m_secureStore(secureStore), m_console(console)
+{}
+
+MealStreamRequest* MealStreamClient::send(const QByteArray& method, const QString& path, const nlohmann::json& body,
+                                          MealStreamRequest::LineHandler onLine, MealStreamRequest::EndHandler onEnd)
+{
+    auto* request = new MealStreamRequest(std::move(onLine), std::move(onEnd), m_console, this);
+    auto notBuilt = [&](const QString& line) {
+        m_console.print(line);
+        request->failBeforeSending(line);
+        return request;
+    };
+
+    const std::optional<QString> base = m_bundle.infoString(QStringLiteral("API_URL"));
+    if (!base) {
+        return notBuilt(QStringLiteral("API_URL is not set in the scheme environment variables"));
+    }
+    const QUrl url(*base + path, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+        return notBuilt(QStringLiteral("Invalid URL"));
+    }
+    QByteArray bytes;
+    try {
+        if (!body.is_object()) {
+            throw std::invalid_argument("the body is not a JSON object");
+        }
+        const std::string text = body.dump();
+        bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    } catch (const std::exception& error) {
+        return notBuilt(QStringLiteral("Error creating JSON body: ") + QString::fromUtf8(error.what()));
+    }
+
+    QNetworkRequest networkRequest(url);
+    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const std::optional<QString> token = m_secureStore.get(kAccessTokenKey);
+    if (token && !token->isEmpty()) {
+        networkRequest.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
+    }
+    networkRequest.setTransferTimeout(static_cast<int>(m_timeout.count()));
+    request->attach(m_network.sendCustomRequest(networkRequest, method, bytes));
+    return request;
+}

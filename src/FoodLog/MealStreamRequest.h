@@ -1,0 +1,123 @@
+#pragma once
+
+#include "NdjsonLineReader.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class AppBundle;
+class Console;
+class QNetworkAccessManager;
+class QNetworkReply;
+class SecureStore;
+
+// How one streamed meal-logging request ended. Exactly one of these reaches the end handler.
+struct MealStreamEnd
+{
+    enum class Kind
+    {
+        Finished,       // the reply ended normally with a 2xx status
+        HttpError,      // the reply ended with a status outside 2xx (its lines were still handed over)
+        TransportError, // the connection failed or the body was cut short
+        Timeout,        // nothing arrived for the request's timeout
+        NotBuilt,       // no "API_URL", an invalid URL or a body that cannot be serialised: nothing was sent
+    };
+
+    Kind kind = Kind::Finished;
+    std::optional<int> httpStatus; // when an HTTP status line arrived
+    int lineCount = 0;             // Ok lines handed to the line handler
+    QString errorText;             // what went wrong, for a console line; empty for Finished
+
+    bool succeeded() const { return kind == Kind::Finished; }
+};
+
+// One streamed meal-logging request (POST or PUT "/meal", "/meal/barcode") and the reading of its reply. Made by
+// MealStreamClient::send(); each has its own line reader, so two logs in flight never mix their bytes.
+//
+// While the reply arrives, every complete line that is valid UTF-8 goes to the line handler at once, in order, on
+// the main thread; nothing is decoded here. Lines are handed over whatever the HTTP status. A last line without a
+// line feed is handed over when the reply ends normally (2xx or not); after a transport failure or a timeout an
+// unfinished line is dropped, since it is known to be cut.
+//
+// Then the end handler is called exactly once, and never from inside send(). Console lines printed here:
+//   - "API_URL is not set in the scheme environment variables", "Invalid URL", "Error creating JSON body: <error>"
+//     when the request cannot be built (then the end is NotBuilt);
+//   - "Unknown data format, received data chunk: <line>" for a line that is not valid UTF-8 (decoded lossily), and
+//     "Unknown data format, received data chunk of <n> bytes (longer than the line limit)" for a too-long line;
+//   - at the end: "Task completed successfully." for Finished, else "Task completed with error: <errorText>".
+// The request deletes itself (deleteLater) after its end handler returns. Deleting it earlier (or its client)
+// aborts the transfer and calls neither handler again.
+class MealStreamRequest : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A complete line: valid UTF-8, not empty, without its "\n" / "\r\n". The request may not be deleted from here.
+    using LineHandler = std::function<void(const QByteArray& line)>;
+    using EndHandler = std::function<void(const MealStreamEnd& end)>;
+
+    ~MealStreamRequest() override;
+
+    bool hasEnded() const { return m_ended; }
+    std::optional<int> httpStatus() const { return m_httpStatus; } // once the reply's headers arrived
+
+private:
+    friend class MealStreamClient;
+
+    MealStreamRequest(LineHandler onLine, EndHandler onEnd, Console& console, QObject* parent);
+
+    void attach(QNetworkReply* reply);
+    void failBeforeSending(QString errorText);
+    void readAvailable();
+    void replyFinished();
+    void handleLines(const QList<NdjsonLineReader::Line>& lines);
+    void end(MealStreamEnd end);
+
+    LineHandler m_onLine;
+    EndHandler m_onEnd;
+    Console& m_console;
+    NdjsonLineReader m_reader;
+    QPointer<QNetworkReply> m_reply;
+    std::optional<int> m_httpStatus;
+    int m_lineCount = 0;
+    bool m_ended = false;
+};
+
+// Sends the streamed meal-logging requests. Each request gets "Content-Type: application/json", the body as a JSON
+// object, "Authorization: Bearer <accessToken>" while the keychain holds an access token, the timeout below, and
+// no "X-App-Version" (these requests do not go through the shared backend session). The base URL is read from the
+// bundle's "API_URL" on every send.
+class MealStreamClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    // An idle timeout: the request fails when nothing arrives for this long, however long the stream runs.
+    static constexpr std::chrono::milliseconds kTimeout{std::chrono::seconds(60)};
+
+    MealStreamClient(QNetworkAccessManager& network, const AppBundle& bundle, SecureStore& secureStore,
+                     Console& console, QObject* parent = nullptr);
+
+    // Tests shorten it.
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+    // Sends method (e.g. "POST") to API_URL + path with body. Always returns a request, a child of this client;
+    // when the request cannot be built its end (NotBuilt) comes on the next turn of the event loop.
+    MealStreamRequest* send(const QByteArray& method, const QString& path, const nlohmann::json& body,
+                            MealStreamRequest::LineHandler onLine, MealStreamRequest::EndHandler onEnd);
+
+private:
+    QNetworkAccessManager& m_network;
+    const AppBundle& m_bundle;
+    SecureStore& m_secureStore;
+    Console& m_console;
+    std::chrono::milliseconds m_timeout = kTimeout;
+};

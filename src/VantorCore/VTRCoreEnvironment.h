@@ -1,0 +1,30 @@
+#pragma once
+
+class AppBundle;
+class AppLifecycle;
+class Clock;
+class KeyValueStore;
+class QNetworkAccessManager;
+class SecureStore;
+class TrackingAuthorization;
+
+// The host services Vantor runs on. main() builds them and hands them to VTRCore::install() once, before set-up;
+// tests hand over fakes. Vantor keeps the references for as long as it is installed (in the app: until the process
+// ends), so every service must outlive it.
+struct VTRCoreEnvironment
+{
+    // The standard user defaults: the core's counters and markers, the collection gate's released flag.
+    KeyValueStore& standardStore;
+    // The keychain: the per-install device identifier.
+    SecureStore& secureStore;
+    // The host app's Info.plist.
+    const AppBundle& bundle;
+    // Times the release of held analytics sends.
+    Clock& clock;
+    // Drives the became-active handler; the tracking prompt waits for the app to be in front.
+    AppLifecycle& lifecycle;
+    // The platform's tracking-permission status and prompt.
+    TrackingAuthorization& trackingAuthorization;
+    // The main thread's network manager, for the configuration fetch.
+    QNetworkAccessManager& network;
+};

@@ -1,0 +1,171 @@
+#pragma once
+
+// The services a FoodLogsViewModel talks to, as fakes, with the fake backend and its meal routes on loopback. One rig
+// per test function (init/cleanup), so nothing carries over between rows.
+
+#include "ApiSession.h"
+#include "CapturingConsole.h"
+#include "CountingWidgetCenter.h"
+#include "FakeAppBundle.h"
+#include "FakeBackend.h"
+#include "FakeBackendMealRoutes.h"
+#include "FakeClock.h"
+#include "FakeCloudStorage.h"
+#include "FakeNotificationCenter.h"
+#include "FoodLogsViewModel.h"
+#include "MealStreamRequest.h"
+#include "MemoryKeyValueStore.h"
+#include "MemorySecureStore.h"
+#include "RecordingHaptics.h"
+#include "RecordingProductAnalytics.h"
+#include "UserInfoViewModel.h"
+
+#include <QImage>
+#include <QString>
+#include <QTest>
+
+#include <memory>
+
+namespace FoodLogTest {
+
+inline QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+inline const FakeUser kAlice{"uuid-alice", "auth0|alice", "alice@example.com", "token-alice"};
+
+// A food as the backend sends it.
+inline nlohmann::json foodJson(std::int64_t id, const std::string& name, const std::string& group,
+                               std::optional<std::int64_t> calories = std::nullopt,
+                               std::optional<double> protein = std::nullopt)
+{
+    nlohmann::json food{{"id", id}, {"food_name", name}, {"group_id", group}};
+    if (calories) {
+        food["calories"] = *calories;
+    }
+    if (protein) {
+        food["protein"] = *protein;
+    }
+    return food;
+}
+
+// A meal as the backend sends it: the totals are whatever the test says.
+inline nlohmann::json mealJson(const std::string& logDate, const nlohmann::json& foods, std::int64_t calories = 100)
+{
+    return {{"logDate", logDate}, {"totalCalories", calories}, {"totalProtein", 1.0},
+            {"totalCarbs", 2.0},  {"totalFats", 3.0},          {"food", foods}};
+}
+
+inline Meal meal(const nlohmann::json& json)
+{
+    Decoded<Meal> decoded = Meal::fromJson(json);
+    if (!decoded) {
+        qFatal("test meal does not decode: %s", qPrintable(decoded.error().toString()));
+    }
+    return decoded.value();
+}
+
+// A meal of one food in the given group.
+inline Meal simpleMeal(const std::string& group, std::int64_t foodId,
+                       const std::string& logDate = "2025-03-14T18:30:00")
+{
+    return meal(mealJson(logDate, nlohmann::json::array({foodJson(foodId, "Food " + group, group, 100, 1.0)})));
+}
+
+inline QImage testPhoto(int width = 640, int height = 480)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    return image;
+}
+
+struct Rig
+{
+    FakeBackend backend;
+    std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
+    FakeAppBundle bundle;
+    MemorySecureStore keychain;
+    MemoryKeyValueStore defaults;
+    MemoryKeyValueStore appGroup;
+    CapturingConsole console;
+    FakeClock clock{QDateTime::currentDateTime()};
+    FakeNotificationCenter notifications;
+    CountingWidgetCenter widgets;
+    RecordingProductAnalytics analytics;
+    RecordingHaptics haptics;
+    FakeCloudStorage storage;
+    ApiSession api{bundle, keychain, console};
+    MealStreamClient streams{api.network(), bundle, keychain, console};
+    UserInfoViewModel userInfo{{api, keychain, defaults, &appGroup, console, clock, notifications, widgets, analytics}};
+    FoodLogsViewModel model{{api, streams, storage, &appGroup, console, clock, haptics, widgets, analytics}, userInfo};
+
+    Rig()
+    {
+        backend.addUser(kAlice);
+        meals->setStreamPause(std::chrono::milliseconds(2));
+        bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
+        keychain.set(QStringLiteral("accessToken"), qs(kAlice.accessToken));
+        appGroup.setValue(QStringLiteral("user_uuid"), qs(kAlice.uuid));
+    }
+
+    QString uuid() const { return qs(kAlice.uuid); }
+
+    // Seeds the backend and the published list with the same meals.
+    void seed(const std::vector<FakeMeal>& fakeMeals)
+    {
+        meals->update(kAlice, [&](FakeMealRecord& record) { record.meals = fakeMeals; });
+        QList<Meal> list;
+        for (const FakeMeal& fake : fakeMeals) {
+            list.append(meal(fake.toJson()));
+        }
+        model.setMeals(list);
+    }
+
+    void setStreak(std::optional<qint64> streak)
+    {
+        UserInfo info;
+        info.user_uuid = uuid();
+        info.streak = streak;
+        userInfo.setUserInfo(info);
+    }
+
+    std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const
+    {
+        std::vector<RecordedRequest> matching;
+        for (const RecordedRequest& request : backend.peer().requests()) {
+            if (request.method == method && request.path == path) {
+                matching.push_back(request);
+            }
+        }
+        return matching;
+    }
+
+    QStringList linesStartingWith(const QString& prefix) const
+    {
+        QStringList matching;
+        for (const QString& line : console.lines()) {
+            if (line.startsWith(prefix)) {
+                matching << line;
+            }
+        }
+        return matching;
+    }
+
+    QString unexpected() const { return qs(backend.peer().describeUnexpected()); }
+};
+
+inline FakeMeal fakeMeal(const std::string& group, std::int64_t foodId, const std::string& logDate,
+                         const std::string& name = "Apple", std::int64_t calories = 95)
+{
+    FakeFood food;
+    food.id = foodId;
+    food.name = name;
+    food.calories = calories;
+    food.protein = 0.5;
+    food.groupId = group;
+    food.logDate = logDate;
+    return FakeMeal{group, logDate, {food}, {}};
+}
+
+} // namespace FoodLogTest
