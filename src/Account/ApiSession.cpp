@@ -126,6 +126,12 @@ QCoro::Task<ApiReply> ApiSession::send(QByteArray method, QUrl url, nlohmann::js
     co_return co_await finish(m_network.sendCustomRequest(req, method, bytes));
 }
 
+QCoro::Task<ApiReply> ApiSession::sendWithoutBody(QByteArray method, QUrl url,
+                                                   std::optional<std::chrono::milliseconds> timeout)
+{
+    co_return co_await finish(m_network.sendCustomRequest(request(url, timeout), method));
+}
+
 QCoro::Task<ApiReply> ApiSession::finish(QNetworkReply* reply)
 {
     QPointer<QNetworkReply> guard(reply);

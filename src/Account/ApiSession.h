@@ -78,6 +78,10 @@ public:
     QCoro::Task<ApiReply> send(QByteArray method, QUrl url, nlohmann::json body,
                                std::optional<std::chrono::milliseconds> timeout = kBodyTimeout);
 
+    // A request without a body and without a content type (a DELETE that names its target in the URL).
+    QCoro::Task<ApiReply> sendWithoutBody(QByteArray method, QUrl url,
+                                          std::optional<std::chrono::milliseconds> timeout = kBodyTimeout);
+
     // The request every call starts from: the session's headers and the transfer timeout.
     QNetworkRequest request(const QUrl& url, std::optional<std::chrono::milliseconds> timeout) const;
 

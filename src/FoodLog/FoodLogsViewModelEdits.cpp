@@ -7,36 +7,14 @@
 #include "ApiSession.h"
 #include "Console.h"
 
-#include <QCoro/QCoroNetworkReply>
-#include <QNetworkReply>
+#include <QCoro/QCoroTask>
+#include <QPointer>
 
 namespace {
 
 UrlErrorLines urlLines()
 {
     return {ApiSession::missingKeySchemeLine(), ApiSession::invalidUrlLine()};
-}
-
-// A request without a body and without a content type, on the shared session (its headers and the 60 s timeout).
-QCoro::Task<ApiReply> sendWithoutBody(ApiSession& api, QByteArray method, QUrl url)
-{
-    QNetworkReply* reply = api.network().sendCustomRequest(api.request(url, ApiSession::kBodyTimeout), method);
-    const QPointer<QNetworkReply> guard(reply);
-    co_await reply;
-    ApiReply result;
-    if (!guard) {
-        result.errorText = QStringLiteral("request abandoned");
-        co_return result;
-    }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        result.status = status.toInt();
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.errorText = reply->errorString();
-    }
-    result.body = reply->readAll();
-    reply->deleteLater();
-    co_return result;
 }
 
 // The reply body of a food update or deletion is only checked for being JSON; its content is not used.
@@ -120,7 +98,7 @@ QCoro::Task<> FoodLogsViewModel::sendFoodDelete(qint64 foodId, int mealIndex, in
     if (!url) {
         co_return;
     }
-    const ApiReply reply = co_await sendWithoutBody(m_api, "DELETE", *url);
+    const ApiReply reply = co_await m_api.sendWithoutBody("DELETE", *url);
     if (!reply.isHttp()) {
         console.print(QStringLiteral("Error making DELETE request: ") + reply.errorText);
         co_return;

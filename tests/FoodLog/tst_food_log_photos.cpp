@@ -233,6 +233,19 @@ private Q_SLOTS:
         QVERIFY(!model.error());
     }
 
+    // The log date is the one of the day shown when the photo was taken, however the selection changes meanwhile.
+    void logDateFixedAtTheStart()
+    {
+        FoodLogsViewModel& model = m_rig->model;
+        m_rig->storage.setMode(FakeCloudStorage::Mode::Hold);
+        model.setSelectedDate(QDateTime(QDate(2025, 3, 14), QTime(12, 0), QTimeZone::utc()));
+        model.logPhotoMeal(m_rig->uuid(), testPhoto());
+        model.setSelectedDate(m_rig->clock.now());
+        QVERIFY(m_rig->storage.completePending(0, true));
+        waitForLogs();
+        QVERIFY(m_rig->requests("POST", "/meal")[0].jsonBody()["log_date"] == "2025-03-14T12:00:00");
+    }
+
     void barcode_data()
     {
         QTest::addColumn<QString>("form");

@@ -1,5 +1,7 @@
 #include "FakeBackendMealRoutes.h"
 
+#include "RequestShape.h"
+
 #include <algorithm>
 #include <ctime>
 #include <regex>
@@ -9,76 +11,11 @@ namespace {
 using json = nlohmann::json;
 using State = std::shared_ptr<FakeMealState>;
 
-enum class Kind
-{
-    Text,
-    Integer,
-    Number,
-};
-
-struct Field
-{
-    const char* key;
-    Kind kind;
-    bool required = true;
-};
-
-bool hasKind(const json& value, Kind kind)
-{
-    switch (kind) {
-    case Kind::Text:
-        return value.is_string();
-    case Kind::Integer:
-        return value.is_number_integer();
-    case Kind::Number:
-        return value.is_number();
-    }
-    return false;
-}
-
-PeerReply invalid(const std::string& detail)
-{
-    return PeerReply::json(422, {{"detail", detail}});
-}
-
-// The JSON object body when it has only the allowed members, with the right types and every required one.
-std::optional<PeerReply> checkBody(const RecordedRequest& request, const std::vector<Field>& fields, json& body)
-{
-    body = request.jsonBody();
-    if (body.is_discarded() || !body.is_object()) {
-        return invalid("the body must be a JSON object");
-    }
-    for (const auto& [key, value] : body.items()) {
-        const auto known = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return key == f.key; });
-        if (known == fields.end()) {
-            return invalid("unexpected member " + key);
-        }
-        if (!hasKind(value, known->kind)) {
-            return invalid("member " + key + " has the wrong type");
-        }
-    }
-    for (const Field& field : fields) {
-        if (field.required && !body.contains(field.key)) {
-            return invalid(std::string("missing member ") + field.key);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<PeerReply> checkQuery(const RecordedRequest& request, const std::vector<std::string>& keys)
-{
-    for (const std::string& key : keys) {
-        if (request.queryValues(key).size() != 1) {
-            return invalid("the query needs exactly one " + key);
-        }
-    }
-    for (const auto& [key, value] : request.queryItems) {
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            return invalid("unexpected query item " + key);
-        }
-    }
-    return std::nullopt;
-}
+using RequestShape::checkBody;
+using RequestShape::checkQuery;
+using RequestShape::Field;
+using RequestShape::invalid;
+using RequestShape::Kind;
 
 bool isLogDate(const std::string& text)
 {
