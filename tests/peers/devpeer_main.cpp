@@ -8,6 +8,7 @@
 
 #include "FakeBackend.h"
 #include "FakeBackendAccountRoutes.h"
+#include "FakeBackendDeviceRoutes.h"
 #include "FakeBackendMealRoutes.h"
 #include "FakeCloudStoragePeer.h"
 #include "FakeLoginProvider.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv)
         FakeBackend backend(options->port);
         backend.addUser({"demo-uuid", "demo|user", "demo@platewise.local", "demo-access-token"});
         installAccountRoutes(backend);
+        // The push device token that the app reports, signed in or not.
+        installDeviceTokenRoutes(backend);
         // The hosted login on the same port, signing everyone in as the demo user ("LoginClientId" platewise-dev).
         FakeLoginProvider login(backend.peer(), "platewise-dev",
                                 {"demo|user", "demo@platewise.local", std::nullopt, "demo-access-token"});

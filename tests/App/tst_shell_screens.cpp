@@ -1,0 +1,218 @@
+// Renders the streak half-sheet and the error banner offscreen, checks what is drawn where, and saves the pictures
+// (to $PLATEWISE_SCREENSHOT_DIR when set) for a person to look at.
+
+#include "ApiSession.h"
+#include "CapturingConsole.h"
+#include "CountingWidgetCenter.h"
+#include "ErrorBannerModel.h"
+#include "FakeAppBundle.h"
+#include "FakeClock.h"
+#include "FakeCloudStorage.h"
+#include "FakeNotificationCenter.h"
+#include "FoodLogsViewModel.h"
+#include "MealStreamRequest.h"
+#include "MemoryKeyValueStore.h"
+#include "MemorySecureStore.h"
+#include "RecordingHaptics.h"
+#include "RecordingProductAnalytics.h"
+#include "StreakHalfSheetModel.h"
+#include "UserInfoViewModel.h"
+
+#include "PlatewiseQmlPlugins.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QColor kRed(0xF4, 0x21, 0x60);
+const QColor kGrey(0xF9, 0xF9, 0xFA);
+
+bool near(const QColor& a, const QColor& b, int tolerance = 6)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// A window of the given size holding one view of this module, made from QML text with the given model.
+std::unique_ptr<QQuickWindow> show(QQmlEngine& engine, const QByteArray& qml, QObject* model)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/shell_screens.qml")));
+    if (component.isError()) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    QObject* object = component.createWithInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(model)}});
+    if (!object) {
+        qWarning() << component.errors();
+    }
+    return std::unique_ptr<QQuickWindow>(qobject_cast<QQuickWindow*>(object));
+}
+
+// Searches the visual tree, which also holds the items a Repeater made.
+QQuickItem* findItem(QQuickItem* root, const QString& objectName)
+{
+    if (root->objectName() == objectName) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QColor centreColour(const QImage& image, QQuickWindow& window, const QString& objectName)
+{
+    auto* item = findItem(window.contentItem(), objectName);
+    if (!item) {
+        qWarning("no item %s", qPrintable(objectName));
+        return {};
+    }
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2 - 6));
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(int(centre.x() * ratio), int(centre.y() * ratio));
+}
+
+void save(const QImage& image, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
+    if (dir.isEmpty()) {
+        return;
+    }
+    QDir().mkpath(dir);
+    QVERIFY(image.save(dir + QLatin1Char('/') + name));
+}
+
+} // namespace
+
+class TestShellScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void streakSheet_data();
+    void streakSheet();
+    void errorBanner_data();
+    void errorBanner();
+
+private:
+    QQmlEngine m_engine;
+};
+
+void TestShellScreens::streakSheet_data()
+{
+    QTest::addColumn<qint64>("current");
+    QTest::addColumn<int>("filled");
+    QTest::newRow("3") << qint64(3) << 3;
+    QTest::newRow("7") << qint64(7) << 7;
+    QTest::newRow("8") << qint64(8) << 1;
+    QTest::newRow("0") << qint64(0) << 0;
+}
+
+void TestShellScreens::streakSheet()
+{
+    QFETCH(qint64, current);
+    QFETCH(int, filled);
+
+    StreakHalfSheetModel model;
+    model.setCurrent(current);
+    auto window = show(m_engine, R"(
+        import QtQuick
+        import Platewise.App
+        Window {
+            required property StreakHalfSheetModel viewModel
+            width: 390; height: 422; visible: true; color: "white"
+            StreakHalfSheet { anchors.fill: parent; model: viewModel }
+        })",
+                       &model);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(500); // the ring's arc animates in
+    const QImage image = window->grabWindow();
+    save(image, QStringLiteral("streak-sheet-%1.png").arg(current));
+
+    for (int day = 1; day <= 7; ++day) {
+        const QColor colour = centreColour(image, *window, QStringLiteral("streakDay%1").arg(day));
+        QVERIFY2(near(colour, day <= filled ? kRed : kGrey),
+                 qPrintable(QStringLiteral("day %1: %2").arg(day).arg(colour.name())));
+    }
+    auto* message = findItem(window->contentItem(), QStringLiteral("streakMessage"));
+    QVERIFY(message);
+    QCOMPARE(message->property("text").toString(), model.message());
+}
+
+void TestShellScreens::errorBanner_data()
+{
+    QTest::addColumn<std::optional<QString>>("message");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("message") << std::optional<QString>(QStringLiteral("We could not upload your photo. Please try again."))
+                             << QStringLiteral("error-banner-message.png");
+    QTest::newRow("fallback") << std::optional<QString>() << QStringLiteral("error-banner.png");
+}
+
+void TestShellScreens::errorBanner()
+{
+    QFETCH(std::optional<QString>, message);
+    QFETCH(QString, name);
+
+    FakeAppBundle bundle;
+    MemorySecureStore keychain;
+    MemoryKeyValueStore defaults;
+    CapturingConsole console;
+    FakeClock clock;
+    FakeNotificationCenter notifications;
+    CountingWidgetCenter widgets;
+    RecordingProductAnalytics analytics;
+    RecordingHaptics haptics;
+    FakeCloudStorage storage;
+    ApiSession api{bundle, keychain, console};
+    MealStreamClient streams{api.network(), bundle, keychain, console};
+    UserInfoViewModel userInfo{{api, keychain, defaults, nullptr, console, clock, notifications, widgets, analytics}};
+    FoodLogsViewModel foodLogs{{api, streams, storage, nullptr, console, clock, haptics, widgets, analytics}, userInfo};
+    ErrorBannerModel banner{foodLogs, clock, haptics, console};
+
+    auto window = show(m_engine, R"(
+        import QtQuick
+        import Platewise.App
+        Window {
+            required property ErrorBannerModel viewModel
+            width: 390; height: 844; visible: true; color: "white"
+            Text { y: 200; x: 20; text: "Tab content"; font.pixelSize: 16; color: "#999999" }
+            ErrorBannerView { anchors.fill: parent; anchors.topMargin: 47; model: viewModel }
+        })",
+                       &banner);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* item = findItem(window->contentItem(), QStringLiteral("errorBanner"));
+    QVERIFY(item);
+    QVERIFY(item->y() < -800);
+
+    foodLogs.setErrorMessage(message);
+    foodLogs.setError(true);
+    QTRY_COMPARE_WITH_TIMEOUT(item->y(), 0.0, 3000);
+    const QImage image = window->grabWindow();
+    save(image, name);
+    // Inside the banner, left of its icon: the banner's grey.
+    const QPointF inside = item->mapToScene(QPointF(12, item->height() / 2)) * image.devicePixelRatio();
+    QVERIFY(near(image.pixelColor(inside.toPoint()), QColor(0xF2, 0xF2, 0xF7), 2));
+    auto* text = findItem(window->contentItem(), QStringLiteral("errorBannerText"));
+    QCOMPARE(text->property("text").toString(), message.value_or(ErrorBannerModel::fallbackText()));
+
+    // At 4 s it slides away again.
+    clock.advance(std::chrono::seconds(4));
+    QTRY_VERIFY_WITH_TIMEOUT(item->y() < -800, 3000);
+}
+
+QTEST_MAIN(TestShellScreens)
+#include "tst_shell_screens.moc"
