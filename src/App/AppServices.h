@@ -3,13 +3,19 @@
 class ApiSession;
 class AppBundle;
 class AppLifecycle;
+class BackendServices;
 class Clock;
+class CloudStorage;
 class Console;
 class Haptics;
 class KeyValueStore;
+class MealStreamClient;
 class NotificationCenter;
 class ProductAnalyticsClient;
+class QueuedPresenter;
 class SecureStore;
+class SocialSdk;
+class SplashViewModel;
 class UserSettings;
 class WebLogin;
 class WidgetCenter;
@@ -30,5 +36,11 @@ struct AppServices
     NotificationCenter& notifications;
     WidgetCenter& widgets;
     ProductAnalyticsClient& productAnalytics;
+    MealStreamClient& mealStreams;
+    CloudStorage& cloudStorage;
+    BackendServices& backendServices;
+    SocialSdk& socialSdk;
+    QueuedPresenter& presenter; // alerts shown over the window
     UserSettings& userSettings;
+    SplashViewModel& splash; // one for the whole process: only the first loading screen starts it
 };

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Platewise.App
 
-// The app's one window: a 6.1-inch phone in the light appearance.
+// The app's one window: a 6.1-inch phone in the light appearance, 16-point text by default.
 ApplicationWindow {
     id: window
 
@@ -13,8 +13,14 @@ ApplicationWindow {
     visible: true
     title: qsTr("Platewise")
     color: "#FFFFFF"
+    font.pixelSize: 16
 
     RootView {
+        anchors.fill: parent
+        navigation: window.navigation
+    }
+
+    AlertOverlay {
         anchors.fill: parent
         navigation: window.navigation
     }

@@ -1,6 +1,7 @@
 #include "RootNavigation.h"
 
 #include "AppServices.h"
+#include "Console.h"
 #include "Haptics.h"
 #include "KeyValueStore.h"
 #include "OnboardingRecord.h"
@@ -73,4 +74,19 @@ void RootNavigation::logIn()
             settings->handleLoginResult(result);
         }
     });
+}
+
+SplashViewModel* RootNavigation::splash() const
+{
+    return &m_services.splash;
+}
+
+QueuedPresenter* RootNavigation::presenter() const
+{
+    return &m_services.presenter;
+}
+
+void RootNavigation::reportReadyToOpen()
+{
+    m_services.console.print(QStringLiteral("[AppLoadingView] App ready to open"));
 }

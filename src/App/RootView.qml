@@ -3,17 +3,28 @@ import QtQuick.Controls
 import Platewise.App
 import Platewise.Onboarding.Flow
 
-// Onboarding until it is completed; then the login screen, or while signed in the app (for now a plain page
-// naming the signed-in person, until the signed-in tabs land).
+// The loading screen until the splash start-up has run; then onboarding until it is completed; then the login
+// screen, or while signed in the app (for now a plain page naming the signed-in person, until the tabs land).
 Item {
     id: root
 
     required property RootNavigation navigation
+    readonly property bool splashDone: navigation.splash.hasCompletedInitialization
+                                       || navigation.splash.readyToOpenApp
 
     Loader {
         anchors.fill: parent
-        sourceComponent: !root.navigation.onboardingCompleted ? onboarding
+        sourceComponent: !root.splashDone ? loading
+                         : !root.navigation.onboardingCompleted ? onboarding
                          : root.navigation.userSettings.isLoggedIn ? signedIn : login
+    }
+
+    Component {
+        id: loading
+
+        AppLoadingView {
+            navigation: root.navigation
+        }
     }
 
     Component {

@@ -1,17 +1,29 @@
-// Platewise: builds the services, the QML engine and the window.
+// Platewise: builds the services, runs the launch sequence and shows the window.
 
+#include "AgeRangeService.h"
 #include "ApiSession.h"
 #include "AppBundle.h"
+#include "AppCallbacks.h"
+#include "AppDelegate.h"
 #include "AppLifecycle.h"
+#include "AppLifecycleObserver.h"
 #include "AppServices.h"
 #include "AppWindow.h"
+#include "BackendServices.h"
 #include "Clock.h"
+#include "CloudStorage.h"
 #include "Console.h"
+#include "DeclaredAgeRangeManager.h"
 #include "Haptics.h"
 #include "KeyValueStore.h"
+#include "MealStreamRequest.h"
 #include "NotificationCenter.h"
+#include "Presenter.h"
 #include "ProductAnalyticsClient.h"
+#include "PushRegistration.h"
 #include "SecureStore.h"
+#include "SocialSdk.h"
+#include "SplashViewModel.h"
 #include "TrackingAuthorization.h"
 #include "UserSettings.h"
 #include "VTRCore.h"
@@ -62,36 +74,60 @@ int main(int argc, char* argv[])
     NullHaptics haptics;
     ApiSession apiSession(*bundle, secureStore, console);
 
-    QNetworkAccessManager network;
+    QNetworkAccessManager& network = apiSession.network();
     QString loginError;
     OAuthWebLogin webLogin(WebLoginConfig::fromBundle(*bundle, &loginError), network, clock, console);
     if (!loginError.isEmpty()) {
         console.print(QStringLiteral("Hosted login is not configured: ") + loginError);
     }
-    DesktopNotificationPresenter notificationPresenter(console);
-    LinuxNotificationCenter notifications(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), clock,
-                                          console, notificationPresenter.asFunction());
     ConsoleWidgetCenter widgets(console);
     HttpProductAnalyticsClient productAnalytics(network, clock, console);
+    MealStreamClient mealStreams(network, *bundle, secureStore, console);
+    HttpCloudStorage cloudStorage(network, CloudStorageConfig::fromBundle(*bundle));
+    LinuxBackendServices backendServices(*bundle, console, network);
+    LinuxSocialSdk socialSdk(console);
+    LinuxAgeRangeService ageRangeService(console);
+    LinuxPushRegistration push(console);
+    LinuxTrackingAuthorization trackingAuthorization(console);
+    QueuedPresenter presenter;
 
-    // Restores the session; on the first start after an install it wipes the keychain, so it must run before
-    // anything reads an identifier kept there.
+    // The app delegate's later callbacks: device token, foreground notifications, incoming URLs, deep links.
+    auto callbacks = std::make_shared<AppCallbacks>(
+        AppCallbacks::Services{apiSession, *defaults, console, socialSdk, productAnalytics, &push});
+
+    // A reminder that fires while the app runs is shown as the foreground presentation options say.
+    DesktopNotificationPresenter desktop(console);
+    LinuxNotificationCenter notifications(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), clock, console,
+        [&desktop, callbacks](const NotificationRequest& request) {
+            if (callbacks->willPresentNotification(request).testFlag(NotificationPresentationOption::Banner)) {
+                desktop.present(request);
+            }
+        });
+
+    // Restores the session; on the first start after an install it wipes the keychain, so it must come before
+    // anything reads an identifier kept there (Vantor's device identifier among them).
     UserSettings userSettings(
         UserSettings::Services{secureStore, *defaults, appGroup.get(), apiSession, console, webLogin, notifications});
 
-    // Vantor: its services are installed once; set-up then runs in the background of the event loop, asking for
-    // tracking permission itself and releasing held analytics sends after 8 s at the latest.
-    LinuxTrackingAuthorization trackingAuthorization(console);
     VTRCore::install(
         VTRCoreEnvironment{*defaults, secureStore, *bundle, clock, lifecycle, trackingAuthorization, network});
-    VTRCoreConfiguration vantor;
-    vantor.autoRequestsATT = true;
-    vantor.attReleaseTimeout = std::chrono::duration<double>(8.0);
-    VTRCore::setup(vantor);
+    const auto delegate = std::make_shared<AppDelegate>(AppDelegate::Services{*bundle, console, socialSdk, backendServices});
+    AppDelegate::didFinishLaunching(delegate, std::nullopt, callbacks);
 
-    AppServices services{*bundle,  *defaults,     appGroup.get(), secureStore,   console,
-                         clock,    lifecycle,     haptics,        apiSession,    webLogin,
-                         notifications, widgets,  productAnalytics, userSettings};
+    // Created early: its constructor starts the one remote-configuration fetch of the process.
+    DeclaredAgeRangeManager ageRange(DeclaredAgeRangeManager::Services{
+        *defaults, ageRangeService, backendServices, presenter, clock, console,
+        [] { return DeclaredAgeRangeManager::isSandboxReceipt(std::nullopt); }});
+    AppLifecycleObserver foregroundObserver(lifecycle, ageRange, socialSdk, console);
+    SplashViewModel splash(SplashViewModel::Services{ageRange, socialSdk, backendServices, productAnalytics, *bundle,
+                                                     console, clock,
+                                                     [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); }});
+
+    AppServices services{*bundle,      *defaults,    appGroup.get(),   secureStore,     console,
+                         clock,        lifecycle,    haptics,          apiSession,      webLogin,
+                         notifications, widgets,     productAnalytics, mealStreams,     cloudStorage,
+                         backendServices, socialSdk, presenter,        userSettings,    splash};
 
     AppWindow::configureAppearance();
     QQmlApplicationEngine engine;

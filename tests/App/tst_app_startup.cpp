@@ -3,16 +3,24 @@
 #include "AppWindow.h"
 #include "CapturingConsole.h"
 #include "CountingWidgetCenter.h"
+#include "DeclaredAgeRangeManager.h"
+#include "FakeAgeRangeService.h"
 #include "FakeAppBundle.h"
 #include "FakeAppLifecycle.h"
+#include "FakeBackendServices.h"
+#include "FakeCloudStorage.h"
 #include "FakeClock.h"
 #include "FakeNotificationCenter.h"
+#include "FakeSocialSdk.h"
 #include "FakeWebLogin.h"
+#include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
 #include "MemorySecureStore.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
+#include "Presenter.h"
 #include "RootNavigation.h"
+#include "SplashViewModel.h"
 #include "UserSettings.h"
 #include "VTRAdapterRegistry.h"
 
@@ -46,9 +54,21 @@ private Q_SLOTS:
         RecordingProductAnalytics productAnalytics;
         UserSettings userSettings(
             UserSettings::Services{secureStore, defaults, nullptr, apiSession, console, webLogin, notifications});
-        AppServices services{bundle,   defaults,      nullptr,       secureStore,      console,
-                             clock,    lifecycle,     haptics,       apiSession,       webLogin,
-                             notifications, widgets,  productAnalytics, userSettings};
+        MealStreamClient mealStreams(apiSession.network(), bundle, secureStore, console);
+        FakeCloudStorage cloudStorage;
+        FakeBackendServices backendServices;
+        FakeSocialSdk socialSdk;
+        FakeAgeRangeService ageRangeService;
+        QueuedPresenter presenter;
+        DeclaredAgeRangeManager ageRange(DeclaredAgeRangeManager::Services{
+            defaults, ageRangeService, backendServices, presenter, clock, console, {}});
+        SplashViewModel splash(SplashViewModel::Services{
+            ageRange, socialSdk, backendServices, productAnalytics, bundle, console, clock,
+            [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); }});
+        AppServices services{bundle,        defaults,     nullptr,          secureStore,     console,
+                             clock,         lifecycle,    haptics,          apiSession,      webLogin,
+                             notifications, widgets,      productAnalytics, mealStreams,     cloudStorage,
+                             backendServices, socialSdk,  presenter,        userSettings,    splash};
 
         QList<QQmlError> warnings;
         AppWindow::configureAppearance();
@@ -62,9 +82,15 @@ private Q_SLOTS:
         QCOMPARE(window->height(), AppWindow::kHeight);
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
-        // A fresh install shows onboarding; writing the stored flag switches the window away from it.
+        // The loading screen starts the splash start-up, which waits 0.1 s before the age check.
         auto* navigation = window->property("navigation").value<RootNavigation*>();
         QVERIFY(navigation);
+        QTRY_VERIFY(splash.hasViewAppeared());
+        QVERIFY(!splash.hasCompletedInitialization());
+        clock.advance(std::chrono::milliseconds(100));
+        QTRY_VERIFY(splash.hasCompletedInitialization());
+
+        // A fresh install then shows onboarding; writing the stored flag switches the window away from it.
         QVERIFY(!navigation->onboardingCompleted());
         QVERIFY(navigation->onboardingRouter());
         defaults.setValue(QStringLiteral("isOnboardingCompleted"), true);

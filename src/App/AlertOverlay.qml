@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import Platewise.App
+
+// The first waiting alert of the presenter, over everything else; a tapped button answers it.
+Rectangle {
+    id: overlay
+
+    required property RootNavigation navigation
+    readonly property var presenter: navigation.presenter
+
+    visible: presenter.hasAlert
+    color: "#66000000"
+
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: 270
+        height: content.implicitHeight + 32
+        radius: 14
+        color: "#F2F2F2"
+
+        Column {
+            id: content
+
+            anchors.centerIn: parent
+            width: parent.width - 32
+            spacing: 12
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                visible: text.length > 0
+                text: overlay.presenter.title
+                font.bold: true
+                font.pixelSize: 17
+            }
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: overlay.presenter.message
+                font.pixelSize: 13
+            }
+
+            Repeater {
+                model: overlay.presenter.buttons
+
+                Button {
+                    required property string modelData
+                    required property int index
+
+                    width: content.width
+                    text: modelData
+                    flat: true
+                    onClicked: overlay.presenter.respond(index)
+                }
+            }
+        }
+    }
+}
