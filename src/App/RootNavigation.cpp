@@ -24,6 +24,8 @@ RootNavigation::RootNavigation(AppServices& services, QObject* parent) : QObject
     if (!m_onboardingCompleted) {
         createRouter();
     }
+    connect(&m_services.userSettings, &UserSettings::isLoggedInChanged, this, &RootNavigation::updateShell);
+    updateShell();
 }
 
 RootNavigation::~RootNavigation() = default;
@@ -45,6 +47,22 @@ void RootNavigation::refresh()
     }
     Q_EMIT onboardingRouterChanged();
     Q_EMIT onboardingCompletedChanged();
+    updateShell();
+}
+
+void RootNavigation::updateShell()
+{
+    const bool wanted = m_onboardingCompleted && m_services.userSettings.isLoggedIn();
+    if (wanted == static_cast<bool>(m_shell)) {
+        return;
+    }
+    if (wanted) {
+        m_shell = new SignedInShell(m_services, this);
+    } else {
+        m_shell->deleteLater();
+        m_shell = nullptr;
+    }
+    Q_EMIT shellChanged();
 }
 
 void RootNavigation::createRouter()

@@ -2,6 +2,7 @@
 
 #include "OnboardingRouter.h"
 #include "Presenter.h"
+#include "SignedInShell.h"
 #include "SplashViewModel.h"
 #include "UserSettings.h"
 
@@ -23,6 +24,7 @@ class RootNavigation : public QObject
     Q_PROPERTY(bool onboardingCompleted READ onboardingCompleted NOTIFY onboardingCompletedChanged)
     Q_PROPERTY(OnboardingRouter* onboardingRouter READ onboardingRouter NOTIFY onboardingRouterChanged)
     Q_PROPERTY(UserSettings* userSettings READ userSettings CONSTANT)
+    Q_PROPERTY(SignedInShell* shell READ shell NOTIFY shellChanged)
     Q_PROPERTY(SplashViewModel* splash READ splash CONSTANT)
     Q_PROPERTY(QueuedPresenter* presenter READ presenter CONSTANT)
 
@@ -33,6 +35,9 @@ public:
     bool onboardingCompleted() const { return m_onboardingCompleted; }
     OnboardingRouter* onboardingRouter() const { return m_router; }
     UserSettings* userSettings() const;
+    // The signed-in shell while onboarding is completed and someone is signed in: made anew at each sign-in and
+    // dropped at sign-out, so the next person starts with empty view models.
+    SignedInShell* shell() const { return m_shell; }
     SplashViewModel* splash() const;
     QueuedPresenter* presenter() const;
 
@@ -46,12 +51,15 @@ public:
 Q_SIGNALS:
     void onboardingCompletedChanged();
     void onboardingRouterChanged();
+    void shellChanged();
 
 private:
     void refresh();
     void createRouter();
+    void updateShell();
 
     AppServices& m_services;
     bool m_onboardingCompleted = false;
     QPointer<OnboardingRouter> m_router;
+    QPointer<SignedInShell> m_shell;
 };

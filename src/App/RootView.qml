@@ -4,7 +4,7 @@ import Platewise.App
 import Platewise.Onboarding.Flow
 
 // The loading screen until the splash start-up has run; then onboarding until it is completed; then the login
-// screen, or while signed in the app (for now a plain page naming the signed-in person, until the tabs land).
+// screen, or while signed in the signed-in shell with its tabs.
 Item {
     id: root
 
@@ -16,7 +16,7 @@ Item {
         anchors.fill: parent
         sourceComponent: !root.splashDone ? loading
                          : !root.navigation.onboardingCompleted ? onboarding
-                         : root.navigation.userSettings.isLoggedIn ? signedIn : login
+                         : root.navigation.shell ? signedIn : login
     }
 
     Component {
@@ -46,26 +46,9 @@ Item {
     Component {
         id: signedIn
 
-        Item {
-            Column {
-                anchors.centerIn: parent
-                spacing: 8
-
-                Label {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: qsTr("Platewise")
-                    font.pixelSize: 32
-                    font.weight: Font.Bold
-                    color: "#111111"
-                }
-
-                Label {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: qsTr("Signed in as %1").arg(root.navigation.userSettings.email)
-                    font.pixelSize: 16
-                    color: "#6B6B6B"
-                }
-            }
+        SignedInShellView {
+            shell: root.navigation.shell
+            navigation: root.navigation
         }
     }
 }

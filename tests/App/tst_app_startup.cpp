@@ -107,6 +107,10 @@ private Q_SLOTS:
         QVERIFY(webLogin.succeed(idToken, QStringLiteral("access-1")));
         QTRY_VERIFY(userSettings.isLoggedIn());
         QCOMPARE(userSettings.email(), QStringLiteral("ann@example.com"));
+        // Signed in: the shell comes, and goes again at sign-out.
+        QVERIFY(navigation->shell());
+        userSettings.logout();
+        QTRY_VERIFY(!navigation->shell());
 
         QSignalSpy quit(&engine, &QQmlEngine::quit);
         QMetaObject::invokeMethod(&engine, "quit", Qt::QueuedConnection);

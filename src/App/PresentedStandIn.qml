@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+
+// A sheet (from a little below the top) or a full-screen cover that shows a stand-in screen while `shown` is true.
+// Dismissing it, by gesture or by its close button, reports dismissed(); the owner clears the flag behind `shown`.
+Popup {
+    id: presented
+
+    property bool shown: false
+    property bool fullScreen: false
+    property alias title: content.title
+    property alias purpose: content.purpose
+
+    signal dismissed
+
+    parent: Overlay.overlay
+    y: fullScreen ? 0 : 54
+    width: parent ? parent.width : 0
+    height: parent ? parent.height - y : 0
+    padding: 0
+    modal: true
+    closePolicy: fullScreen ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    visible: shown
+    onClosed: presented.dismissed()
+
+    background: Rectangle { color: "#FFFFFF"; radius: presented.fullScreen ? 0 : 12 }
+
+    ScreenStandIn {
+        id: content
+
+        anchors.fill: parent
+        closable: true
+        onCloseRequested: presented.close()
+    }
+}

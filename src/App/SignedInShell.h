@@ -1,0 +1,90 @@
+#pragma once
+
+#include "AppServices.h"
+#include "FoodLogsViewModel.h"
+#include "TabBarModel.h"
+#include "UserInfoViewModel.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+// The signed-in part of the app: it owns the person's UserInfoViewModel and FoodLogsViewModel for as long as it
+// exists, fetches the profile, reminder times, the day's meals and the weight history once behind the loading
+// screen, and then says `ready`, so the tab view replaces the loading screen. While no profile has arrived, each
+// return to the foreground fetches the profile again, and after it the reminder times and the day's meals.
+//
+// The day whose meals it fetches is the day it was created on, for its whole life. Work already started when the
+// shell goes away runs to its end against the view models it started with; the shell itself is then left alone.
+class SignedInShell : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the root navigation while someone is signed in")
+    Q_PROPERTY(UserInfoViewModel* userInfo READ userInfo CONSTANT)
+    Q_PROPERTY(FoodLogsViewModel* foodLogs READ foodLogs CONSTANT)
+    // False while the start-up fetch runs (the loading screen shows), true for the rest of the shell's life.
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    // The tab view's state; null until ready, so that its streak baseline is the profile the fetch brought.
+    Q_PROPERTY(TabBarModel* tabs READ tabs NOTIFY readyChanged)
+
+public:
+    // What the shell and its two view models talk to.
+    struct Services
+    {
+        ApiSession& api;
+        MealStreamClient& mealStreams;
+        CloudStorage& cloudStorage;
+        SecureStore& secureStore;
+        KeyValueStore& defaults;
+        KeyValueStore* appGroup; // may be null
+        Console& console;
+        Clock& clock;
+        AppLifecycle& lifecycle;
+        Haptics& haptics;
+        NotificationCenter& notifications;
+        WidgetCenter& widgets;
+        ProductAnalyticsClient& analytics;
+    };
+
+    explicit SignedInShell(const AppServices& services, QObject* parent = nullptr);
+    explicit SignedInShell(const Services& services, QObject* parent = nullptr);
+    ~SignedInShell() override;
+
+    UserInfoViewModel* userInfo() const { return m_userInfo.get(); }
+    FoodLogsViewModel* foodLogs() const { return m_foodLogs.get(); }
+    bool ready() const { return m_ready; }
+    TabBarModel* tabs() const { return m_tabs; }
+    const QDateTime& currentDate() const { return m_currentDate; }
+    bool hasFetchedData() const { return m_hasFetchedData; }
+
+    // The shell came on screen: starts the start-up fetch the first time, does nothing after that.
+    Q_INVOKABLE void appeared();
+
+Q_SIGNALS:
+    void readyChanged();
+
+private:
+    void sceneBecameActive();
+    void finishStartup();
+
+    static QCoro::Task<> runStartupFetch(QPointer<SignedInShell> shell, std::shared_ptr<UserInfoViewModel> userInfo,
+                                         std::shared_ptr<FoodLogsViewModel> foodLogs, Console& console, QDateTime date);
+    static QCoro::Task<> runForegroundRefetch(std::shared_ptr<UserInfoViewModel> userInfo,
+                                              std::shared_ptr<FoodLogsViewModel> foodLogs, QDateTime date);
+
+    Services m_services;
+    // Shared with the fetches under way, so they can finish after the shell is gone.
+    std::shared_ptr<UserInfoViewModel> m_userInfo;
+    std::shared_ptr<FoodLogsViewModel> m_foodLogs;
+    QDateTime m_currentDate;
+    bool m_hasFetchedData = false;
+    bool m_ready = false;
+    TabBarModel* m_tabs = nullptr;
+};

@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import Platewise.Account
+import Platewise.App
+import Platewise.FoodLog
+
+// The signed-in tabs: the tab content, the dimming layer of the add menu, the tab bar and the error banner, with
+// the streak half-sheet and the three add-food presentations. Each presentation is bound both ways to its flag.
+Item {
+    id: view
+
+    required property TabBarModel model
+    required property FoodLogsViewModel foodLogs
+    required property UserInfoViewModel userInfo
+
+    // 1. The tab content; a tab shown anew starts from scratch.
+    Loader {
+        anchors.fill: parent
+        sourceComponent: view.model.selectedTab === 0 ? home : plan
+    }
+
+    Component {
+        id: home
+
+        ScreenStandIn {
+            objectName: "homeTab"
+            title: qsTr("Home")
+            purpose: qsTr("The dashboard: the week strip, the day's calories and macros, and the meals logged.")
+        }
+    }
+
+    Component {
+        id: plan
+
+        ScreenStandIn {
+            objectName: "planTab"
+            title: qsTr("Plan")
+            purpose: qsTr("The profile: goals, weight, reminders and settings.")
+        }
+    }
+
+    // 2. Dimming while the add menu is open; a tap on it closes the menu. Closed, it lets every touch through.
+    Rectangle {
+        objectName: "dimmingLayer"
+        anchors.fill: parent
+        color: "black"
+        opacity: view.foodLogs.expandedPlusButton ? 0.25 : 0
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation {
+                duration: view.model.menuTransition === TabBarModel.Instant ? 0 : view.foodLogs.expandedPlusButton ? 500 : 200
+                easing.type: Easing.InOutQuad
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            enabled: view.foodLogs.expandedPlusButton
+            onClicked: view.model.tapDimmingLayer()
+        }
+    }
+
+    // 3. The tab bar.
+    CustomTabBar {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        model: view.model
+        foodLogs: view.foodLogs
+    }
+
+    // 4. The error banner over everything.
+    ErrorBannerView {
+        anchors.fill: parent
+        model: view.model.errorBanner
+    }
+
+    // The streak half-sheet: half the screen, with a drag indicator.
+    Popup {
+        objectName: "streakSheet"
+        parent: Overlay.overlay
+        y: view.height / 2
+        width: view.width
+        height: view.height / 2
+        padding: 0
+        modal: true
+        visible: view.model.showStreakHalfSheet
+        onClosed: view.model.showStreakHalfSheet = false
+
+        background: Rectangle { color: "#FFFFFF"; radius: 12 }
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 5
+            width: 36
+            height: 5
+            radius: 2.5
+            color: "#C7C7CC"
+        }
+
+        StreakHalfSheet {
+            anchors.fill: parent
+            model: view.model.streakSheet
+            onDismissRequested: view.model.showStreakHalfSheet = false
+        }
+    }
+
+    PresentedStandIn {
+        objectName: "addFoodSheet"
+        shown: view.foodLogs.addingFood
+        onDismissed: view.foodLogs.addingFood = false
+        title: qsTr("Add food")
+        purpose: qsTr("The camera: photograph a meal, scan a barcode or a label.")
+    }
+
+    PresentedStandIn {
+        objectName: "textInputSheet"
+        shown: view.foodLogs.addingFoodTextInput
+        onDismissed: view.foodLogs.addingFoodTextInput = false
+        title: qsTr("Describe your meal")
+        purpose: qsTr("Free-text meal entry.")
+    }
+
+    PresentedStandIn {
+        objectName: "savedMealsCover"
+        fullScreen: true
+        shown: view.foodLogs.addingFoodSaved
+        onDismissed: view.foodLogs.addingFoodSaved = false
+        title: qsTr("Saved meals")
+        purpose: qsTr("The saved meals, to log one again with a tap.")
+    }
+}

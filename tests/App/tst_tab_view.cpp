@@ -1,0 +1,180 @@
+// The tab view on screen over fakes: it loads without warnings, the tab bar switches tabs, the plus button and a
+// menu item drive the food log's flags, the chosen sheet shows and clears its flag when closed, and a streak rise
+// opens the half-sheet. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
+
+#include "ApiSession.h"
+#include "CapturingConsole.h"
+#include "CountingWidgetCenter.h"
+#include "FakeAppBundle.h"
+#include "FakeClock.h"
+#include "FakeCloudStorage.h"
+#include "FakeNotificationCenter.h"
+#include "FoodLogsViewModel.h"
+#include "MealStreamRequest.h"
+#include "MemoryKeyValueStore.h"
+#include "MemorySecureStore.h"
+#include "RecordingHaptics.h"
+#include "RecordingProductAnalytics.h"
+#include "TabBarModel.h"
+#include "UserInfoViewModel.h"
+
+#include "PlatewiseQmlPlugins.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Rig
+{
+    FakeAppBundle bundle;
+    MemorySecureStore keychain;
+    MemoryKeyValueStore defaults;
+    CapturingConsole console;
+    FakeClock clock;
+    FakeNotificationCenter notifications;
+    CountingWidgetCenter widgets;
+    RecordingProductAnalytics analytics;
+    RecordingHaptics haptics;
+    FakeCloudStorage storage;
+    ApiSession api{bundle, keychain, console};
+    MealStreamClient streams{api.network(), bundle, keychain, console};
+    UserInfoViewModel userInfo{{api, keychain, defaults, nullptr, console, clock, notifications, widgets, analytics}};
+    FoodLogsViewModel foodLogs{{api, streams, storage, nullptr, console, clock, haptics, widgets, analytics}, userInfo};
+    TabBarModel tabs{{foodLogs, userInfo, clock, haptics, console}};
+
+    void setStreak(qint64 streak)
+    {
+        UserInfo info;
+        info.user_uuid = QStringLiteral("uuid-alice");
+        info.streak = streak;
+        userInfo.setUserInfo(info);
+    }
+};
+
+// The first item of that name that is on screen.
+QQuickItem* findItem(QQuickItem* root, const QString& objectName)
+{
+    if (!root->isVisible()) {
+        return nullptr;
+    }
+    if (root->objectName() == objectName) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The window's whole tree, popups included.
+QQuickItem* find(QQuickWindow& window, const QString& objectName)
+{
+    QQuickItem* top = window.contentItem();
+    while (top->parentItem()) {
+        top = top->parentItem();
+    }
+    return findItem(top, objectName);
+}
+
+void click(QQuickWindow& window, QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void save(QQuickWindow& window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        QVERIFY(window.grabWindow().save(dir + QLatin1Char('/') + name));
+    }
+}
+
+} // namespace
+
+class TestTabView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void tabsMenuAndSheets();
+
+private:
+    QQmlEngine m_engine;
+};
+
+void TestTabView::tabsMenuAndSheets()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*qml.*")));
+    Rig rig;
+    rig.setStreak(3);
+    QQmlComponent component(&m_engine);
+    component.setData(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Platewise.App
+        ApplicationWindow {
+            id: w
+            required property TabBarModel tabs
+            required property var foodLogs
+            required property var userInfo
+            width: 390; height: 844; visible: true
+            TabView { anchors.fill: parent; model: tabs; foodLogs: w.foodLogs; userInfo: w.userInfo }
+        })",
+                      QUrl(QStringLiteral("qrc:/tab_view_test.qml")));
+    QVERIFY2(!component.isError(), qPrintable(component.errorString()));
+    std::unique_ptr<QObject> object(
+        component.createWithInitialProperties({{QStringLiteral("tabs"), QVariant::fromValue(&rig.tabs)},
+                                               {QStringLiteral("foodLogs"), QVariant::fromValue(&rig.foodLogs)},
+                                               {QStringLiteral("userInfo"), QVariant::fromValue(&rig.userInfo)}}));
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(find(*window, QStringLiteral("homeTab")));
+    save(*window, QStringLiteral("tab_view_home.png"));
+
+    click(*window, find(*window, QStringLiteral("planTabButton")));
+    QCOMPARE(rig.tabs.selectedTab(), 1);
+    QTRY_VERIFY(find(*window, QStringLiteral("planTab")));
+
+    click(*window, find(*window, QStringLiteral("plusButton")));
+    QVERIFY(rig.foodLogs.expandedPlusButton());
+    QPointer<QQuickItem> camera = find(*window, QStringLiteral("cameraItem"));
+    QTRY_COMPARE(camera->y(), -90 - 35.0);
+    save(*window, QStringLiteral("tab_view_menu.png"));
+
+    click(*window, camera);
+    QVERIFY(rig.foodLogs.addingFood());
+    QVERIFY(!rig.foodLogs.expandedPlusButton());
+    // The camera sheet's stand-in is the only one on screen; its close button clears the flag.
+    QQuickItem* close = nullptr;
+    QTRY_VERIFY((close = find(*window, QStringLiteral("standInClose"))));
+    save(*window, QStringLiteral("tab_view_add_food.png"));
+    QObject* sheet = object->findChild<QObject*>(QStringLiteral("addFoodSheet"));
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->property("opened").toBool()); // its enter transition is over
+    click(*window, close);
+    QTRY_VERIFY(!rig.foodLogs.addingFood());
+
+    rig.setStreak(4);
+    QVERIFY(rig.tabs.showStreakHalfSheet());
+    QTRY_VERIFY(find(*window, QStringLiteral("streakCloseButton")));
+    save(*window, QStringLiteral("tab_view_streak.png"));
+}
+
+QTEST_MAIN(TestTabView)
+#include "tst_tab_view.moc"
