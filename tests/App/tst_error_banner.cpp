@@ -1,21 +1,8 @@
 // The error banner over the food log: one slide and one heavy haptic per error, hidden at 4 s, the error cleared at
 // 5 s, on the fake clock.
 
-#include "ApiSession.h"
-#include "CapturingConsole.h"
-#include "CountingWidgetCenter.h"
+#include "ViewModelRig.h"
 #include "ErrorBannerModel.h"
-#include "FakeAppBundle.h"
-#include "FakeClock.h"
-#include "FakeCloudStorage.h"
-#include "FakeNotificationCenter.h"
-#include "FoodLogsViewModel.h"
-#include "MealStreamRequest.h"
-#include "MemoryKeyValueStore.h"
-#include "MemorySecureStore.h"
-#include "RecordingHaptics.h"
-#include "RecordingProductAnalytics.h"
-#include "UserInfoViewModel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -25,22 +12,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // A food-log view model over fakes, with the banner watching it.
-struct Rig
+struct Rig : ViewModelRig
 {
-    FakeAppBundle bundle;
-    MemorySecureStore keychain;
-    MemoryKeyValueStore defaults;
-    CapturingConsole console;
-    FakeClock clock;
-    FakeNotificationCenter notifications;
-    CountingWidgetCenter widgets;
-    RecordingProductAnalytics analytics;
-    RecordingHaptics haptics;
-    FakeCloudStorage storage;
-    ApiSession api{bundle, keychain, console};
-    MealStreamClient streams{api.network(), bundle, keychain, console};
-    UserInfoViewModel userInfo{{api, keychain, defaults, nullptr, console, clock, notifications, widgets, analytics}};
-    FoodLogsViewModel foodLogs{{api, streams, storage, nullptr, console, clock, haptics, widgets, analytics}, userInfo};
     ErrorBannerModel banner{foodLogs, clock, haptics, console};
 
     void fail(std::optional<QString> message)

@@ -1,21 +1,8 @@
 // The tab view's rules: the add menu's open and close paths with the add-to-meal group and index, the item flags,
 // and when the streak half-sheet opens.
 
-#include "ApiSession.h"
-#include "CapturingConsole.h"
-#include "CountingWidgetCenter.h"
-#include "FakeAppBundle.h"
-#include "FakeClock.h"
-#include "FakeCloudStorage.h"
-#include "FakeNotificationCenter.h"
-#include "FoodLogsViewModel.h"
-#include "MealStreamRequest.h"
-#include "MemoryKeyValueStore.h"
-#include "MemorySecureStore.h"
-#include "RecordingHaptics.h"
-#include "RecordingProductAnalytics.h"
+#include "ViewModelRig.h"
 #include "TabBarModel.h"
-#include "UserInfoViewModel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -38,22 +25,8 @@ std::optional<UserInfo> profileFor(const QVariant& step)
     return info;
 }
 
-struct Rig
+struct Rig : ViewModelRig
 {
-    FakeAppBundle bundle;
-    MemorySecureStore keychain;
-    MemoryKeyValueStore defaults;
-    CapturingConsole console;
-    FakeClock clock;
-    FakeNotificationCenter notifications;
-    CountingWidgetCenter widgets;
-    RecordingProductAnalytics analytics;
-    RecordingHaptics haptics;
-    FakeCloudStorage storage;
-    ApiSession api{bundle, keychain, console};
-    MealStreamClient streams{api.network(), bundle, keychain, console};
-    UserInfoViewModel userInfo{{api, keychain, defaults, nullptr, console, clock, notifications, widgets, analytics}};
-    FoodLogsViewModel foodLogs{{api, streams, storage, nullptr, console, clock, haptics, widgets, analytics}, userInfo};
     std::unique_ptr<TabBarModel> tabs;
 
     TabBarModel& build()

@@ -2,21 +2,8 @@
 // menu item drive the food log's flags, the chosen sheet shows and clears its flag when closed, and a streak rise
 // opens the half-sheet. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
 
-#include "ApiSession.h"
-#include "CapturingConsole.h"
-#include "CountingWidgetCenter.h"
-#include "FakeAppBundle.h"
-#include "FakeClock.h"
-#include "FakeCloudStorage.h"
-#include "FakeNotificationCenter.h"
-#include "FoodLogsViewModel.h"
-#include "MealStreamRequest.h"
-#include "MemoryKeyValueStore.h"
-#include "MemorySecureStore.h"
-#include "RecordingHaptics.h"
-#include "RecordingProductAnalytics.h"
+#include "ViewModelRig.h"
 #include "TabBarModel.h"
-#include "UserInfoViewModel.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -33,22 +20,8 @@
 
 namespace {
 
-struct Rig
+struct Rig : ViewModelRig
 {
-    FakeAppBundle bundle;
-    MemorySecureStore keychain;
-    MemoryKeyValueStore defaults;
-    CapturingConsole console;
-    FakeClock clock;
-    FakeNotificationCenter notifications;
-    CountingWidgetCenter widgets;
-    RecordingProductAnalytics analytics;
-    RecordingHaptics haptics;
-    FakeCloudStorage storage;
-    ApiSession api{bundle, keychain, console};
-    MealStreamClient streams{api.network(), bundle, keychain, console};
-    UserInfoViewModel userInfo{{api, keychain, defaults, nullptr, console, clock, notifications, widgets, analytics}};
-    FoodLogsViewModel foodLogs{{api, streams, storage, nullptr, console, clock, haptics, widgets, analytics}, userInfo};
     TabBarModel tabs{{foodLogs, userInfo, clock, haptics, console}};
 
     void setStreak(qint64 streak)
