@@ -1,22 +1,9 @@
 // Renders the streak half-sheet and the error banner offscreen, checks what is drawn where, and saves the pictures
 // (to $PLATEWISE_SCREENSHOT_DIR when set) for a person to look at.
 
-#include "ApiSession.h"
-#include "CapturingConsole.h"
-#include "CountingWidgetCenter.h"
 #include "ErrorBannerModel.h"
-#include "FakeAppBundle.h"
-#include "FakeClock.h"
-#include "FakeCloudStorage.h"
-#include "FakeNotificationCenter.h"
-#include "FoodLogsViewModel.h"
-#include "MealStreamRequest.h"
-#include "MemoryKeyValueStore.h"
-#include "MemorySecureStore.h"
-#include "RecordingHaptics.h"
-#include "RecordingProductAnalytics.h"
 #include "StreakHalfSheetModel.h"
-#include "UserInfoViewModel.h"
+#include "ViewModelRig.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -166,21 +153,8 @@ void TestShellScreens::errorBanner()
     QFETCH(std::optional<QString>, message);
     QFETCH(QString, name);
 
-    FakeAppBundle bundle;
-    MemorySecureStore keychain;
-    MemoryKeyValueStore defaults;
-    CapturingConsole console;
-    FakeClock clock;
-    FakeNotificationCenter notifications;
-    CountingWidgetCenter widgets;
-    RecordingProductAnalytics analytics;
-    RecordingHaptics haptics;
-    FakeCloudStorage storage;
-    ApiSession api{bundle, keychain, console};
-    MealStreamClient streams{api.network(), bundle, keychain, console};
-    UserInfoViewModel userInfo{{api, keychain, defaults, nullptr, console, clock, notifications, widgets, analytics}};
-    FoodLogsViewModel foodLogs{{api, streams, storage, nullptr, console, clock, haptics, widgets, analytics}, userInfo};
-    ErrorBannerModel banner{foodLogs, clock, haptics, console};
+    ViewModelRig rig;
+    ErrorBannerModel banner{rig.foodLogs, rig.clock, rig.haptics, rig.console};
 
     auto window = show(m_engine, R"(
         import QtQuick
@@ -198,8 +172,8 @@ void TestShellScreens::errorBanner()
     QVERIFY(item);
     QVERIFY(item->y() < -800);
 
-    foodLogs.setErrorMessage(message);
-    foodLogs.setError(true);
+    rig.foodLogs.setErrorMessage(message);
+    rig.foodLogs.setError(true);
     QTRY_COMPARE_WITH_TIMEOUT(item->y(), 0.0, 3000);
     const QImage image = window->grabWindow();
     save(image, name);
@@ -210,7 +184,7 @@ void TestShellScreens::errorBanner()
     QCOMPARE(text->property("text").toString(), message.value_or(ErrorBannerModel::fallbackText()));
 
     // At 4 s it slides away again.
-    clock.advance(std::chrono::seconds(4));
+    rig.clock.advance(std::chrono::seconds(4));
     QTRY_VERIFY_WITH_TIMEOUT(item->y() < -800, 3000);
 }
 
