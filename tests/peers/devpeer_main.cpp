@@ -94,8 +94,14 @@ int main(int argc, char** argv)
 
     try {
         FakeBackend backend(options->port);
-        backend.addUser({"demo-uuid", "demo|user", "demo@platewise.local", "demo-access-token"});
-        installAccountRoutes(backend);
+        const FakeUser demo{"demo-uuid", "demo|user", "demo@platewise.local", "demo-access-token"};
+        backend.addUser(demo);
+        const auto accounts = installAccountRoutes(backend);
+        // The demo person starts with the usual reminder times, as an account that finished onboarding would.
+        accounts->update(demo, [](FakeAccountRecord& record) {
+            record.notifications = {
+                {"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"}, {"dinner_time", "20:00:00"}};
+        });
         // The push device token that the app reports, signed in or not.
         installDeviceTokenRoutes(backend);
         // The hosted login on the same port, signing everyone in as the demo user ("LoginClientId" platewise-dev).
