@@ -20,31 +20,18 @@ class TestVTRServerConfigurationBlocks : public QObject
     Q_OBJECT
 
 private:
-    std::shared_ptr<VTRCapturingLogSink> m_sink;
-    std::optional<VTRScopedLogSink> m_scope;
-    FakeAppBundle m_bundle;
-    Decryptor m_decryptor{m_bundle};
+    std::optional<ConfigFixture::DecodingRig> m_rig;
 
     static json document(const Mutation& mutate = {}) { return ConfigFixture::sealedFixture(mutate); }
     std::optional<VTRServerConfiguration> configuration(const json& doc)
     {
-        return ConfigFixture::build(doc, m_decryptor);
+        return ConfigFixture::build(doc, m_rig->decryptor);
     }
-    QStringList messages() const { return ConfigFixture::messages(*m_sink); }
+    QStringList messages() const { return ConfigFixture::messages(*m_rig->sink); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_sink = std::make_shared<VTRCapturingLogSink>();
-        m_scope.emplace(m_sink);
-        m_bundle.set(Decryptor::keySettingName(), ConfigFixture::keySetting());
-    }
-
-    void cleanup()
-    {
-        m_scope.reset();
-        m_sink.reset();
-    }
+    void init() { m_rig.emplace(); }
+    void cleanup() { m_rig.reset(); }
 
     // Each required credential of each block, missing or unusable, switches off that block alone.
     void oneBadBlock_data()
@@ -96,7 +83,7 @@ private Q_SLOTS:
         const auto built = configuration(document(mutate));
         QVERIFY(built);
         VERIFY_CONFIGURATION(*built, expected);
-        const QList<VTRLogLine> lines = m_sink->lines();
+        const QList<VTRLogLine> lines = m_rig->sink->lines();
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].tier, VTRLogTier::Warning);
         QCOMPARE(lines[0].message, u"Service config block invalid"_s);
@@ -106,7 +93,7 @@ private Q_SLOTS:
 
     void everyBlockBadKeepsTheRest()
     {
-        m_bundle.set(Decryptor::keySettingName(), QString::fromLatin1(ConfigFixture::otherKey().toBase64()));
+        m_rig->bundle.set(Decryptor::keySettingName(), QString::fromLatin1(ConfigFixture::otherKey().toBase64()));
         const auto built = configuration(document());
         QVERIFY(built);
         VTRServerConfiguration expected = ConfigFixture::expectedConfiguration();
@@ -115,7 +102,7 @@ private Q_SLOTS:
         }
         VERIFY_CONFIGURATION(*built, expected);
         QStringList details;
-        for (const VTRLogLine& line : m_sink->lines()) {
+        for (const VTRLogLine& line : m_rig->sink->lines()) {
             QCOMPARE(line.message, u"Service config block invalid"_s);
             details << line.detail.value_or(QString()).section(u':', 0, 0);
         }
@@ -140,7 +127,7 @@ private Q_SLOTS:
             block.switchOff(expected);
         }
         VERIFY_CONFIGURATION(*built, expected);
-        QVERIFY(m_sink->lines().isEmpty());
+        QVERIFY(m_rig->sink->lines().isEmpty());
     }
 
     void undecipherableInviteLinkId()
@@ -154,7 +141,7 @@ private Q_SLOTS:
         expected.appsFlyer.appInviteOneLinkID.reset();
         VERIFY_CONFIGURATION(*built, expected);
         QCOMPARE(messages(), QStringList{u"Optional config field could not be decrypted"_s});
-        QCOMPARE(m_sink->lines().first().detail,
+        QCOMPARE(m_rig->sink->lines().first().detail,
                  std::optional(u"AppsFlyer.app_invite_one_link_id: authenticationFailure"_s));
     }
 
@@ -162,7 +149,7 @@ private Q_SLOTS:
     {
         const auto response = ServerConfigResponse::fromJson(document([](json& d) { d["bundle_id"] = ""; }));
         QVERIFY(response.ok());
-        const auto built = response.value().makeConfiguration(m_decryptor);
+        const auto built = response.value().makeConfiguration(m_rig->decryptor);
         QVERIFY(!built.ok());
         QVERIFY(built.error() == ServerConfigServiceError::missingRequiredField(u"bundle_id"_s));
     }

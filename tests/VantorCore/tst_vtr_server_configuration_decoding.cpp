@@ -33,38 +33,25 @@ class TestVTRServerConfigurationDecoding : public QObject
     Q_OBJECT
 
 private:
-    std::shared_ptr<VTRCapturingLogSink> m_sink;
-    std::optional<VTRScopedLogSink> m_scope;
-    FakeAppBundle m_bundle;
-    Decryptor m_decryptor{m_bundle};
+    std::optional<ConfigFixture::DecodingRig> m_rig;
 
     static json document(const Mutation& mutate = {}) { return ConfigFixture::sealedFixture(mutate); }
     std::optional<VTRServerConfiguration> configuration(const json& doc)
     {
-        return ConfigFixture::build(doc, m_decryptor);
+        return ConfigFixture::build(doc, m_rig->decryptor);
     }
-    QStringList messages() const { return ConfigFixture::messages(*m_sink); }
+    QStringList messages() const { return ConfigFixture::messages(*m_rig->sink); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_sink = std::make_shared<VTRCapturingLogSink>();
-        m_scope.emplace(m_sink);
-        m_bundle.set(Decryptor::keySettingName(), ConfigFixture::keySetting());
-    }
-
-    void cleanup()
-    {
-        m_scope.reset();
-        m_sink.reset();
-    }
+    void init() { m_rig.emplace(); }
+    void cleanup() { m_rig.reset(); }
 
     void fixtureDocument()
     {
         const auto built = configuration(document());
         QVERIFY(built);
         VERIFY_CONFIGURATION(*built, ConfigFixture::expectedConfiguration());
-        QVERIFY2(m_sink->lines().isEmpty(), qPrintable(m_sink->renderedLines().join(u'\n')));
+        QVERIFY2(m_rig->sink->lines().isEmpty(), qPrintable(m_rig->sink->renderedLines().join(u'\n')));
     }
 
     void documentFails_data()
@@ -134,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(!response.ok());
         QCOMPARE(response.error().path, path);
         QVERIFY(!response.error().description.isEmpty());
-        QVERIFY(m_sink->lines().isEmpty());
+        QVERIFY(m_rig->sink->lines().isEmpty());
     }
 
     void bodyIsNotADocument_data()
@@ -228,7 +215,7 @@ private Q_SLOTS:
         const auto built = configuration(document(mutate));
         QVERIFY(built);
         VERIFY_CONFIGURATION(*built, expected);
-        QVERIFY2(m_sink->lines().isEmpty(), qPrintable(m_sink->renderedLines().join(u'\n')));
+        QVERIFY2(m_rig->sink->lines().isEmpty(), qPrintable(m_rig->sink->renderedLines().join(u'\n')));
     }
 
     void agConfig_data()
@@ -275,11 +262,11 @@ private Q_SLOTS:
         whole.agConfig.values = expected;
         VERIFY_CONFIGURATION(*built, whole);
         QCOMPARE(messages(), warnings);
-        for (const VTRLogLine& line : m_sink->lines()) {
+        for (const VTRLogLine& line : m_rig->sink->lines()) {
             QCOMPARE(line.tier, VTRLogTier::Warning);
         }
         if (warnings.contains(u"Unsupported ag_config values ignored"_s)) {
-            QCOMPARE(m_sink->lines().first().detail, std::optional(u"blob, nested"_s));
+            QCOMPARE(m_rig->sink->lines().first().detail, std::optional(u"blob, nested"_s));
         }
     }
 
@@ -291,7 +278,7 @@ private Q_SLOTS:
             d["ag_config"] = json::array();
         }));
         QVERIFY(!early.ok());
-        QVERIFY(m_sink->lines().isEmpty());
+        QVERIFY(m_rig->sink->lines().isEmpty());
 
         const auto late = ServerConfigResponse::fromJson(document([](json& d) {
             d.erase("cache_available");
@@ -329,7 +316,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QDateTime>, expected);
         const auto parsed = ServerConfigResponse::parseForceUpdateDate(text);
         QCOMPARE(parsed, expected);
-        QVERIFY(m_sink->lines().isEmpty());
+        QVERIFY(m_rig->sink->lines().isEmpty());
     }
 
     void forceUpdateDateIgnoresTheLocalTimeZone()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "FakeAppBundle.h"
+#include "VTRFieldDecryption.h"
+#include "VTRLog.h"
 #include "VTRServerConfiguration.h"
-
-class Decrypting;
-class VTRCapturingLogSink;
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +11,7 @@ class VTRCapturingLogSink;
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,18 @@ QByteArray toBytes(const nlohmann::json& document);
 // The names of the fields in which two configurations differ ("amplitude", "agConfig.discount"), for failure
 // messages; empty when they are equal.
 QString differences(const VTRServerConfiguration& actual, const VTRServerConfiguration& expected);
+
+// What a decoding test runs against: Vantor's log captured for the test's lifetime and a bundle whose key setting
+// opens the fixture's boxes. Make one per test function.
+struct DecodingRig
+{
+    std::shared_ptr<VTRCapturingLogSink> sink = std::make_shared<VTRCapturingLogSink>();
+    VTRScopedLogSink scope{sink};
+    FakeAppBundle bundle;
+    Decryptor decryptor{bundle};
+
+    DecodingRig() { bundle.set(Decryptor::keySettingName(), keySetting()); }
+};
 
 } // namespace ConfigFixture
 
