@@ -3,6 +3,7 @@
 #include "AppBundle.h"
 #include "Console.h"
 #include "SecureStore.h"
+#include "StoredKeys.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kAccessTokenKey = QStringLiteral("accessToken");
 
 QString encodeQuery(const ApiSession::Query& query)
 {
@@ -101,7 +101,7 @@ QNetworkRequest ApiSession::request(const QUrl& url, std::optional<std::chrono::
 {
     QNetworkRequest request(url);
     request.setRawHeader(QByteArrayLiteral("X-App-Version"), appVersionString().toUtf8());
-    const auto token = m_secureStore.get(kAccessTokenKey);
+    const auto token = m_secureStore.get(KeychainKeys::accessToken);
     if (token && !token->isEmpty()) {
         request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
     }

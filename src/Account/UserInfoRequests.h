@@ -3,17 +3,14 @@
 // Shared by the files of UserInfoViewModel: keychain keys, console lines and the identity query.
 
 #include "ApiSession.h"
+#include "StoredKeys.h"
 
 #include <QString>
 #include <QTimeZone>
 
 namespace UserInfoRequests {
 
-namespace keys {
-inline const QString userId = QStringLiteral("userId");
-inline const QString userEmail = QStringLiteral("userEmail");
-inline const QString profileURL = QStringLiteral("profileURL");
-} // namespace keys
+namespace keys = KeychainKeys;
 
 // The profile fetch sends at most this many requests.
 inline constexpr int kFetchAttempts = 3;

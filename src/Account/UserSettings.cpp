@@ -6,13 +6,14 @@
 #include "KeyValueStore.h"
 #include "OnboardingAnswers.h"
 #include "SecureStore.h"
+#include "StoredKeys.h"
 #include "UserLoginEvent.h"
+#include "Utf8.h"
 #include "VTRCore.h"
 #include "WebLogin.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTimeZone>
 
 #include <nlohmann/json.hpp>
@@ -20,13 +21,8 @@
 namespace {
 
 namespace keys {
-const QString userEmail = QStringLiteral("userEmail");
-const QString userId = QStringLiteral("userId");
-const QString accessToken = QStringLiteral("accessToken");
-const QString profileURL = QStringLiteral("profileURL");
-const QString userStoredInDB = QStringLiteral("userStoredInDB");
-const QString hasLaunchedBefore = QStringLiteral("hasLaunchedBefore");
-const QString deviceToken = QStringLiteral("DeviceToken");
+using namespace KeychainKeys;
+using SettingsKeys::hasLaunchedBefore;
 } // namespace keys
 
 QString translated(const char* englishText)
@@ -44,16 +40,6 @@ QString missingAccountText()
 {
     return translated(
         QT_TRANSLATE_NOOP("UserSettings", "We couldn't find your account details. Please sign in again and retry."));
-}
-
-std::optional<QString> validUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
-    }
-    return text;
 }
 
 } // namespace
@@ -198,7 +184,7 @@ QCoro::Task<> UserSettings::storeUser(QString email, QString userId, std::option
         m_console.print(QStringLiteral("Error: did not receive a valid response"));
         co_return;
     }
-    const std::optional<QString> text = validUtf8(reply.body);
+    const std::optional<QString> text = Utf8::decode(reply.body);
     if (!text) {
         co_return;
     }
@@ -231,7 +217,7 @@ void UserSettings::logout()
 
 void UserSettings::endLocalSession()
 {
-    for (const QString& key : {keys::userEmail, keys::userId, keys::accessToken, keys::userStoredInDB}) {
+    for (const QLatin1StringView key : {keys::userEmail, keys::userId, keys::accessToken, keys::userStoredInDB}) {
         QString error;
         if (!m_secureStore.remove(key, &error)) {
             m_console.print(QStringLiteral("Could not remove ") + key + QStringLiteral(" from the keychain: ") + error);
@@ -272,7 +258,7 @@ QCoro::Task<std::optional<QString>> UserSettings::deleteAccount()
     }
     if (*reply.status != 200) {
         m_console.print(QStringLiteral("deleteAccount: server returned ") + QString::number(*reply.status) +
-                        QStringLiteral(" — ") + validUtf8(reply.body).value_or(QString()));
+                        QStringLiteral(" — ") + Utf8::decode(reply.body).value_or(QString()));
         co_return deleteFailedText();
     }
     m_console.print(QStringLiteral("Account for ") + *email + QStringLiteral(" successfully deleted."));

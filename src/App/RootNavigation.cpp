@@ -13,7 +13,7 @@
 
 RootNavigation::RootNavigation(AppServices& services, QObject* parent) : QObject(parent), m_services(services)
 {
-    const QString key(kOnboardingCompletedKey);
+    const QString key(SettingsKeys::onboardingCompleted);
     connect(&m_services.defaults, &KeyValueStore::changed, this, [this, key](const QString& changed) {
         if (changed == key) {
             // Queued: the write comes from inside the start button's own tap, which must finish before its page goes.
@@ -32,7 +32,7 @@ RootNavigation::~RootNavigation() = default;
 
 void RootNavigation::refresh()
 {
-    const bool completed = m_services.defaults.value(QString(kOnboardingCompletedKey)).toBool();
+    const bool completed = m_services.defaults.value(QString(SettingsKeys::onboardingCompleted)).toBool();
     if (completed == m_onboardingCompleted) {
         return;
     }

@@ -5,24 +5,14 @@
 
 #include "ApiSession.h"
 #include "Console.h"
+#include "Utf8.h"
 
-#include <QStringDecoder>
 
 namespace {
 
 UrlErrorLines urlLines()
 {
     return {ApiSession::missingKeySchemeLine(), ApiSession::invalidUrlLine()};
-}
-
-std::optional<QString> utf8Text(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
-    }
-    return text;
 }
 
 } // namespace
@@ -48,7 +38,7 @@ QCoro::Task<> FoodLogsViewModel::fetchSavedMeals(QString userUUID)
         console.print(QStringLiteral("Fetch meals failed: HTTP ") + QString::number(*reply.status));
         co_return;
     }
-    const std::optional<QString> text = utf8Text(reply.body);
+    const std::optional<QString> text = Utf8::decode(reply.body);
     console.print(text ? QStringLiteral("Raw JSON Response: ") + *text
                        : QStringLiteral("Failed to decode response as UTF-8 string"));
     Decoded<SavedMealsResponse> decoded = SavedMealsResponse::parse(reply.body);

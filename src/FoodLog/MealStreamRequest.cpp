@@ -3,6 +3,7 @@
 #include "AppBundle.h"
 #include "Console.h"
 #include "SecureStore.h"
+#include "StoredKeys.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kAccessTokenKey = QStringLiteral("accessToken");
 
 // Errors below HTTP: the reply never ended the way the peer meant it to, whatever status arrived first.
 bool isTransportError(QNetworkReply::NetworkError error)
@@ -200,7 +200,7 @@ MealStreamRequest* MealStreamClient::send(const QByteArray& method, const QStrin
 
     QNetworkRequest networkRequest(url);
     networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const std::optional<QString> token = m_secureStore.get(kAccessTokenKey);
+    const std::optional<QString> token = m_secureStore.get(KeychainKeys::accessToken);
     if (token && !token->isEmpty()) {
         networkRequest.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
     }

@@ -48,9 +48,6 @@ public:
     // Bytes held for the unfinished line (0 while a too-long line is being dropped).
     qsizetype pendingBytes() const { return m_buffer.size(); }
 
-    // Whether the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-    static bool isValidUtf8(QByteArrayView bytes);
-
 private:
     void completeLine(QList<Line>& out, QByteArray bytes);
     Line tooLongLine(); // the report of the line being dropped; ends the dropping

@@ -1,6 +1,7 @@
 // The line reader of streamed replies: however the bytes are cut into chunks, the same lines come out.
 
 #include "NdjsonLineReader.h"
+#include "Utf8.h"
 
 #include <QTest>
 
@@ -217,7 +218,7 @@ void TestNdjsonLineReader::utf8Validation()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, valid);
-    QCOMPARE(NdjsonLineReader::isValidUtf8(bytes), valid);
+    QCOMPARE(Utf8::isValid(bytes), valid);
 }
 
 void TestNdjsonLineReader::finishResetsForANewReply()

@@ -2,6 +2,7 @@
 // whose every end without a meal goes through the error banner like any other log.
 
 #include "FoodLogRig.h"
+#include "Utf8.h"
 
 #include <QCoro/QCoroTask>
 
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_rig->model.fetchSavedMeals(m_rig->uuid()));
         QCOMPARE(m_rig->model.savedMeals(), QList<SavedMeal>{kept});
         QCOMPARE(m_rig->console.lines().last(), line);
-        if (!NdjsonLineReader::isValidUtf8(body)) {
+        if (!Utf8::isValid(body)) {
             QVERIFY(m_rig->console.lines().contains(u"Failed to decode response as UTF-8 string"_s));
         }
     }

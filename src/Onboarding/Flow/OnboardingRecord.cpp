@@ -142,12 +142,12 @@ Decoded<UserOnboarding> UserOnboarding::decode(const QByteArray& bytes)
 
 void UserOnboarding::store(KeyValueStore& store) const
 {
-    store.setValue(kUserOnboardingDataKey, encode());
+    store.setValue(SettingsKeys::userOnboardingData, encode());
 }
 
 Decoded<UserOnboarding> UserOnboarding::load(const KeyValueStore& store)
 {
-    const QVariant stored = store.value(kUserOnboardingDataKey);
+    const QVariant stored = store.value(SettingsKeys::userOnboardingData);
     if (!stored.isValid()) {
         return DecodeError{QString(), QStringLiteral("no onboarding answers are stored")};
     }

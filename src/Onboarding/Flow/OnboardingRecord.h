@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StoredKeys.h"
 #include "StrictJson.h"
 
 #include <QByteArray>
@@ -15,9 +16,6 @@ class KeyValueStore;
 // "UserOnboardingData" and the account upload reads back. Field names are the JSON keys. Encoding leaves an absent
 // field out (never null) and keeps declaration order; decoding is strict about types, takes a missing key or null
 // as absent, ignores unknown keys, and fails as a whole when `unit` is missing.
-
-inline constexpr QLatin1StringView kUserOnboardingDataKey{"UserOnboardingData"};
-inline constexpr QLatin1StringView kOnboardingCompletedKey{"isOnboardingCompleted"};
 
 // The height answer: feet and inches in imperial answers, centimeters in metric ones.
 struct OnboardingHeight

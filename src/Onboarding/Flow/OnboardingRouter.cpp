@@ -10,7 +10,7 @@ using OnboardingPages::Page;
 
 OnboardingRouter::OnboardingRouter(Services services, QObject* parent) : QObject(parent), m_services(services)
 {
-    m_carouselFinished = m_services.store.value(kOnboardingCompletedKey, false).toBool();
+    m_carouselFinished = m_services.store.value(SettingsKeys::onboardingCompleted, false).toBool();
     show(OnboardingPages::kFirstScreen, 0);
 }
 

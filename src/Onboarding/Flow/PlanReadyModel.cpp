@@ -70,5 +70,5 @@ void PlanReadyModel::start()
     m_services.haptics.impact(HapticImpact::Medium);
     Q_EMIT onboardingCompleteEvent(kTotalSteps);
     // Last: the root view may replace the whole onboarding, this model included, as soon as the flag is stored.
-    m_services.store.setValue(kOnboardingCompletedKey, true);
+    m_services.store.setValue(SettingsKeys::onboardingCompleted, true);
 }

@@ -80,7 +80,7 @@ void run(UserOnboarding& record, const Context& context)
         context.console.print(QStringLiteral("Failed to save user data: ") + QString::fromUtf8(error.what()));
         return;
     }
-    context.store.setValue(kUserOnboardingDataKey, encoded);
+    context.store.setValue(SettingsKeys::userOnboardingData, encoded);
 
     context.console.print(QStringLiteral("User data sent to product analytics"));
     context.sendEvent(kProfileSavedEvent, profileProperties(record));
