@@ -4,10 +4,11 @@
 #include "Clock.h"
 #include "Console.h"
 #include "KeyValueStore.h"
-#include "OnboardingAnswers.h"
 #include "ProductAnalyticsClient.h"
 #include "SecureStore.h"
+#include "StoredKeys.h"
 #include "UserInfoRequests.h"
+#include "UserOnboarding.h"
 #include "WidgetCenter.h"
 
 #include <QTimeZone>
@@ -189,6 +190,8 @@ QCoro::Task<std::optional<UserInfo>> UserInfoViewModel::fetchUserInfo()
         info.profile_url = *profileUrl;
     }
     setUserInfo(info);
+    // Answers given before this sign-in are this person's, also when their account needs them no more.
+    StoredOnboarding::claim(m_defaults, info.user_uuid);
     if (!info.fitness_profile_setup) {
         postFitnessProfile(info.user_uuid);
     }
@@ -204,23 +207,35 @@ QCoro::Task<std::optional<UserInfo>> UserInfoViewModel::fetchUserInfo()
 
 void UserInfoViewModel::postFitnessProfile(const QString& userUUID)
 {
-    const std::optional<QByteArray> stored = OnboardingAnswers::storedData(m_defaults);
-    if (!stored) {
+    const bool stored = m_defaults.contains(SettingsKeys::userOnboardingData);
+    if (!StoredOnboarding::claim(m_defaults, userUUID)) {
+        if (stored) {
+            m_console.print(QStringLiteral("The stored onboarding answers belong to another account; not uploaded"));
+        }
+        restartOnboarding();
         return;
     }
-    const Decoded<OnboardingAnswers> answers = OnboardingAnswers::parse(*stored);
+    const Decoded<UserOnboarding> answers = UserOnboarding::load(m_defaults);
     if (!answers) {
         m_console.print(QStringLiteral("Failed to load user data: ") + answers.error().toString());
+        restartOnboarding();
         return;
     }
     const std::optional<QUrl> url = m_api.endpoint(profileLines(), QStringLiteral("/user/fitness_profiles"));
     if (!url) {
         return;
     }
-    nlohmann::json body = answers.value().uploadBody(userUUID);
+    nlohmann::json body = FitnessProfileUpload::body(answers.value(), userUUID);
     // The local copy follows the answers at once; it never waits for, or depends on, the reply.
     applyOnboardingProfile(answers.value());
     sendFitnessProfile(*url, std::move(body));
+}
+
+void UserInfoViewModel::restartOnboarding()
+{
+    // The root view listens to this flag: it takes the person through the onboarding again, whose new answers
+    // belong to nobody until the next profile fetch claims and uploads them.
+    m_defaults.setValue(SettingsKeys::onboardingCompleted, false);
 }
 
 QCoro::Task<> UserInfoViewModel::sendFitnessProfile(QUrl url, nlohmann::json body)
@@ -233,7 +248,7 @@ QCoro::Task<> UserInfoViewModel::sendFitnessProfile(QUrl url, nlohmann::json bod
     }
 }
 
-void UserInfoViewModel::applyOnboardingProfile(const OnboardingAnswers& answers)
+void UserInfoViewModel::applyOnboardingProfile(const UserOnboarding& answers)
 {
     const std::optional<double> weight =
         answers.weight ? std::optional<double>(double(*answers.weight)) : std::optional<double>();

@@ -28,7 +28,7 @@ class ProductAnalyticsClient;
 class SecureStore;
 class WidgetCenter;
 struct ApiReply;
-struct OnboardingAnswers;
+struct UserOnboarding;
 
 // The signed-in person's profile as the backend keeps it, their weight history and meal-reminder times, and every
 // user endpoint that reads or changes them. The signed-in shell creates one for its lifetime and hands it to every
@@ -96,11 +96,12 @@ public:
     MealReminders& mealReminders() { return m_reminders; }
 
     // GET "/user_info/v2", retried after 1 s and 2 s on a 5xx status or a transport error. Publishes the profile,
-    // hands the identity to the widgets and uploads the onboarding answers while the backend has none. The record,
-    // or nullopt on any failure.
+    // hands the identity to the widgets, claims stored onboarding answers that have no owner yet for this account
+    // and uploads them while the backend has no fitness profile. The record, or nullopt on any failure.
     QCoro::Task<std::optional<UserInfo>> fetchUserInfo();
     // POST "/user/fitness_profiles" with the stored onboarding answers, and the same answers patched into the local
-    // copy at once. Returns before the reply.
+    // copy at once. Returns before the reply. Answers of another account are never sent: when there are none this
+    // account may use, "isOnboardingCompleted" goes back to false so that this person is asked for their own.
     void postFitnessProfile(const QString& userUUID);
     // GET "/user_info/weight"; publishes the history and the backend's logged-today flag.
     QCoro::Task<> fetchWeightHistory();
@@ -145,7 +146,8 @@ private:
     std::optional<QString> keychainValue(const QString& key) const;
     void sendFetchFailureEvent();
     void refreshCurrentUserUUID();
-    void applyOnboardingProfile(const OnboardingAnswers& answers);
+    void applyOnboardingProfile(const UserOnboarding& answers);
+    void restartOnboarding();
     void setHasUserLoggedWeightToday(std::optional<bool> value);
 
     QCoro::Task<> sendFitnessProfile(QUrl url, nlohmann::json body);

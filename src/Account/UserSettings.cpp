@@ -4,10 +4,10 @@
 #include "Console.h"
 #include "JwtClaims.h"
 #include "KeyValueStore.h"
-#include "OnboardingAnswers.h"
 #include "SecureStore.h"
 #include "StoredKeys.h"
 #include "UserLoginEvent.h"
+#include "UserOnboarding.h"
 #include "Utf8.h"
 #include "VTRCore.h"
 #include "WebLogin.h"
@@ -148,17 +148,15 @@ void UserSettings::handleLoginResult(const WebLoginResult& result)
 
 void UserSettings::printStoredOnboarding()
 {
-    const std::optional<QByteArray> stored = OnboardingAnswers::storedData(m_defaults);
-    if (!stored) {
+    if (!m_defaults.contains(SettingsKeys::userOnboardingData)) {
         return;
     }
-    const Decoded<OnboardingAnswers> answers = OnboardingAnswers::parse(*stored);
+    const Decoded<UserOnboarding> answers = UserOnboarding::load(m_defaults);
     if (!answers) {
         m_console.print(QStringLiteral("Failed to load user data: ") + answers.error().toString());
         return;
     }
-    const Decoded<nlohmann::json> document = StrictJson::parse(*stored);
-    m_console.print(QStringLiteral("User onboarding ") + QString::fromStdString(document.value().dump()));
+    m_console.print(QStringLiteral("User onboarding ") + QString::fromUtf8(answers.value().encode()));
 }
 
 QCoro::Task<> UserSettings::storeUser(QString email, QString userId, std::optional<QString> deviceToken)
@@ -225,11 +223,10 @@ void UserSettings::endLocalSession()
     }
     setEmail(QString());
     setLoggedIn(false);
-    // Nothing of this person may stay behind for the next one: no reminders, no identity for the widgets, and no
-    // onboarding answers that would be uploaded into the next account.
+    // Nothing of this person may stay behind for the next one: no reminders and no identity for the widgets. The
+    // onboarding answers stay; they belong to the account that claimed them and are never uploaded for another.
     m_reminders.removeAll();
     m_widgetIdentity.clear();
-    m_defaults.remove(QString(OnboardingAnswers::kStoreKey));
     m_console.print(QStringLiteral("Successfully logged out"));
 }
 

@@ -20,6 +20,8 @@ namespace SettingsKeys {
 inline constexpr QLatin1StringView hasLaunchedBefore{"hasLaunchedBefore"};
 // The onboarding answers and plan, one encoded record.
 inline constexpr QLatin1StringView userOnboardingData{"UserOnboardingData"};
+// The backend uuid of the account the stored onboarding answers belong to; absent while they belong to nobody yet.
+inline constexpr QLatin1StringView userOnboardingOwner{"UserOnboardingOwner"};
 // Written when the person finishes the onboarding; the root view shows the onboarding until then.
 inline constexpr QLatin1StringView onboardingCompleted{"isOnboardingCompleted"};
 } // namespace SettingsKeys

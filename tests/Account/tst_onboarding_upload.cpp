@@ -1,7 +1,8 @@
-// The upload of the stored onboarding answers after a profile fetch, and the local copy patched from them.
+// The upload of the stored onboarding answers after a profile fetch, the local copy patched from them, and whose
+// answers may be uploaded for which account.
 
 #include "AccountRig.h"
-#include "OnboardingAnswers.h"
+#include "UserOnboarding.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -11,11 +12,15 @@ using nlohmann::json;
 
 namespace {
 
-json notSetUpProfile()
+json notSetUpProfile(const FakeUser& user = kAlice)
 {
-    return {{"user_uuid", kAlice.uuid}, {"fitness_profile_setup", false}, {"age", 41}, {"streak", 3}, {"weight", 1.0},
+    return {{"user_uuid", user.uuid}, {"fitness_profile_setup", false}, {"age", 41}, {"streak", 3}, {"weight", 1.0},
             {"unit", "metric"}};
 }
+
+const QString kAnswersKey = QStringLiteral("UserOnboardingData");
+const QString kOwnerKey = QStringLiteral("UserOnboardingOwner");
+const QString kCompletedKey = QStringLiteral("isOnboardingCompleted");
 
 } // namespace
 
@@ -26,7 +31,7 @@ class OnboardingUploadTest : public QObject
 private:
     std::unique_ptr<Rig> m_rig;
 
-    void store(const QByteArray& answers) { m_rig->defaults.setValue(QString(OnboardingAnswers::kStoreKey), answers); }
+    void store(const QByteArray& answers) { m_rig->defaults.setValue(kAnswersKey, answers); }
 
 private Q_SLOTS:
     void init()
@@ -141,12 +146,16 @@ private Q_SLOTS:
 
     void nothingIsUploadedWithoutStoredAnswers()
     {
+        m_rig->defaults.setValue(kCompletedKey, true);
         UserInfoViewModel model(m_rig->services());
         QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
         QVERIFY(!model.userInfo()->fitness_profile_setup);
         QVERIFY(!model.hasUserWeight());
         QTest::qWait(50);
         QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(0));
+        // Without answers this person would never get goals: the onboarding asks for them again.
+        QCOMPARE(m_rig->defaults.value(kCompletedKey), QVariant(false));
+        QVERIFY(!m_rig->defaults.contains(kOwnerKey));
     }
 
     void nothingIsUploadedOnceSetUp()
@@ -176,7 +185,8 @@ private Q_SLOTS:
     void undecodableAnswersAreReported()
     {
         QFETCH(QVariant, stored);
-        m_rig->defaults.setValue(QString(OnboardingAnswers::kStoreKey), stored);
+        m_rig->defaults.setValue(kAnswersKey, stored);
+        m_rig->defaults.setValue(kCompletedKey, true);
         UserInfoViewModel model(m_rig->services());
         QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
 
@@ -188,6 +198,7 @@ private Q_SLOTS:
         QVERIFY(!model.hasUserWeight());
         QTest::qWait(50);
         QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(0));
+        QCOMPARE(m_rig->defaults.value(kCompletedKey), QVariant(false));
     }
 
     void uploadReachesTheBackend()
@@ -200,6 +211,79 @@ private Q_SLOTS:
         const FakeAccountRecord record = m_rig->accounts->record(kAlice);
         QCOMPARE(qs(record.profile.value("fitness_level", "")), QStringLiteral("3-5"));
         QCOMPARE(qs(record.notifications.value("breakfast_time", "")), QStringLiteral("07:30:00"));
+    }
+
+    void whoseAnswersAreUploaded_data()
+    {
+        QTest::addColumn<QString>("owner"); // empty: the answers belong to nobody yet
+        QTest::addColumn<bool>("bobSignsIn");
+        QTest::addColumn<bool>("setUp");
+        QTest::addColumn<bool>("uploaded");
+        QTest::addColumn<bool>("onboardingAgain");
+
+        const QString nobody;
+        const QString alice = qs(kAlice.uuid);
+        QTest::newRow("nobody's, not set up") << nobody << false << false << true << false;
+        QTest::newRow("nobody's, already set up") << nobody << false << true << false << false;
+        QTest::newRow("own, not set up yet") << alice << false << false << true << false;
+        QTest::newRow("own, already set up") << alice << false << true << false << false;
+        QTest::newRow("another's, not set up") << alice << true << false << false << true;
+        QTest::newRow("another's, already set up") << alice << true << true << false << false;
+    }
+
+    void whoseAnswersAreUploaded()
+    {
+        QFETCH(QString, owner);
+        QFETCH(bool, bobSignsIn);
+        QFETCH(bool, setUp);
+        QFETCH(bool, uploaded);
+        QFETCH(bool, onboardingAgain);
+        const FakeUser& user = bobSignsIn ? kBob : kAlice;
+        m_rig->signIn(user);
+        json profile = notSetUpProfile(user);
+        profile["fitness_profile_setup"] = setUp;
+        m_rig->setProfile(user, profile);
+        store(R"({"unit":"metric","weight":80,"goal":"Lose"})");
+        if (!owner.isEmpty()) {
+            m_rig->defaults.setValue(kOwnerKey, owner);
+        }
+        m_rig->defaults.setValue(kCompletedKey, true);
+
+        UserInfoViewModel model(m_rig->services());
+        QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
+
+        // The upload and the local patch go together, so an unpatched copy means nothing was sent.
+        QCOMPARE(model.hasUserWeight(), uploaded);
+        QCOMPARE(model.userInfo()->fitness_profile_setup, setUp || uploaded);
+        if (uploaded) {
+            QTRY_COMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+            QCOMPARE(qs(m_rig->requests("POST", "/user/fitness_profiles")[0].jsonBody()["user_uuid"]), qs(user.uuid));
+        } else {
+            QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(0));
+        }
+        // The first account after the answers were given keeps them, needed or not; nobody else takes them over.
+        QCOMPARE(m_rig->defaults.value(kOwnerKey).toString(), owner.isEmpty() ? qs(user.uuid) : owner);
+        QCOMPARE(m_rig->defaults.value(kCompletedKey), QVariant(!onboardingAgain));
+        QCOMPARE(m_rig->defaults.value(kAnswersKey).toByteArray(),
+                 QByteArray(R"({"unit":"metric","weight":80,"goal":"Lose"})"));
+    }
+
+    void freshAnswersAreUploadedOnce()
+    {
+        store(R"({"unit":"metric","weight":80})");
+        {
+            UserInfoViewModel model(m_rig->services());
+            QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
+        }
+        QTRY_VERIFY(m_rig->accounts->record(kAlice).profile.value("fitness_profile_setup", false));
+
+        // Signed in again later: the backend has the profile now, so the owned answers stay where they are.
+        UserInfoViewModel again(m_rig->services());
+        QVERIFY(QCoro::waitFor(again.fetchUserInfo()).has_value());
+        QVERIFY(again.userInfo()->fitness_profile_setup);
+        QVERIFY(!again.hasUserWeight());
+        QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+        QCOMPARE(m_rig->defaults.value(kOwnerKey), QVariant(qs(kAlice.uuid)));
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include "AccountRig.h"
 #include "FakeWebLogin.h"
-#include "OnboardingAnswers.h"
 #include "ScriptedReplies.h"
 #include "UserLoginEvent.h"
 #include "UserSettings.h"
@@ -390,7 +389,8 @@ private Q_SLOTS:
         m_rig->signIn(kAlice);
         m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
         m_rig->fillWidgetStore(kAlice);
-        m_rig->defaults.setValue(QString(OnboardingAnswers::kStoreKey), QByteArray(R"({"unit":"metric"})"));
+        m_rig->defaults.setValue(QStringLiteral("UserOnboardingData"), QByteArray(R"({"unit":"metric"})"));
+        m_rig->defaults.setValue(QStringLiteral("UserOnboardingOwner"), qs(kAlice.uuid));
         addReminders();
         if (clearingFails) {
             m_webLogin->setClearSessionError(
@@ -408,7 +408,10 @@ private Q_SLOTS:
         QCOMPARE(m_rig->keychain.items().keys(), QStringList{QStringLiteral("profileURL")});
         QCOMPARE(pendingIdentifiers(), QStringList{QStringLiteral("water_reminder")});
         QVERIFY(m_rig->appGroup->keys().isEmpty());
-        QVERIFY(!m_rig->defaults.contains(QString(OnboardingAnswers::kStoreKey)));
+        // The answers stay with the account that owns them; the next account cannot take them over.
+        QCOMPARE(m_rig->defaults.value(QStringLiteral("UserOnboardingData")),
+                 QVariant(QByteArray(R"({"unit":"metric"})")));
+        QCOMPARE(m_rig->defaults.value(QStringLiteral("UserOnboardingOwner")), QVariant(qs(kAlice.uuid)));
         QVERIFY(m_rig->defaults.value(QStringLiteral("hasLaunchedBefore")).toBool());
         const QStringList lines = m_rig->console.lines();
         QCOMPARE(lines.first(), QStringLiteral("Trying to log out"));

@@ -73,14 +73,12 @@ void run(UserOnboarding& record, const Context& context)
     record.plan = PlanComputation::computePlan(record, age);
     record.age = age;
 
-    QByteArray encoded;
     try {
-        encoded = record.encode();
+        record.store(context.store);
     } catch (const nlohmann::json::exception& error) {
         context.console.print(QStringLiteral("Failed to save user data: ") + QString::fromUtf8(error.what()));
         return;
     }
-    context.store.setValue(SettingsKeys::userOnboardingData, encoded);
 
     context.console.print(QStringLiteral("User data sent to product analytics"));
     context.sendEvent(kProfileSavedEvent, profileProperties(record));

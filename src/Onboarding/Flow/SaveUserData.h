@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OnboardingRecord.h"
+#include "UserOnboarding.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OnboardingRecord.h"
+#include "UserOnboarding.h"
 #include "OnboardingScreens.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "OnboardingRecord.h"
+#include "UserOnboarding.h"
 
 #include "KeyValueStore.h"
 
@@ -142,7 +142,11 @@ Decoded<UserOnboarding> UserOnboarding::decode(const QByteArray& bytes)
 
 void UserOnboarding::store(KeyValueStore& store) const
 {
-    store.setValue(SettingsKeys::userOnboardingData, encode());
+    const QByteArray encoded = encode();
+    store.setValue(SettingsKeys::userOnboardingData, encoded);
+    // After the answers: should this step not happen, the new answers are still bound to the earlier account, which
+    // at worst asks someone for them again, and never uploads earlier answers for someone else.
+    store.remove(SettingsKeys::userOnboardingOwner);
 }
 
 Decoded<UserOnboarding> UserOnboarding::load(const KeyValueStore& store)
@@ -155,4 +159,78 @@ Decoded<UserOnboarding> UserOnboarding::load(const KeyValueStore& store)
         return DecodeError{QString(), QStringLiteral("the stored onboarding answers are not raw bytes")};
     }
     return decode(stored.toByteArray());
+}
+
+bool StoredOnboarding::claim(KeyValueStore& store, const QString& userUuid)
+{
+    if (!store.contains(SettingsKeys::userOnboardingData)) {
+        return false;
+    }
+    const QVariant owner = store.value(SettingsKeys::userOnboardingOwner);
+    if (!owner.isValid()) {
+        store.setValue(SettingsKeys::userOnboardingOwner, userUuid);
+        return true;
+    }
+    return owner.typeId() == QMetaType::QString && owner.toString() == userUuid;
+}
+
+int FitnessProfileUpload::fitnessLevelCode(const std::optional<QString>& activityLevel)
+{
+    if (activityLevel == QStringLiteral("0-2")) {
+        return 1;
+    }
+    if (activityLevel == QStringLiteral("3-5")) {
+        return 2;
+    }
+    return 3;
+}
+
+int FitnessProfileUpload::goalCode(const std::optional<QString>& goal)
+{
+    if (goal == QStringLiteral("Lose")) {
+        return 1;
+    }
+    if (goal == QStringLiteral("Maintain")) {
+        return 2;
+    }
+    return 3;
+}
+
+nlohmann::json FitnessProfileUpload::body(const UserOnboarding& answers, const QString& userUuid)
+{
+    const auto utf8 = [](const std::optional<QString>& text) { return text.value_or(QString()).toStdString(); };
+    const auto planValue = [&answers](std::optional<qint64> Plan::*field) -> qint64 {
+        return answers.plan ? ((*answers.plan).*field).value_or(0) : 0;
+    };
+    const auto heightValue = [&answers](std::optional<qint64> OnboardingHeight::*field) -> qint64 {
+        return answers.height ? ((*answers.height).*field).value_or(0) : 0;
+    };
+
+    nlohmann::json body = {
+        {"user_uuid", userUuid.toStdString()},
+        {"weight", answers.weight.value_or(0)},
+        {"sex", utf8(answers.gender)},
+        {"age", answers.age.value_or(0)},
+        {"fitness_level", fitnessLevelCode(answers.activityLevel)},
+        {"goal", goalCode(answers.goal)},
+        {"calorie_goal", planValue(&Plan::calorieGoal)},
+        {"height_feet", heightValue(&OnboardingHeight::feet)},
+        {"height_inches", heightValue(&OnboardingHeight::inches)},
+        {"born_date", utf8(answers.bornDate)},
+        {"protein_goal", planValue(&Plan::proteinGoal)},
+        {"fats_goal", planValue(&Plan::fatsGoal)},
+        {"carbs_goal", planValue(&Plan::carbsGoal)},
+        {"weight_change_per_week", answers.weightChangePerWeek.value_or(0.0)},
+        {"goal_weight", answers.goalWeight.value_or(0)},
+        {"unit", answers.unit.toStdString()},
+        {"height_centimeters", heightValue(&OnboardingHeight::centimeters)},
+    };
+    if (const auto& times = answers.notifications) {
+        body["notifications"] = {
+            {"breakfast_time", utf8(times->breakfast_time)},
+            {"lunch_time", utf8(times->lunch_time)},
+            {"dinner_time", utf8(times->dinner_time)},
+        };
+    }
+    return body;
 }

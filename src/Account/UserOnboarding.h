@@ -12,10 +12,10 @@
 
 class KeyValueStore;
 
-// The onboarding answers and the plan computed from them, in the one stored form that the app writes under
-// "UserOnboardingData" and the account upload reads back. Field names are the JSON keys. Encoding leaves an absent
-// field out (never null) and keeps declaration order; decoding is strict about types, takes a missing key or null
-// as absent, ignores unknown keys, and fails as a whole when `unit` is missing.
+// The onboarding answers and the plan computed from them, in the one stored form that the onboarding flow writes
+// under "UserOnboardingData" and the account upload reads back. Field names are the JSON keys. Encoding leaves an
+// absent field out (never null) and keeps declaration order; decoding is strict about types, takes a missing key or
+// null as absent, ignores unknown keys, and fails as a whole when `unit` is missing.
 
 // The height answer: feet and inches in imperial answers, centimeters in metric ones.
 struct OnboardingHeight
@@ -80,10 +80,34 @@ struct UserOnboarding
     QByteArray encode() const;
     static Decoded<UserOnboarding> decode(const QByteArray& bytes);
 
-    // Stores the encoded record as raw bytes under "UserOnboardingData", replacing what was there.
+    // Stores the encoded record as raw bytes under "UserOnboardingData", replacing what was there, as answers that
+    // belong to no account yet. Throws like encode(), before anything is written.
     void store(KeyValueStore& store) const;
     // Reads the stored record back; an error when it is missing, not bytes or not a valid record.
     static Decoded<UserOnboarding> load(const KeyValueStore& store);
 
     bool operator==(const UserOnboarding&) const = default;
 };
+
+// Whose the stored answers are. They are stored without an owner; the first account whose profile is fetched
+// after that claims them, its backend uuid going under "UserOnboardingOwner", and from then on they are uploaded
+// for that account only. Signing out keeps both, so answers never move on to the next person who signs in here.
+namespace StoredOnboarding {
+
+// Claims stored answers that have no owner for userUuid. True when answers are stored and are userUuid's.
+bool claim(KeyValueStore& store, const QString& userUuid);
+
+} // namespace StoredOnboarding
+
+// The body of POST "/user/fitness_profiles", the answers uploaded as a person's fitness profile.
+namespace FitnessProfileUpload {
+
+// The backend's codes: "0-2" is 1, "3-5" is 2, anything else or nothing is 3.
+int fitnessLevelCode(const std::optional<QString>& activityLevel);
+// "Lose" is 1, "Maintain" is 2, anything else or nothing is 3.
+int goalCode(const std::optional<QString>& goal);
+
+// Absent answers are sent as 0 or as the empty text; "notifications" is there only when reminder times were chosen.
+nlohmann::json body(const UserOnboarding& answers, const QString& userUuid);
+
+} // namespace FitnessProfileUpload

@@ -1,5 +1,5 @@
 #include "MemoryKeyValueStore.h"
-#include "OnboardingRecord.h"
+#include "UserOnboarding.h"
 
 #include <QTest>
 
@@ -150,6 +150,53 @@ private Q_SLOTS:
 
         store.setValue(QStringLiteral("UserOnboardingData"), QStringLiteral(R"({"unit":"imperial"})"));
         QVERIFY(!UserOnboarding::load(store).ok());
+    }
+
+    void newAnswersBelongToNobody()
+    {
+        MemoryKeyValueStore store;
+        completeImperialRecord().store(store);
+        store.setValue(QStringLiteral("UserOnboardingOwner"), QStringLiteral("uuid-alice"));
+
+        UserOnboarding next;
+        next.gender = QStringLiteral("female");
+        next.store(store);
+
+        QCOMPARE(store.keys(), QStringList{QStringLiteral("UserOnboardingData")});
+        QVERIFY(StoredOnboarding::claim(store, QStringLiteral("uuid-bob")));
+        QCOMPARE(store.value(QStringLiteral("UserOnboardingOwner")), QVariant(QStringLiteral("uuid-bob")));
+    }
+
+    void claimingStoredAnswers_data()
+    {
+        QTest::addColumn<bool>("answersStored");
+        QTest::addColumn<QVariant>("owner");
+        QTest::addColumn<bool>("claimed");
+        QTest::addColumn<QVariant>("ownerAfter");
+
+        const QVariant none;
+        const QVariant alice(QStringLiteral("uuid-alice"));
+        const QVariant bob(QStringLiteral("uuid-bob"));
+        QTest::newRow("no answers") << false << none << false << none;
+        QTest::newRow("answers of nobody") << true << none << true << alice;
+        QTest::newRow("answers of this account") << true << alice << true << alice;
+        QTest::newRow("answers of another account") << true << bob << false << bob;
+    }
+
+    void claimingStoredAnswers()
+    {
+        QFETCH(bool, answersStored);
+        QFETCH(QVariant, owner);
+        QFETCH(bool, claimed);
+        QFETCH(QVariant, ownerAfter);
+        MemoryKeyValueStore store;
+        if (answersStored) {
+            UserOnboarding().store(store);
+        }
+        store.setValue(QStringLiteral("UserOnboardingOwner"), owner);
+
+        QCOMPARE(StoredOnboarding::claim(store, QStringLiteral("uuid-alice")), claimed);
+        QCOMPARE(store.value(QStringLiteral("UserOnboardingOwner")), ownerAfter);
     }
 };
 
