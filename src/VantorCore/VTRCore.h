@@ -21,6 +21,7 @@
 
 struct VTRServerConfiguration;
 struct VTRCoreRuntime;
+class VTRCollectionGate;
 class AdSessionStore;
 class ServerConfigProvider;
 
@@ -56,6 +57,10 @@ public:
     static void setup(const VTRCoreConfiguration& configuration);
     // Whether a set-up sequence has been started and has not finished yet.
     static bool isSetupRunning();
+
+    // Links every service wrapper to the adapter the process registry has for it (a wrapper without one keeps its
+    // fallback), in set-up's order; linking Firebase Analytics arms `gate`. Writes no line of its own.
+    static void linkEveryServiceToAdapter(VTRCollectionGate& gate);
 
     // For tests only: forgets everything install() and set-up built or stored (the configuration document, the
     // delegates, the configuration-service client), so the next test can install fakes of its own. The adapters in

@@ -131,9 +131,14 @@ QCoro::Task<> VTRCore::performSetup(std::shared_ptr<VTRCoreRuntime> runtime, VTR
 void VTRCore::linkServicesToAdapter(VTRCoreRuntime& runtime)
 {
     VTRLog::log(VTRLogTier::Notice, "Link Services To Adapter");
+    linkEveryServiceToAdapter(runtime.gate);
+}
+
+void VTRCore::linkEveryServiceToAdapter(VTRCollectionGate& gate)
+{
     VTRCrashlytics::linkToAdapter();
     VTRFbPerformance::linkToAdapter();
-    VTRFbAnalytics::linkToAdapter(runtime.gate);
+    VTRFbAnalytics::linkToAdapter(gate);
     VTRFbRemoteConfig::linkToAdapter();
     VTRSingular::linkToAdapter();
     VTROneSignal::linkToAdapter();

@@ -1,28 +1,24 @@
 #pragma once
 
-// A host app for the VTRCore tests: the platform fakes VTRCore::install() takes, a loopback configuration service
-// serving the fixture document, recording adapters in every wrapper's slot and a capturing log sink. One per test
-// function; its destructor forgets Vantor's process-wide state again.
+// A host app for the VTRCore tests: over the rig's captured log, bundle, defaults and clock, the other platform fakes
+// VTRCore::install() takes, a loopback configuration service serving the fixture document and recording adapters in
+// every wrapper's slot. One per test function; its destructor forgets Vantor's process-wide state again.
 
-#include "FakeAppBundle.h"
 #include "FakeAppLifecycle.h"
-#include "FakeClock.h"
 #include "FakeTrackingAuthorization.h"
 #include "LoopbackPeer.h"
-#include "MemoryKeyValueStore.h"
 #include "MemorySecureStore.h"
-#include "RecordingAdapters.h"
 #include "VTRConfigurationClient.h"
 #include "VTRCore.h"
 #include "VTRFieldDecryption.h"
-#include "VTRLog.h"
+#include "VantorTestRig.h"
 #include "tst_vtr_server_configuration_fixture.h"
 
 #include <QNetworkAccessManager>
 
 #include <memory>
 
-class VTRCoreTestHost
+class VTRCoreTestHost : public VantorTestRig
 {
 public:
     static constexpr char configPath[] = "/api/public/config";
@@ -43,11 +39,7 @@ public:
         VTRConsentService::setShared(nullptr);
     }
 
-    ~VTRCoreTestHost()
-    {
-        VTRCore::resetForTesting();
-        resetAdapterSlots();
-    }
+    ~VTRCoreTestHost() { VTRCore::resetForTesting(); }
 
     VTRCoreTestHost(const VTRCoreTestHost&) = delete;
     VTRCoreTestHost& operator=(const VTRCoreTestHost&) = delete;
@@ -78,24 +70,9 @@ public:
         return std::nullopt;
     }
 
-    // The messages of every written log line, in order.
-    QStringList messages() const
-    {
-        QStringList result;
-        for (const VTRLogLine& line : sink->lines()) {
-            result.append(line.message);
-        }
-        return result;
-    }
-
-    std::shared_ptr<VTRCapturingLogSink> sink = std::make_shared<VTRCapturingLogSink>();
-    VTRScopedLogSink sinkScope{sink};
     std::shared_ptr<CallJournal> journal = std::make_shared<CallJournal>();
     LoopbackPeer peer;
-    FakeAppBundle bundle;
-    MemoryKeyValueStore defaults;
     MemorySecureStore keychain;
-    FakeClock clock;
     FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
     FakeTrackingAuthorization authorization;
     QNetworkAccessManager network;

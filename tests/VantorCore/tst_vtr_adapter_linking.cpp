@@ -1,12 +1,11 @@
 // Linking each service wrapper to an adapter found by class name, and the fallback adapters' behaviour.
 
-#include "FakeAppBundle.h"
-#include "FakeClock.h"
-#include "MemoryKeyValueStore.h"
 #include "RecordingAdapters.h"
 #include "VTRAdapterRegistration.h"
 #include "VTRCollectionGate.h"
+#include "VTRCore.h"
 #include "VTRLog.h"
+#include "VantorTestRig.h"
 
 #include <QtTest>
 
@@ -176,61 +175,28 @@ class TestAdapterLinking : public QObject
     Q_OBJECT
 
 private:
-    std::shared_ptr<VTRCapturingLogSink> m_log;
-    std::unique_ptr<VTRScopedLogSink> m_scope;
-    FakeAppBundle m_bundle;
-    MemoryKeyValueStore m_defaults;
-    FakeClock m_clock;
-
-    QStringList loggedMessages() const
-    {
-        QStringList messages;
-        for (const VTRLogLine& line : m_log->lines()) {
-            messages.append(line.message);
-        }
-        return messages;
-    }
+    std::optional<VantorTestRig> m_rig;
 
 private Q_SLOTS:
-    void init()
-    {
-        resetAdapterSlots();
-        m_log = std::make_shared<VTRCapturingLogSink>();
-        m_scope = std::make_unique<VTRScopedLogSink>(m_log);
-    }
-
-    void cleanup()
-    {
-        m_scope.reset();
-        resetAdapterSlots();
-    }
+    void init() { m_rig.emplace(); }
+    void cleanup() { m_rig.reset(); }
 
     // Nothing registered under any name in this program: linking the process registry changes nothing, says
     // nothing, and calls reach the fallbacks.
     void withoutAdapterModulesEverySlotKeepsItsFallback()
     {
         QVERIFY(VTRAdapterRegistry::process().classNames().isEmpty());
-        VTRCollectionGate gate(m_bundle, m_defaults, m_clock);
-        VTRCrashlytics::linkToAdapter();
-        VTRFbPerformance::linkToAdapter();
-        VTRFbAnalytics::linkToAdapter(gate);
-        VTRFbRemoteConfig::linkToAdapter();
-        VTRSingular::linkToAdapter();
-        VTROneSignal::linkToAdapter();
-        VTRDatadog::linkToAdapter();
-        VTRAmplitude::linkToAdapter();
-        VTRConsentService::linkToAdapter();
-        VTRAppsFlyer::linkToAdapter();
-        VTRCorvex::linkToAdapter();
-        QVERIFY(m_log->lines().isEmpty());
+        VTRCollectionGate gate(m_rig->bundle, m_rig->defaults, m_rig->clock);
+        VTRCore::linkEveryServiceToAdapter(gate);
+        QVERIFY(m_rig->log->lines().isEmpty());
         QVERIFY(VTRFbAnalytics::holdsFallback());
         QVERIFY(!VTRConsentService::isAdapterLinked());
         QVERIFY(dynamic_cast<EmptyVTRAmplitudeAdapter*>(VTRAmplitude::shared().get()));
         QVERIFY(dynamic_cast<EmptyVTRSingularAdapter*>(VTRSingular::shared().get()));
 
         VTRAmplitude::track(QStringLiteral("meal_logged"), VTRDictionary{{QStringLiteral("kcal"), 420}});
-        QCOMPARE(m_log->lines().size(), 1);
-        const VTRLogLine line = m_log->lines().constFirst();
+        QCOMPARE(m_rig->log->lines().size(), 1);
+        const VTRLogLine line = m_rig->log->lines().constFirst();
         QCOMPARE(line.tier, VTRLogTier::Warning);
         QCOMPARE(line.message, QStringLiteral("Amplitude event dropped, adapter not linked"));
         QCOMPARE(line.detail, std::optional<QString>(QStringLiteral("meal_logged")));
@@ -261,7 +227,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, service);
         QFETCH(QList<int>, present);
-        VTRCollectionGate gate(m_bundle, m_defaults, m_clock);
+        VTRCollectionGate gate(m_rig->bundle, m_rig->defaults, m_rig->clock);
         const ServiceCase serviceCase = serviceCases(&gate).value(service);
 
         VTRAdapterRegistry registry;
@@ -273,8 +239,8 @@ private Q_SLOTS:
         QCOMPARE(serviceCase.installed(), -1); // read before linking: the fallback, created on that read
         serviceCase.link(registry);
 
-        QCOMPARE(loggedMessages(), expectedLines);
-        for (const VTRLogLine& line : m_log->lines()) {
+        QCOMPARE(m_rig->messages(), expectedLines);
+        for (const VTRLogLine& line : m_rig->log->lines()) {
             QCOMPARE(line.tier, VTRLogTier::Notice);
             QVERIFY(!line.detail);
         }
@@ -295,7 +261,7 @@ private Q_SLOTS:
             !registry.implements<VTRAmplitudeProvider>(QStringLiteral("VantorAmplitudeAdapter.VTRAmplitudeAdapter")));
 
         VTRAmplitude::linkToAdapter(registry);
-        QVERIFY(m_log->lines().isEmpty());
+        QVERIFY(m_rig->log->lines().isEmpty());
         QVERIFY(dynamic_cast<EmptyVTRAmplitudeAdapter*>(VTRAmplitude::shared().get()));
 
         CountedAmplitudeAdapter::created = 0;
@@ -303,7 +269,7 @@ private Q_SLOTS:
                                                              "VantorAmplitudeAdapter_v1_16_6.VTRAmplitudeAdapter");
         VTRAmplitude::linkToAdapter(registry);
         QCOMPARE(CountedAmplitudeAdapter::created, 1);
-        QCOMPARE(loggedMessages(), QStringList{QStringLiteral("Amplitude v1_16_6 adapter auto-bootstrapped")});
+        QCOMPARE(m_rig->messages(), QStringList{QStringLiteral("Amplitude v1_16_6 adapter auto-bootstrapped")});
         QVERIFY(dynamic_cast<CountedAmplitudeAdapter*>(VTRAmplitude::shared().get()));
     }
 
@@ -318,8 +284,8 @@ private Q_SLOTS:
     void linkingFirebaseAnalyticsArmsTheGate()
     {
         QFETCH(bool, adapterPresent);
-        m_bundle.set(QString::fromLatin1(VTRCollectionGate::collectionEnabledInfoKey), false);
-        VTRCollectionGate gate(m_bundle, m_defaults, m_clock);
+        m_rig->bundle.set(QString::fromLatin1(VTRCollectionGate::collectionEnabledInfoKey), false);
+        VTRCollectionGate gate(m_rig->bundle, m_rig->defaults, m_rig->clock);
         VTRAdapterRegistry registry;
         if (adapterPresent) {
             VTRAdapterRegistration::add<RecordingFbAnalyticsAdapter>(
@@ -337,9 +303,9 @@ private Q_SLOTS:
             expected << QStringLiteral("Collection deferred in Info.plist but no Firebase Analytics adapter is "
                                        "linked — nothing can release it, Firebase Analytics stays disabled");
         }
-        QCOMPARE(loggedMessages(), expected);
+        QCOMPARE(m_rig->messages(), expected);
         if (!adapterPresent) {
-            QCOMPARE(m_log->lines().constLast().tier, VTRLogTier::Error);
+            QCOMPARE(m_rig->log->lines().constLast().tier, VTRLogTier::Error);
         }
     }
 
@@ -454,7 +420,7 @@ private Q_SLOTS:
         QFETCH(std::function<void()>, call);
         QFETCH(QList<ExpectedLine>, expected);
         call();
-        const QList<VTRLogLine> lines = m_log->lines();
+        const QList<VTRLogLine> lines = m_rig->log->lines();
         QCOMPARE(lines.size(), expected.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             QCOMPARE(lines.at(i).tier, expected.at(i).tier);

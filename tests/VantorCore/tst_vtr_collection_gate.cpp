@@ -1,12 +1,9 @@
 // The Firebase Analytics collection gate: arming from the Info.plist and the persisted flag, holding at most 500
 // sends, releasing once with a reason, replaying in order, and the one-shot timeout on the injected clock.
 
-#include "FakeAppBundle.h"
-#include "FakeClock.h"
-#include "MemoryKeyValueStore.h"
-#include "RecordingAdapters.h"
 #include "VTRCollectionGate.h"
 #include "VTRLog.h"
+#include "VantorTestRig.h"
 
 #include <QtTest>
 
@@ -21,41 +18,29 @@ class TestCollectionGate : public QObject
     Q_OBJECT
 
 private:
-    std::shared_ptr<VTRCapturingLogSink> m_log;
-    std::unique_ptr<VTRScopedLogSink> m_scope;
-    std::shared_ptr<RecordingFbAnalyticsAdapter> m_analytics;
-    FakeAppBundle m_bundle;
-    std::unique_ptr<MemoryKeyValueStore> m_defaults;
-    FakeClock m_clock;
+    std::optional<VantorTestRig> m_rig;
 
     const QString releasedKey = QString::fromLatin1(VTRCollectionGate::releasedKey);
 
-    void deferCollection() { m_bundle.set(QString::fromLatin1(VTRCollectionGate::collectionEnabledInfoKey), false); }
+    void deferCollection()
+    {
+        m_rig->bundle.set(QString::fromLatin1(VTRCollectionGate::collectionEnabledInfoKey), false);
+    }
 
     std::unique_ptr<VTRCollectionGate> holdingGate()
     {
         deferCollection();
-        auto gate = std::make_unique<VTRCollectionGate>(m_bundle, *m_defaults, m_clock);
+        auto gate = std::make_unique<VTRCollectionGate>(m_rig->bundle, m_rig->defaults, m_rig->clock);
         gate->armIfConfigured();
         [&] { QCOMPARE(gate->state(), VTRCollectionGate::State::Holding); }();
-        m_log->clear();
+        m_rig->log->clear();
         return gate;
-    }
-
-    // "message" or "message: detail" for every line written.
-    QStringList lines() const
-    {
-        QStringList result;
-        for (const VTRLogLine& line : m_log->lines()) {
-            result.append(line.detail ? line.message + QStringLiteral(": ") + *line.detail : line.message);
-        }
-        return result;
     }
 
     QStringList releases() const
     {
         QStringList result;
-        for (const VTRLogLine& line : m_log->lines()) {
+        for (const VTRLogLine& line : m_rig->log->lines()) {
             if (line.message == QStringLiteral("Firebase Analytics collection released")) {
                 result.append(line.detail.value_or(QString()));
             }
@@ -66,19 +51,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_log = std::make_shared<VTRCapturingLogSink>();
-        m_scope = std::make_unique<VTRScopedLogSink>(m_log);
-        m_analytics = std::make_shared<RecordingFbAnalyticsAdapter>();
-        VTRFbAnalytics::setShared(m_analytics);
-        m_bundle = FakeAppBundle();
-        m_defaults = std::make_unique<MemoryKeyValueStore>();
+        m_rig.emplace();
+        m_rig->installAnalytics();
     }
 
-    void cleanup()
-    {
-        m_scope.reset();
-        VTRFbAnalytics::setShared(nullptr);
-    }
+    void cleanup() { m_rig.reset(); }
 
     // Anything but a Boolean false in the Info.plist leaves the gate open: sends run at once, release and timeout
     // do nothing.
@@ -103,23 +80,23 @@ private Q_SLOTS:
         QFETCH(QVariant, value);
         QFETCH(QStringList, expectedLines);
         if (value.isValid()) {
-            m_bundle.set(QString::fromLatin1(VTRCollectionGate::collectionEnabledInfoKey), value);
+            m_rig->bundle.set(QString::fromLatin1(VTRCollectionGate::collectionEnabledInfoKey), value);
         }
-        VTRCollectionGate gate(m_bundle, *m_defaults, m_clock);
+        VTRCollectionGate gate(m_rig->bundle, m_rig->defaults, m_rig->clock);
         gate.armIfConfigured();
-        QCOMPARE(lines(), expectedLines);
+        QCOMPARE(m_rig->lines(), expectedLines);
 
         int ran = 0;
         gate.submit(QStringLiteral("login"), [&] { ++ran; });
         QCOMPARE(ran, 1);
         gate.scheduleTimeout(8);
         gate.release(QStringLiteral("att_answered"));
-        m_clock.advance(10s);
+        m_rig->clock.advance(10s);
         QCOMPARE(gate.state(), VTRCollectionGate::State::Open);
         QVERIFY(!gate.hasTimeout());
-        QCOMPARE(lines(), expectedLines);
-        QVERIFY(m_analytics->calls().isEmpty());
-        QVERIFY(!m_defaults->contains(releasedKey));
+        QCOMPARE(m_rig->lines(), expectedLines);
+        QVERIFY(m_rig->analytics->calls().isEmpty());
+        QVERIFY(!m_rig->defaults.contains(releasedKey));
     }
 
     void holdsUntilReleasedThenReplaysInOrderAndRemembers()
@@ -136,24 +113,24 @@ private Q_SLOTS:
 
             gate->release(QStringLiteral("att_answered"));
             QCOMPARE(ran, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-            QCOMPARE(lines(),
+            QCOMPARE(m_rig->lines(),
                      (QStringList{QStringLiteral("Firebase Analytics collection released: att_answered"),
                                   QStringLiteral("Replaying Firebase sends held for the collection gate: 3")}));
-            QCOMPARE(m_analytics->calls().size(), 1);
-            QCOMPARE(m_analytics->calls().constFirst().operation, QStringLiteral("setCollectionEnabled"));
-            QCOMPARE(m_analytics->calls().constFirst().arguments, QVariantList{true});
-            QCOMPARE(m_defaults->value(releasedKey), QVariant(true));
+            QCOMPARE(m_rig->analytics->calls().size(), 1);
+            QCOMPARE(m_rig->analytics->calls().constFirst().operation, QStringLiteral("setCollectionEnabled"));
+            QCOMPARE(m_rig->analytics->calls().constFirst().arguments, QVariantList{true});
+            QCOMPARE(m_rig->defaults.value(releasedKey), QVariant(true));
             QCOMPARE(gate->state(), VTRCollectionGate::State::Open);
 
             gate->release(QStringLiteral("timeout after 8.0s")); // a second release does nothing
             QCOMPARE(releases(), QStringList{QStringLiteral("att_answered")});
         }
         // The next launch finds the flag and never arms.
-        m_log->clear();
-        VTRCollectionGate next(m_bundle, *m_defaults, m_clock);
+        m_rig->log->clear();
+        VTRCollectionGate next(m_rig->bundle, m_rig->defaults, m_rig->clock);
         next.armIfConfigured();
         QCOMPARE(next.state(), VTRCollectionGate::State::Open);
-        QVERIFY(m_log->lines().isEmpty());
+        QVERIFY(m_rig->log->lines().isEmpty());
     }
 
     void keepsAtMost500AndWarnsOnceWithTheFirstDroppedLabel()
@@ -164,9 +141,10 @@ private Q_SLOTS:
             gate->submit(QStringLiteral("event_%1").arg(i), [&ran, i] { ran.append(i); });
         }
         QCOMPARE(gate->heldCount(), VTRCollectionGate::capacity);
-        QCOMPARE(m_log->lines().size(), 1);
-        QCOMPARE(m_log->lines().constFirst().tier, VTRLogTier::Error);
-        QCOMPARE(lines(), QStringList{QStringLiteral("Firebase collection gate full, dropping sends: event_501")});
+        QCOMPARE(m_rig->log->lines().size(), 1);
+        QCOMPARE(m_rig->log->lines().constFirst().tier, VTRLogTier::Error);
+        QCOMPARE(m_rig->lines(),
+                 QStringList{QStringLiteral("Firebase collection gate full, dropping sends: event_501")});
 
         gate->release(QStringLiteral("att_answered"));
         QCOMPARE(ran.size(), 500);
@@ -186,7 +164,7 @@ private Q_SLOTS:
         gate->submit(QStringLiteral("second"), [&] { ran.append(QStringLiteral("second")); });
         gate->release(QStringLiteral("att_answered"));
         QCOMPARE(ran, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("nested")}));
-        QCOMPARE(lines().filter(QStringLiteral("Replaying")),
+        QCOMPARE(m_rig->lines().filter(QStringLiteral("Replaying")),
                  (QStringList{QStringLiteral("Replaying Firebase sends held for the collection gate: 2"),
                               QStringLiteral("Replaying Firebase sends held for the collection gate: 1")}));
         QCOMPARE(gate->state(), VTRCollectionGate::State::Open);
@@ -214,19 +192,19 @@ private Q_SLOTS:
         auto gate = holdingGate();
         gate->scheduleTimeout(seconds);
         gate->scheduleTimeout(seconds); // a second call adds nothing
-        QCOMPARE(m_clock.pendingCount(), 1);
+        QCOMPARE(m_rig->clock.pendingCount(), 1);
         QVERIFY(gate->hasTimeout());
 
         if (notBeforeMs > 0) {
-            m_clock.advance(std::chrono::milliseconds(notBeforeMs));
+            m_rig->clock.advance(std::chrono::milliseconds(notBeforeMs));
             QCOMPARE(gate->state(), VTRCollectionGate::State::Holding);
         }
         if (answerAfterMs >= 0) {
-            m_clock.advance(std::chrono::milliseconds(answerAfterMs - notBeforeMs));
+            m_rig->clock.advance(std::chrono::milliseconds(answerAfterMs - notBeforeMs));
             gate->release(QStringLiteral("att_answered"));
-            QCOMPARE(m_clock.pendingCount(), 0); // the timeout was cancelled
+            QCOMPARE(m_rig->clock.pendingCount(), 0); // the timeout was cancelled
         }
-        m_clock.advance(60s);
+        m_rig->clock.advance(60s);
         QCOMPARE(releases(), expectedReleases);
         QCOMPARE(gate->state(), VTRCollectionGate::State::Open);
         QVERIFY(!gate->hasTimeout());
@@ -248,7 +226,7 @@ private Q_SLOTS:
         auto gate = holdingGate();
         gate->scheduleTimeout(seconds);
         gate->scheduleTimeout(8); // already armed: ignored
-        m_clock.advance(std::chrono::hours(24 * 40));
+        m_rig->clock.advance(std::chrono::hours(24 * 40));
         QCOMPARE(gate->state(), VTRCollectionGate::State::Holding);
         gate->release(QStringLiteral("att_answered"));
         QCOMPARE(releases(), QStringList{QStringLiteral("att_answered")});

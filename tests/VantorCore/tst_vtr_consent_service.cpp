@@ -1,9 +1,9 @@
 // The consent-management service: waiting for the first result with and without an adapter, storing results,
 // reporting a shown form, and passing consent on to Firebase Analytics.
 
-#include "RecordingAdapters.h"
 #include "VTRConsentService.h"
 #include "VTRLog.h"
+#include "VantorTestRig.h"
 
 #include <QtTest>
 
@@ -62,9 +62,7 @@ class TestConsentService : public QObject
     Q_OBJECT
 
 private:
-    std::shared_ptr<VTRCapturingLogSink> m_log;
-    std::unique_ptr<VTRScopedLogSink> m_scope;
-    std::shared_ptr<RecordingFbAnalyticsAdapter> m_analytics;
+    std::optional<VantorTestRig> m_rig;
     QList<Report> m_reports;
 
     VTRConsentReporter reporter()
@@ -72,19 +70,10 @@ private:
         return [this](VTRConsentSource source, bool granted) { m_reports.append({source, granted}); };
     }
 
-    QStringList messages() const
-    {
-        QStringList result;
-        for (const VTRLogLine& line : m_log->lines()) {
-            result.append(line.message);
-        }
-        return result;
-    }
-
     QList<QVariantList> consentCalls() const
     {
         QList<QVariantList> result;
-        for (const RecordedCall& call : m_analytics->calls()) {
+        for (const RecordedCall& call : m_rig->analytics->calls()) {
             if (call.operation == QStringLiteral("setCMPConsent")) {
                 result.append(call.arguments);
             }
@@ -95,19 +84,12 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_log = std::make_shared<VTRCapturingLogSink>();
-        m_scope = std::make_unique<VTRScopedLogSink>(m_log);
-        m_analytics = std::make_shared<RecordingFbAnalyticsAdapter>();
-        VTRFbAnalytics::setShared(m_analytics);
-        VTRConsentService::setShared(nullptr);
+        m_rig.emplace();
+        m_rig->installAnalytics();
         m_reports.clear();
     }
 
-    void cleanup()
-    {
-        m_scope.reset();
-        resetAdapterSlots();
-    }
+    void cleanup() { m_rig.reset(); }
 
     void withoutAdapterSetUpNeverWaitsAndARequestGetsTheFallbackAnswer()
     {
@@ -116,16 +98,17 @@ private Q_SLOTS:
         QVERIFY(wait.isReady());
         QVERIFY(QCoro::waitFor(wait) == VTRCMPResult::notLinked());
         QVERIFY(!service.currentResult());
-        QVERIFY(m_log->lines().isEmpty());
+        QVERIFY(m_rig->log->lines().isEmpty());
 
         const VTRCMPResult answer = QCoro::waitFor(service.requestCMP(nullptr, false, std::nullopt));
         QVERIFY(answer == VTRCMPResult::notLinked());
         QVERIFY(service.currentResult() == VTRCMPResult::notLinked());
-        QCOMPARE(messages(), (QStringList{QStringLiteral("CMP requested but no CMP adapter is linked"),
-                                          QStringLiteral("CMP consent not propagated to Firebase Consent Mode (state "
-                                                         "unknown)"),
-                                          QStringLiteral("CMP requestCMP result")}));
-        QCOMPARE(m_log->lines().constLast().detail,
+        QCOMPARE(m_rig->messages(),
+                 (QStringList{QStringLiteral("CMP requested but no CMP adapter is linked"),
+                              QStringLiteral("CMP consent not propagated to Firebase Consent Mode (state "
+                                             "unknown)"),
+                              QStringLiteral("CMP requestCMP result")}));
+        QCOMPARE(m_rig->log->lines().constLast().detail,
                  std::optional<QString>(QStringLiteral("consentStatus: unknown, canRequestAds: false, "
                                                        "privacyOptionsRequired: false, formPresented: false, "
                                                        "error: adapterNotLinked")));
@@ -141,7 +124,7 @@ private Q_SLOTS:
         VTRConsentService service(reporter());
 
         QVERIFY(QCoro::waitFor(service.waitForFirstCMPResult()) == *adapter->persisted);
-        QCOMPARE(messages(), QStringList{QStringLiteral("CMP resolved silently from persisted consent")});
+        QCOMPARE(m_rig->messages(), QStringList{QStringLiteral("CMP resolved silently from persisted consent")});
         QCOMPARE(consentCalls(), (QList<QVariantList>{{true, true}}));
         QVERIFY(m_reports.isEmpty());
         QVERIFY(service.currentResult() == *adapter->persisted);
@@ -162,7 +145,8 @@ private Q_SLOTS:
         auto wait = service.waitForFirstCMPResult();
         QVERIFY(!wait.isReady());
         QCOMPARE(service.waiterCount(), 1);
-        QCOMPARE(messages(), QStringList{QStringLiteral("Setup is waiting for the first VTRCore.requestCMP call")});
+        QCOMPARE(m_rig->messages(),
+                 QStringList{QStringLiteral("Setup is waiting for the first VTRCore.requestCMP call")});
 
         QObject presenter;
         const VTRCMPResult answer = QCoro::waitFor(service.requestCMP(&presenter, false, std::nullopt));
@@ -239,11 +223,11 @@ private Q_SLOTS:
             result(static_cast<VTRCMPConsentStatus>(status), canRequestAds, false));
         if (expected < 0) {
             QVERIFY(consentCalls().isEmpty());
-            QCOMPARE(messages(), QStringList{QStringLiteral(
-                                     "CMP consent not propagated to Firebase Consent Mode (state unknown)")});
+            QCOMPARE(m_rig->messages(), QStringList{QStringLiteral(
+                                            "CMP consent not propagated to Firebase Consent Mode (state unknown)")});
         } else {
             QCOMPARE(consentCalls(), (QList<QVariantList>{{expected == 1, expected == 1}}));
-            QVERIFY(m_log->lines().isEmpty());
+            QVERIFY(m_rig->log->lines().isEmpty());
         }
     }
 };

@@ -49,8 +49,8 @@ private Q_SLOTS:
                                                u"Event dropped, Vantor Core not installed"_s,
                                                u"Vantor Core setup called before install, ignored"_s,
                                                u"Vantor Core not installed, consent not requested"_s}));
-        QCOMPARE(host.sink->lines().first().detail, std::optional<QString>(u"core_feature_used"_s));
-        QCOMPARE(host.sink->lines().first().tier, VTRLogTier::Warning);
+        QCOMPARE(host.log->lines().first().detail, std::optional<QString>(u"core_feature_used"_s));
+        QCOMPARE(host.log->lines().first().tier, VTRLogTier::Warning);
     }
 
     void secondInstallIsIgnored()

@@ -79,7 +79,7 @@ qsizetype indexOfPrefix(const QStringList& list, const QString& prefix)
 
 std::optional<VTRLogLine> lineWithMessage(const VTRCoreTestHost& host, const QString& message)
 {
-    for (const VTRLogLine& line : host.sink->lines()) {
+    for (const VTRLogLine& line : host.log->lines()) {
         if (line.message == message) {
             return line;
         }
@@ -171,13 +171,13 @@ private Q_SLOTS:
                               u"Initialize Singular"_s, u"Initialize Services Finished"_s,
                               u"Replaying events tracked before the services were ready"_s,
                               u"Vantor Core setup finished"_s}));
-        const QList<VTRLogLine> lines = host.sink->lines();
+        const QList<VTRLogLine> lines = host.log->lines();
         QVERIFY2(lines.first().prefix.endsWith(u"VTRCore::performSetup"_s), qPrintable(lines.first().prefix));
         QVERIFY2(lines[3].prefix.endsWith(u"VTRCore::initializeCorvex"_s), qPrintable(lines[3].prefix));
         // The services' lines carry the identifier as a private detail, which the app's sink never shows.
         const QString id = deviceIdOf(host);
         QCOMPARE(lines[4].detail, std::optional<QString>(id));
-        QVERIFY(!host.sink->renderedLines().join(u'\n').contains(id));
+        QVERIFY(!host.log->renderedLines().join(u'\n').contains(id));
 
         // The fetched document is stored for everyone to read.
         VERIFY_CONFIGURATION(*VTRCore::serverConfig(), ConfigFixture::expectedConfiguration());

@@ -1,4 +1,5 @@
 #include "MemoryKeyValueStore.h"
+#include "SentEvent.h"
 #include "VTRCounters.h"
 #include "VTREventDispatch.h"
 
@@ -14,22 +15,6 @@ using Destinations = QList<VTREventDestination>;
 using Services = QList<TargetService>;
 
 namespace {
-
-// One call that reached a service.
-struct Sent
-{
-    QString service;
-    QString name;
-    std::optional<QVariantMap> parameters;
-
-    bool operator==(const Sent&) const = default;
-};
-
-char* toString(const Sent& sent) // picked up by QCOMPARE
-{
-    QStringList keys = sent.parameters ? sent.parameters->keys() : QStringList{u"nil"_s};
-    return qstrdup(qPrintable(sent.service + u' ' + sent.name + u" {"_s + keys.join(u',') + u'}'));
-}
 
 // Stands in for the four wrappers, the collection gate and the detached-task runner, and records what reaches them.
 class RecordingServices

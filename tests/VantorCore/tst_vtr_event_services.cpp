@@ -1,6 +1,7 @@
 #include "FakeAppBundle.h"
 #include "FakeClock.h"
 #include "MemoryKeyValueStore.h"
+#include "SentEvent.h"
 #include "VTRAmplitude.h"
 #include "VTRAppsFlyer.h"
 #include "VTRCollectionGate.h"
@@ -17,22 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// One call that reached an adapter.
-struct Sent
-{
-    QString service;
-    QString name;
-    std::optional<QVariantMap> parameters;
-
-    bool operator==(const Sent&) const = default;
-};
-
-char* toString(const Sent& sent) // picked up by QCOMPARE
-{
-    QStringList keys = sent.parameters ? sent.parameters->keys() : QStringList{u"nil"_s};
-    return qstrdup(qPrintable(sent.service + u' ' + sent.name + u" {"_s + keys.join(u',') + u'}'));
-}
 
 // Adapters installed in the real wrappers' slots; each records into one shared list.
 struct ProviderLog

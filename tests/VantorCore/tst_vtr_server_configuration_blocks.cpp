@@ -12,22 +12,9 @@ using namespace Qt::StringLiterals;
 using ConfigFixture::Mutation;
 using nlohmann::json;
 
-Q_DECLARE_METATYPE(Mutation)
-Q_DECLARE_METATYPE(VTRServerConfiguration)
-
-class TestVTRServerConfigurationBlocks : public QObject
+class TestVTRServerConfigurationBlocks : public QObject, private ConfigFixture::DecodingTest
 {
     Q_OBJECT
-
-private:
-    std::optional<ConfigFixture::DecodingRig> m_rig;
-
-    static json document(const Mutation& mutate = {}) { return ConfigFixture::sealedFixture(mutate); }
-    std::optional<VTRServerConfiguration> configuration(const json& doc)
-    {
-        return ConfigFixture::build(doc, m_rig->decryptor);
-    }
-    QStringList messages() const { return ConfigFixture::messages(*m_rig->sink); }
 
 private Q_SLOTS:
     void init() { m_rig.emplace(); }

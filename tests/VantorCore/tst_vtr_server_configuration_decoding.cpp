@@ -15,8 +15,6 @@ using namespace Qt::StringLiterals;
 using ConfigFixture::Mutation;
 using nlohmann::json;
 
-Q_DECLARE_METATYPE(Mutation)
-Q_DECLARE_METATYPE(VTRServerConfiguration)
 Q_DECLARE_METATYPE(std::optional<QDateTime>)
 
 namespace {
@@ -28,19 +26,9 @@ QByteArray toBytes(const char* text)
 
 } // namespace
 
-class TestVTRServerConfigurationDecoding : public QObject
+class TestVTRServerConfigurationDecoding : public QObject, private ConfigFixture::DecodingTest
 {
     Q_OBJECT
-
-private:
-    std::optional<ConfigFixture::DecodingRig> m_rig;
-
-    static json document(const Mutation& mutate = {}) { return ConfigFixture::sealedFixture(mutate); }
-    std::optional<VTRServerConfiguration> configuration(const json& doc)
-    {
-        return ConfigFixture::build(doc, m_rig->decryptor);
-    }
-    QStringList messages() const { return ConfigFixture::messages(*m_rig->sink); }
 
 private Q_SLOTS:
     void init() { m_rig.emplace(); }

@@ -6,6 +6,7 @@
 #include "VTRServerConfiguration.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -84,7 +85,25 @@ struct DecodingRig
     DecodingRig() { bundle.set(Decryptor::keySettingName(), keySetting()); }
 };
 
+// The rig and the helpers every decoding test class shares. The class makes the rig in init() and drops it in
+// cleanup().
+class DecodingTest
+{
+protected:
+    std::optional<DecodingRig> m_rig;
+
+    static nlohmann::json document(const Mutation& mutate = {}) { return sealedFixture(mutate); }
+    std::optional<VTRServerConfiguration> configuration(const nlohmann::json& doc) const
+    {
+        return build(doc, m_rig->decryptor);
+    }
+    QStringList messages() const { return ConfigFixture::messages(*m_rig->sink); }
+};
+
 } // namespace ConfigFixture
+
+Q_DECLARE_METATYPE(ConfigFixture::Mutation)
+Q_DECLARE_METATYPE(VTRServerConfiguration)
 
 // QVERIFY for two configurations that names the differing fields on failure; each argument is evaluated once.
 #define VERIFY_CONFIGURATION(actual, expected)                                                                         \

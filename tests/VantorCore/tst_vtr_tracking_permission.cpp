@@ -2,15 +2,12 @@
 // one prompt shared by concurrent callers, the consent event and the gate release on every path.
 
 #include "CapturingConsole.h"
-#include "FakeAppBundle.h"
 #include "FakeAppLifecycle.h"
-#include "FakeClock.h"
 #include "FakeTrackingAuthorization.h"
-#include "MemoryKeyValueStore.h"
-#include "RecordingAdapters.h"
 #include "VTRCollectionGate.h"
 #include "VTRLog.h"
 #include "VTRTrackingPermissionService.h"
+#include "VantorTestRig.h"
 
 #include <QtTest>
 
@@ -33,11 +30,7 @@ class TestTrackingPermission : public QObject
     Q_OBJECT
 
 private:
-    std::shared_ptr<VTRCapturingLogSink> m_log;
-    std::unique_ptr<VTRScopedLogSink> m_scope;
-    FakeAppBundle m_bundle;
-    MemoryKeyValueStore m_defaults;
-    FakeClock m_clock;
+    std::optional<VantorTestRig> m_rig;
     FakeAppLifecycle m_lifecycle;
     FakeTrackingAuthorization m_authorization;
     std::unique_ptr<VTRCollectionGate> m_gate;
@@ -45,51 +38,40 @@ private:
     std::unique_ptr<VTRTrackingPermissionService> m_service;
     QList<Report> m_reports;
 
-    QStringList lines() const
+    QStringList releases() const
     {
-        QStringList result;
-        for (const VTRLogLine& line : m_log->lines()) {
-            result.append(line.detail ? line.message + QStringLiteral(": ") + *line.detail : line.message);
-        }
-        return result;
+        return m_rig->lines().filter(QStringLiteral("Firebase Analytics collection released"));
     }
-
-    QStringList releases() const { return lines().filter(QStringLiteral("Firebase Analytics collection released")); }
 
 private Q_SLOTS:
     void init()
     {
-        VTRFbAnalytics::setShared(std::make_shared<RecordingFbAnalyticsAdapter>());
-        m_bundle = FakeAppBundle();
-        m_bundle.set(QString::fromLatin1(VTRTrackingPermissionService::usageDescriptionInfoKey),
-                     QStringLiteral("Lets us measure which ads brought you here."));
-        m_bundle.set(QString::fromLatin1(VTRCollectionGate::collectionEnabledInfoKey), false);
-        for (const QString& key : m_defaults.keys()) {
-            m_defaults.remove(key);
-        }
+        m_rig.emplace();
+        m_rig->installAnalytics();
+        m_rig->bundle.set(QString::fromLatin1(VTRTrackingPermissionService::usageDescriptionInfoKey),
+                          QStringLiteral("Lets us measure which ads brought you here."));
+        m_rig->bundle.set(QString::fromLatin1(VTRCollectionGate::collectionEnabledInfoKey), false);
         m_lifecycle.setState(AppLifecycle::State::Active);
         m_authorization = FakeTrackingAuthorization();
         m_reports.clear();
 
-        m_gate = std::make_unique<VTRCollectionGate>(m_bundle, m_defaults, m_clock);
+        m_gate = std::make_unique<VTRCollectionGate>(m_rig->bundle, m_rig->defaults, m_rig->clock);
         m_gate->armIfConfigured();
         auto report = [this](VTRConsentSource source, bool granted) {
             m_reports.append({source, granted, m_gate->state() == VTRCollectionGate::State::Holding});
         };
         m_consent = std::make_unique<VTRConsentService>(report);
-        m_service = std::make_unique<VTRTrackingPermissionService>(m_authorization, m_lifecycle, m_bundle, *m_consent,
-                                                                   *m_gate, report);
-        m_log = std::make_shared<VTRCapturingLogSink>();
-        m_scope = std::make_unique<VTRScopedLogSink>(m_log);
+        m_service = std::make_unique<VTRTrackingPermissionService>(m_authorization, m_lifecycle, m_rig->bundle,
+                                                                   *m_consent, *m_gate, report);
+        m_rig->log->clear(); // the tests read only what happens after set-up
     }
 
     void cleanup()
     {
-        m_scope.reset();
         m_service.reset();
         m_consent.reset();
         m_gate.reset();
-        resetAdapterSlots();
+        m_rig.reset();
     }
 
     void platformStatusNumbers_data()
@@ -144,18 +126,19 @@ private Q_SLOTS:
         m_authorization.setStatus(systemStatus);
         if (situation == QStringLiteral("underage")) {
             QCoro::waitFor(m_consent->requestCMP(nullptr, true, std::nullopt));
-            m_log->clear();
+            m_rig->log->clear();
         } else if (situation == QStringLiteral("no description")) {
-            m_bundle.remove(QString::fromLatin1(VTRTrackingPermissionService::usageDescriptionInfoKey));
+            m_rig->bundle.remove(QString::fromLatin1(VTRTrackingPermissionService::usageDescriptionInfoKey));
         }
 
         const VTRATTStatus status = QCoro::waitFor(m_service->requestATT());
         QCOMPARE(vtrRawValue(status), expectedStatus);
         QCOMPARE(m_authorization.promptCount(), 0);
         QVERIFY(m_reports.isEmpty());
-        QCOMPARE(lines().filter(QStringLiteral("ATT requestATT result")), QStringList{});
-        QCOMPARE(lines().filter(QRegularExpression(QStringLiteral("^(ATT|Firebase Analytics collection released)"))),
-                 expectedLines);
+        QCOMPARE(m_rig->lines().filter(QStringLiteral("ATT requestATT result")), QStringList{});
+        QCOMPARE(
+            m_rig->lines().filter(QRegularExpression(QStringLiteral("^(ATT|Firebase Analytics collection released)"))),
+            expectedLines);
         QCOMPARE(m_gate->state(), VTRCollectionGate::State::Open);
     }
 
@@ -183,8 +166,8 @@ private Q_SLOTS:
         QCOMPARE(vtrRawValue(status), expectedStatus);
         QCOMPARE(m_authorization.promptCount(), 1);
         QCOMPARE(m_reports, (QList<Report>{{VTRConsentSource::att, granted, true}}));
-        QCOMPARE(lines().filter(QRegularExpression(QStringLiteral("^(ATT requestATT result|Firebase Analytics "
-                                                                  "collection released)"))),
+        QCOMPARE(m_rig->lines().filter(QRegularExpression(QStringLiteral("^(ATT requestATT result|Firebase Analytics "
+                                                                         "collection released)"))),
                  (QStringList{QStringLiteral("Firebase Analytics collection released: att_answered"),
                               QStringLiteral("ATT requestATT result: ") + expectedStatus}));
         QVERIFY(!m_service->isRequestInFlight());
@@ -198,7 +181,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!request.isReady());
         QCOMPARE(m_authorization.promptCount(), 0);
-        QCOMPARE(lines(), QStringList{QStringLiteral("ATT request deferred until the application becomes active")});
+        QCOMPARE(m_rig->lines(),
+                 QStringList{QStringLiteral("ATT request deferred until the application becomes active")});
 
         m_lifecycle.setState(AppLifecycle::State::Inactive); // not yet active: still waiting
         QCoreApplication::processEvents();
@@ -250,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(console.lines().size(), 1);
         QVERIFY(console.lines().constFirst().startsWith(QStringLiteral("[TrackingAuthorization]")));
 
-        VTRTrackingPermissionService service(authorization, m_lifecycle, m_bundle, *m_consent, *m_gate, {});
+        VTRTrackingPermissionService service(authorization, m_lifecycle, m_rig->bundle, *m_consent, *m_gate, {});
         QCOMPARE(QCoro::waitFor(service.requestATT()), VTRATTStatus::notDetermined);
         QCOMPARE(releases(), QStringList{QStringLiteral("Firebase Analytics collection released: att_answered")});
     }
