@@ -146,7 +146,7 @@ private Q_SLOTS:
         model.setErrorMessage(kEarlierMessage);
         QSignalSpy errorChanged(&model, &FoodLogsViewModel::errorChanged);
 
-        model.logTextMeal(m_rig->uuid(), u"crème brûlée"_s);
+        model.logTextMeal(u"crème brûlée"_s);
         QCOMPARE(groups(), QStringList{u"loading"_s});
         waitForLogs();
 
@@ -193,7 +193,7 @@ private Q_SLOTS:
         if (selectedDaysAgo >= 0) {
             m_rig->model.setSelectedDate(m_rig->clock.now().addDays(-selectedDaysAgo));
         }
-        m_rig->model.logTextMeal(m_rig->uuid(), u"  2 eggs and rice "_s);
+        m_rig->model.logTextMeal(u"  2 eggs and rice "_s);
         waitForLogs();
 
         const auto requests = m_rig->requests("POST", "/meal");
@@ -226,7 +226,7 @@ private Q_SLOTS:
     {
         m_rig->bundle.remove(u"API_URL"_s);
         m_rig->model.setErrorMessage(kEarlierMessage);
-        m_rig->model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        m_rig->model.logTextMeal(u"apple"_s);
         waitForLogs();
         QVERIFY(m_rig->model.meals().isEmpty());
         QVERIFY(m_rig->model.error());
@@ -255,7 +255,7 @@ private Q_SLOTS:
             m_rig->bundle.set(u"API_URL"_s, url);
         }
         m_rig->model.setMeals({simpleMeal("kept", 1)});
-        m_rig->model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        m_rig->model.logTextMeal(u"apple"_s);
         QCOMPARE(groups(), (QStringList{u"kept"_s, u"loading"_s}));
         waitForLogs();
         QCOMPARE(groups(), QStringList{u"kept"_s});
@@ -285,7 +285,7 @@ private Q_SLOTS:
         }
         scriptLogReply(*m_rig, 200,
                        {text(mealLine("g-new", replyHasStreak ? std::optional<qint64>(5) : std::nullopt))});
-        m_rig->model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        m_rig->model.logTextMeal(u"apple"_s);
         waitForLogs();
         QCOMPARE(groups(), QStringList{u"g-new"_s});
         if (expected < 0) {
@@ -302,18 +302,18 @@ private Q_SLOTS:
         scriptLogReply(*m_rig, 200, {text(mealLine("g-1"))});
 
         model.setPendingRatingPrompt(true);
-        model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        model.logTextMeal(u"apple"_s);
         QVERIFY(!model.pendingRatingPrompt()); // taken by this log
         waitForLogs();
         QCOMPARE(rating.count(), 1);
 
-        model.logTextMeal(m_rig->uuid(), u"banana"_s); // nobody asked again
+        model.logTextMeal(u"banana"_s); // nobody asked again
         waitForLogs();
         QCOMPARE(rating.count(), 1);
 
         scriptLogReply(*m_rig, 200, {text({{"message", "error"}})});
         model.setPendingRatingPrompt(true);
-        model.logTextMeal(m_rig->uuid(), u"cake"_s);
+        model.logTextMeal(u"cake"_s);
         waitForLogs();
         QCOMPARE(rating.count(), 1); // a failed log asks for nothing
         QVERIFY(!model.pendingRatingPrompt());
@@ -344,8 +344,8 @@ private Q_SLOTS:
         });
 
         FoodLogsViewModel& model = m_rig->model;
-        model.logTextMeal(m_rig->uuid(), u"slow"_s);
-        model.logTextMeal(m_rig->uuid(), u"fast"_s);
+        model.logTextMeal(u"slow"_s);
+        model.logTextMeal(u"fast"_s);
         QCOMPARE(groups(), (QStringList{u"loading"_s, u"loading"_s}));
         QTRY_COMPARE(model.logsInFlight(), 1);
         QCOMPARE(groups(), fastFails ? QStringList{u"loading"_s} : (QStringList{u"loading"_s, u"g-fast"_s}));
@@ -359,7 +359,7 @@ private Q_SLOTS:
         scriptLogReply(*m_rig, 200, {kStatus, text(mealLine("g-new"))}, 200ms);
         FoodLogsViewModel& model = m_rig->model;
         model.setMeals({simpleMeal("a", 1)});
-        model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        model.logTextMeal(u"apple"_s);
         // The person picks a meal card's add tile while the first log is still under way.
         model.setAddingFoodMealGroup(u"a"_s);
         model.setAddingFoodMealIndex(0);
@@ -397,8 +397,8 @@ private Q_SLOTS:
         scriptLogReply(*m_rig, 200, {kStatus, text(mealLine("g-new", 5, "2025-03-14T12:00:00"))}, 400ms);
 
         FoodLogsViewModel& model = m_rig->model;
-        QCoro::waitFor(model.fetchMeals(m_rig->uuid(), QDateTime(QDate(2025, 3, 14), QTime(9, 0))));
-        model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        QCoro::waitFor(model.fetchMeals(QDateTime(QDate(2025, 3, 14), QTime(9, 0))));
+        model.logTextMeal(u"apple"_s);
         QCOMPARE(groups(), (QStringList{u"existing"_s, u"loading"_s}));
         if (afterRefetch.contains(u"g-new"_s)) {
             // The backend has stored the meal before its line reached the app.
@@ -406,7 +406,7 @@ private Q_SLOTS:
                 record.meals.push_back(fakeMeal("g-new", 3, "2025-03-14T12:00:00"));
             });
         }
-        QCoro::waitFor(model.fetchMeals(m_rig->uuid(), QDateTime(refetchedDay, QTime(9, 0))));
+        QCoro::waitFor(model.fetchMeals(QDateTime(refetchedDay, QTime(9, 0))));
         QCOMPARE(groups(), afterRefetch);
         QCOMPARE(model.logsInFlight(), 1);
         waitForLogs();
@@ -442,7 +442,7 @@ private Q_SLOTS:
         model.setAddingFoodMealGroup(u"B"_s);
         model.setAddingFoodMealIndex(1);
 
-        model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        model.logTextMeal(u"apple"_s);
         QCOMPARE(model.meals().size(), 3); // no placeholder
         QCOMPARE(model.loadingFoodMealIndex(), std::optional<int>(1));
         QTRY_COMPARE(m_rig->requests("PUT", "/meal").size(), std::size_t(1));
@@ -483,7 +483,7 @@ private Q_SLOTS:
         m_rig->model.setAddingFoodMealGroup(u"B"_s);
         m_rig->model.setAddingFoodMealIndex(1);
         scriptLogReply(*m_rig, 200, {text({{"message", "error"}, {"reason", "No food found"}})}, 5ms, "PUT");
-        m_rig->model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        m_rig->model.logTextMeal(u"apple"_s);
         waitForLogs();
         QCOMPARE(m_rig->model.meals()[1].imageUrls, std::optional<QStringList>(QStringList{u"https://img/1.jpg"_s}));
         QCOMPARE(groups(), (QStringList{u"A"_s, u"B"_s}));
@@ -497,12 +497,12 @@ private Q_SLOTS:
         model.setMeals({simpleMeal("A", 1)});
         model.setAddingFoodMealGroup(QString());
         model.setAddingFoodMealIndex(0);
-        model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        model.logTextMeal(u"apple"_s);
         QCOMPARE(model.logsInFlight(), 0);
         QVERIFY(model.error());
         QVERIFY(!model.addingFoodMealGroup() && !model.addingFoodMealIndex() && !model.loadingFoodMealIndex());
         QCOMPARE(groups(), QStringList{u"A"_s});
-        QTest::qWait(50);
+        QVERIFY(m_rig->nothingInFlight());
         QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
     }
 };
