@@ -161,6 +161,27 @@ private Q_SLOTS:
         QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
     }
 
+    void withNobodySignedInNothingIsSent()
+    {
+        m_rig->signOut();
+        m_rig->model.setMeals({simpleMeal("kept", 1)});
+        QCoro::waitFor(m_rig->model.fetchMeals(helsinki(2025, 3, 15, 9)));
+        QCOMPARE(m_rig->console.lines(), QStringList{QStringLiteral("Fetch meals skipped: nobody is signed in")});
+        QCOMPARE(m_rig->model.meals().size(), 1);
+        QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
+    }
+
+    // The profile's uuid, once it has arrived, is the one asked for.
+    void fetchesForTheProfilesUuid()
+    {
+        m_rig->signOut();
+        m_rig->setStreak(1); // a profile of Alice
+        QCoro::waitFor(m_rig->model.fetchMeals(helsinki(2025, 3, 15, 9)));
+        const auto requests = m_rig->requests("GET", "/meals");
+        QCOMPARE(requests.size(), std::size_t(1));
+        QCOMPARE(requests[0].queryValue("user_uuid"), std::optional<std::string>(kAlice.uuid));
+    }
+
     void transportFailureKeepsTheMeals()
     {
         LoopbackPeer closed;

@@ -491,6 +491,51 @@ private Q_SLOTS:
         QVERIFY(!m_rig->model.addingFoodMealGroup() && !m_rig->model.loadingFoodMealIndex());
     }
 
+    // Whoever is signed in is the one the log is for; with nobody, every form ends through the banner at once.
+    void logWithNobodySignedIn_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("addsToMeal");
+        for (const QString& form : {u"text"_s, u"photo"_s, u"barcode"_s, u"saved meal"_s}) {
+            QTest::addRow("%s, new meal", qPrintable(form)) << form << false;
+            QTest::addRow("%s, add to a meal", qPrintable(form)) << form << true;
+        }
+    }
+
+    void logWithNobodySignedIn()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, addsToMeal);
+        FoodLogsViewModel& model = m_rig->model;
+        model.setMeals({simpleMeal("A", 1)});
+        if (addsToMeal) {
+            model.setAddingFoodMealGroup(u"A"_s);
+            model.setAddingFoodMealIndex(0);
+        }
+        model.setErrorMessage(kEarlierMessage);
+        m_rig->signOut();
+
+        if (form == u"text") {
+            model.logTextMeal(u"apple"_s);
+        } else if (form == u"photo") {
+            model.logPhotoMeal(testPhoto());
+        } else if (form == u"barcode") {
+            model.logBarcodeMeal(testPhoto(), u"4006381333931"_s);
+        } else {
+            model.logSavedMeal(u"s1"_s);
+        }
+
+        QCOMPARE(model.logsInFlight(), 0);
+        QCOMPARE(groups(), QStringList{u"A"_s});
+        QVERIFY(model.error());
+        QVERIFY(!model.errorMessage());
+        QVERIFY(!model.addingFoodMealGroup() && !model.addingFoodMealIndex() && !model.loadingFoodMealIndex());
+        QCOMPARE(m_rig->linesStartingWith(u"Not sending the log: nobody is signed in"_s).size(), 1);
+        QVERIFY(m_rig->storage.puts().isEmpty());
+        QVERIFY(m_rig->nothingInFlight());
+        QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
+    }
+
     void nothingIsSentForAnEmptyGroupId()
     {
         FoodLogsViewModel& model = m_rig->model;

@@ -247,6 +247,18 @@ private Q_SLOTS:
         }
     }
 
+    void withNobodySignedInNothingIsSent()
+    {
+        m_rig->signOut();
+        QCoro::waitFor(m_rig->model.fetchSavedMeals());
+        m_rig->model.saveMeal(u"Lunch"_s, u"g-1"_s);
+        QVERIFY(m_rig->nothingInFlight());
+        QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
+        QCOMPARE(m_rig->console.lines(),
+                 (QStringList{u"fetching saved meals"_s, u"Fetch saved meals skipped: nobody is signed in"_s,
+                              u"Not saving the meal: nobody is signed in"_s}));
+    }
+
     void emptyGroupIdSendsNothing()
     {
         FoodLogsViewModel& model = m_rig->model;
