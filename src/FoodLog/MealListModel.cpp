@@ -4,6 +4,24 @@
 
 #include <QQmlEngine>
 
+namespace {
+
+// Equal records, and each placeholder still owned by the same log.
+bool sameMeals(const QList<Meal>& a, const QList<Meal>& b)
+{
+    if (a != b) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].logToken != b[i].logToken) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 MealListModel::MealListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 MealListModel::~MealListModel() = default;
@@ -19,14 +37,8 @@ FoodListModel* MealListModel::makeFoods(const Meal& meal)
 
 void MealListModel::setMeals(const QList<Meal>& meals)
 {
-    if (m_meals == meals && m_meals.size() == meals.size()) {
-        bool sameTokens = true;
-        for (qsizetype i = 0; i < meals.size(); ++i) {
-            sameTokens = sameTokens && m_meals[i].logToken == meals[i].logToken;
-        }
-        if (sameTokens) {
-            return;
-        }
+    if (sameMeals(m_meals, meals)) {
+        return;
     }
     beginResetModel();
     for (FoodListModel* foods : std::as_const(m_foods)) {
