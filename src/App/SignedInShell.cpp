@@ -64,7 +64,7 @@ QCoro::Task<> SignedInShell::runStartupFetch(QPointer<SignedInShell> shell, std:
     co_await userInfo->resyncMealNotifications(uuid);
 
     // Both requests go out before either is awaited: tasks start running when they are called.
-    QCoro::Task<> meals = foodLogs->fetchMeals(uuid, date);
+    QCoro::Task<> meals = foodLogs->fetchMeals(date);
     QCoro::Task<> weights = userInfo->fetchWeightHistory();
     co_await std::move(meals);
     co_await std::move(weights);
@@ -103,5 +103,5 @@ QCoro::Task<> SignedInShell::runForegroundRefetch(std::shared_ptr<UserInfoViewMo
         co_return;
     }
     co_await userInfo->resyncMealNotifications(profile->user_uuid);
-    co_await foodLogs->fetchMeals(profile->user_uuid, date);
+    co_await foodLogs->fetchMeals(date);
 }

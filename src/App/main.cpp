@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     }
     ConsoleWidgetCenter widgets(console);
     HttpProductAnalyticsClient productAnalytics(network, clock, console);
-    MealStreamClient mealStreams(network, *bundle, secureStore, console);
+    MealStreamClient mealStreams(apiSession, console);
     HttpCloudStorage cloudStorage(network, CloudStorageConfig::fromBundle(*bundle));
     LinuxBackendServices backendServices(*bundle, console, network);
     LinuxSocialSdk socialSdk(console);

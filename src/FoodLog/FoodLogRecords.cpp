@@ -160,21 +160,6 @@ void Meal::recomputeTotals()
     totalFats = roundToTenth(fats);
 }
 
-QVariantMap Meal::toVariantMap() const
-{
-    return {
-        {QStringLiteral("logDate"), logDate},
-        {QStringLiteral("totalCalories"), totalCalories},
-        {QStringLiteral("totalProtein"), totalProtein},
-        {QStringLiteral("totalCarbs"), totalCarbs},
-        {QStringLiteral("totalFats"), totalFats},
-        {QStringLiteral("food"), foodsVariant(food)},
-        {QStringLiteral("loading"), loading ? QVariant(*loading) : QVariant()},
-        {QStringLiteral("imageUrls"), optionalVariant(imageUrls)},
-        {QStringLiteral("groupId"), groupId()},
-    };
-}
-
 Decoded<SavedMeal> SavedMeal::fromJson(const nlohmann::json& json)
 {
     StrictReader reader(json);

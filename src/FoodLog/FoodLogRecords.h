@@ -71,8 +71,6 @@ struct Meal
     // away from zero); a missing value counts as 0.
     void recomputeTotals();
 
-    QVariantMap toVariantMap() const;
-
     // Every decoded field, in order; an absent `loading` differs from false.
     friend bool operator==(const Meal& a, const Meal& b)
     {

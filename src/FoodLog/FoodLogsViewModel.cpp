@@ -1,12 +1,11 @@
 #include "FoodLogsViewModel.h"
 
-#include "ApiSession.h"
-#include "Clock.h"
-#include "Console.h"
-#include "MealStreamRequest.h"
-#include "WidgetCenter.h"
-
-#include <QTimeZone>
+#include "AddFoodFlags.h"
+#include "DayMealsStore.h"
+#include "MealListModel.h"
+#include "MealLogRunner.h"
+#include "SavedMealListModel.h"
+#include "SavedMealsStore.h"
 
 namespace {
 
@@ -30,197 +29,204 @@ QVariant intValue(const std::optional<int>& value)
     return value ? QVariant(*value) : QVariant();
 }
 
-QString describeMeal(const Meal& meal)
+// Every change of a list model's rows, as one signal.
+template <typename Emit>
+void connectRowChanges(QAbstractItemModel* model, QObject* context, Emit emitChanged, QList<int> ignoredRoles = {})
 {
-    QStringList foods;
-    for (const FoodLog& food : meal.food) {
-        foods << food.food_name;
-    }
-    return QStringLiteral("Meal(logDate: \"%1\", totalCalories: %2, totalProtein: %3, totalCarbs: %4, totalFats: %5, "
-                          "food: [%6], loading: %7, imageUrls: %8)")
-        .arg(meal.logDate)
-        .arg(meal.totalCalories)
-        .arg(meal.totalProtein)
-        .arg(meal.totalCarbs)
-        .arg(meal.totalFats)
-        .arg(foods.join(QStringLiteral(", ")),
-             meal.loading ? (*meal.loading ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("nil"),
-             meal.imageUrls ? QString::number(meal.imageUrls->size()) + QStringLiteral(" url(s)")
-                            : QStringLiteral("nil"));
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, context, emitChanged);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, context, emitChanged);
+    QObject::connect(model, &QAbstractItemModel::modelReset, context, emitChanged);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, context,
+                     [emitChanged, ignoredRoles](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                         if (roles.isEmpty() || roles != ignoredRoles) {
+                             emitChanged();
+                         }
+                     });
 }
 
 } // namespace
 
 QString FoodLogsViewModel::uploadFailureText()
 {
-    return QStringLiteral("Couldn't upload your photo. Check your connection and try again.");
+    return MealLogRunner::uploadFailureText();
 }
 
 FoodLogsViewModel::FoodLogsViewModel(const Services& services, UserInfoViewModel& userInfo, QObject* parent)
-    : QObject(parent), m_api(services.api), m_streams(services.streams), m_storage(services.storage),
-      m_appGroup(services.appGroup), m_console(services.console), m_clock(services.clock), m_haptics(services.haptics),
-      m_widgets(services.widgets), m_analytics(services.analytics), m_userInfo(userInfo)
-{}
+    : QObject(parent), m_flags(new AddFoodFlags(this)),
+      m_day(new DayMealsStore({services.api, userInfo, services.console, services.clock, services.widgets}, this)),
+      m_runner(
+          new MealLogRunner({services.streams, services.storage, services.appGroup, services.console, services.clock,
+                             services.haptics, services.widgets, services.analytics, userInfo, *m_day, *m_flags},
+                            this)),
+      m_saved(new SavedMealsStore({services.api, userInfo, services.console, *m_flags, *m_runner}, this)),
+      m_edits(new MealEdits(services.api, *m_day, services.console, services.widgets, this))
+{
+    forwardSignals();
+    // The meal card whose add-to-meal reply is awaited shows its loading state through the meals list.
+    connect(m_flags, &AddFoodFlags::loadingFoodMealIndexChanged, this,
+            [this] { m_day->model()->setBusyRow(m_flags->loadingFoodMealIndex()); });
+}
 
 FoodLogsViewModel::~FoodLogsViewModel()
 {
-    // Aborts the transfers still running; their handlers are not called any more.
-    for (auto& [token, log] : m_logs) {
-        delete log.request.data();
-    }
+    // The runner first: it aborts the transfers still running, whose handlers reach the other parts.
+    delete m_runner;
 }
 
-// ---- Published state ----
+void FoodLogsViewModel::forwardSignals()
+{
+    connectRowChanges(m_day->model(), this, [this] { Q_EMIT mealsChanged(); }, {MealListModel::BusyRole});
+    connectRowChanges(m_saved->model(), this, [this] { Q_EMIT savedMealsChanged(); });
+    connect(m_day, &DayMealsStore::selectedDateChanged, this, &FoodLogsViewModel::selectedDateChanged);
+    connect(m_runner, &MealLogRunner::ratingPromptRequested, this, &FoodLogsViewModel::ratingPromptRequested);
+    connect(m_flags, &AddFoodFlags::expandedPlusButtonChanged, this, &FoodLogsViewModel::expandedPlusButtonChanged);
+    connect(m_flags, &AddFoodFlags::addingFoodChanged, this, &FoodLogsViewModel::addingFoodChanged);
+    connect(m_flags, &AddFoodFlags::addingFoodTextInputChanged, this, &FoodLogsViewModel::addingFoodTextInputChanged);
+    connect(m_flags, &AddFoodFlags::addingFoodSavedChanged, this, &FoodLogsViewModel::addingFoodSavedChanged);
+    connect(m_flags, &AddFoodFlags::addingFoodMealGroupChanged, this, &FoodLogsViewModel::addingFoodMealGroupChanged);
+    connect(m_flags, &AddFoodFlags::addingFoodMealIndexChanged, this, &FoodLogsViewModel::addingFoodMealIndexChanged);
+    connect(m_flags, &AddFoodFlags::loadingFoodMealIndexChanged, this, &FoodLogsViewModel::loadingFoodMealIndexChanged);
+    connect(m_flags, &AddFoodFlags::selectedViewChanged, this, &FoodLogsViewModel::selectedViewChanged);
+    connect(m_flags, &AddFoodFlags::errorChanged, this, &FoodLogsViewModel::errorChanged);
+    connect(m_flags, &AddFoodFlags::errorMessageChanged, this, &FoodLogsViewModel::errorMessageChanged);
+    connect(m_flags, &AddFoodFlags::pendingRatingPromptChanged, this, &FoodLogsViewModel::pendingRatingPromptChanged);
+}
+
+// ---- The lists ----
+
+MealListModel* FoodLogsViewModel::mealsModel() const
+{
+    return m_day->model();
+}
+
+SavedMealListModel* FoodLogsViewModel::savedMealsModel() const
+{
+    return m_saved->model();
+}
+
+const QList<Meal>& FoodLogsViewModel::meals() const
+{
+    return m_day->meals();
+}
 
 void FoodLogsViewModel::setMeals(const QList<Meal>& meals)
 {
-    if (m_meals == meals) {
-        return;
-    }
-    m_meals = meals;
-    Q_EMIT mealsChanged();
+    m_day->model()->setMeals(meals);
+}
+
+const QList<SavedMeal>& FoodLogsViewModel::savedMeals() const
+{
+    return m_saved->savedMeals();
 }
 
 void FoodLogsViewModel::setSavedMeals(const QList<SavedMeal>& savedMeals)
 {
-    if (m_savedMeals == savedMeals) {
-        return;
-    }
-    m_savedMeals = savedMeals;
-    Q_EMIT savedMealsChanged();
+    m_saved->model()->setSavedMeals(savedMeals);
 }
 
+// ---- Published state ----
+
+bool FoodLogsViewModel::expandedPlusButton() const
+{
+    return m_flags->expandedPlusButton();
+}
 void FoodLogsViewModel::setExpandedPlusButton(bool expanded)
 {
-    if (m_expandedPlusButton == expanded) {
-        return;
-    }
-    m_expandedPlusButton = expanded;
-    Q_EMIT expandedPlusButtonChanged();
+    m_flags->setExpandedPlusButton(expanded);
 }
-
+bool FoodLogsViewModel::addingFood() const
+{
+    return m_flags->addingFood();
+}
 void FoodLogsViewModel::setAddingFood(bool adding)
 {
-    if (m_addingFood == adding) {
-        return;
-    }
-    m_addingFood = adding;
-    Q_EMIT addingFoodChanged();
+    m_flags->setAddingFood(adding);
 }
-
+bool FoodLogsViewModel::addingFoodTextInput() const
+{
+    return m_flags->addingFoodTextInput();
+}
 void FoodLogsViewModel::setAddingFoodTextInput(bool adding)
 {
-    if (m_addingFoodTextInput == adding) {
-        return;
-    }
-    m_addingFoodTextInput = adding;
-    Q_EMIT addingFoodTextInputChanged();
+    m_flags->setAddingFoodTextInput(adding);
 }
-
+bool FoodLogsViewModel::addingFoodSaved() const
+{
+    return m_flags->addingFoodSaved();
+}
 void FoodLogsViewModel::setAddingFoodSaved(bool adding)
 {
-    if (m_addingFoodSaved == adding) {
-        return;
-    }
-    m_addingFoodSaved = adding;
-    Q_EMIT addingFoodSavedChanged();
+    m_flags->setAddingFoodSaved(adding);
 }
-
+const std::optional<QString>& FoodLogsViewModel::addingFoodMealGroup() const
+{
+    return m_flags->addingFoodMealGroup();
+}
 void FoodLogsViewModel::setAddingFoodMealGroup(const std::optional<QString>& groupId)
 {
-    if (m_addingFoodMealGroup == groupId) {
-        return;
-    }
-    m_addingFoodMealGroup = groupId;
-    Q_EMIT addingFoodMealGroupChanged();
+    m_flags->setAddingFoodMealGroup(groupId);
 }
-
+std::optional<int> FoodLogsViewModel::addingFoodMealIndex() const
+{
+    return m_flags->addingFoodMealIndex();
+}
 void FoodLogsViewModel::setAddingFoodMealIndex(std::optional<int> index)
 {
-    if (m_addingFoodMealIndex == index) {
-        return;
-    }
-    m_addingFoodMealIndex = index;
-    Q_EMIT addingFoodMealIndexChanged();
+    m_flags->setAddingFoodMealIndex(index);
 }
-
+std::optional<int> FoodLogsViewModel::loadingFoodMealIndex() const
+{
+    return m_flags->loadingFoodMealIndex();
+}
 void FoodLogsViewModel::setLoadingFoodMealIndex(std::optional<int> index)
 {
-    if (m_loadingFoodMealIndex == index) {
-        return;
-    }
-    m_loadingFoodMealIndex = index;
-    Q_EMIT loadingFoodMealIndexChanged();
+    m_flags->setLoadingFoodMealIndex(index);
 }
-
+int FoodLogsViewModel::selectedView() const
+{
+    return m_flags->selectedView();
+}
 void FoodLogsViewModel::setSelectedView(int view)
 {
-    if (m_selectedView == view) {
-        return;
-    }
-    m_selectedView = view;
-    Q_EMIT selectedViewChanged();
+    m_flags->setSelectedView(view);
 }
-
+bool FoodLogsViewModel::error() const
+{
+    return m_flags->error();
+}
 void FoodLogsViewModel::setError(bool error)
 {
-    if (m_error == error) {
-        return;
-    }
-    m_error = error;
-    Q_EMIT errorChanged();
+    m_flags->setError(error);
 }
-
+const std::optional<QString>& FoodLogsViewModel::errorMessage() const
+{
+    return m_flags->errorMessage();
+}
 void FoodLogsViewModel::setErrorMessage(const std::optional<QString>& message)
 {
-    if (m_errorMessage == message) {
-        return;
-    }
-    m_errorMessage = message;
-    Q_EMIT errorMessageChanged();
+    m_flags->setErrorMessage(message);
 }
-
+const std::optional<QDateTime>& FoodLogsViewModel::selectedDate() const
+{
+    return m_day->selectedDate();
+}
 void FoodLogsViewModel::setSelectedDate(const std::optional<QDateTime>& date)
 {
-    if (m_selectedDate == date) {
-        return;
-    }
-    m_selectedDate = date;
-    Q_EMIT selectedDateChanged();
+    m_day->setSelectedDate(date);
 }
-
+bool FoodLogsViewModel::pendingRatingPrompt() const
+{
+    return m_flags->pendingRatingPrompt();
+}
 void FoodLogsViewModel::setPendingRatingPrompt(bool pending)
 {
-    if (m_pendingRatingPrompt == pending) {
-        return;
-    }
-    m_pendingRatingPrompt = pending;
-    Q_EMIT pendingRatingPromptChanged();
-}
-
-QVariantList FoodLogsViewModel::mealsVariant() const
-{
-    QVariantList list;
-    list.reserve(m_meals.size());
-    for (const Meal& meal : m_meals) {
-        list.append(meal.toVariantMap());
-    }
-    return list;
-}
-
-QVariantList FoodLogsViewModel::savedMealsVariant() const
-{
-    QVariantList list;
-    list.reserve(m_savedMeals.size());
-    for (const SavedMeal& saved : m_savedMeals) {
-        list.append(saved.toVariantMap());
-    }
-    return list;
+    m_flags->setPendingRatingPrompt(pending);
 }
 
 QVariant FoodLogsViewModel::addingFoodMealGroupValue() const
 {
-    return m_addingFoodMealGroup ? QVariant(*m_addingFoodMealGroup) : QVariant();
+    const std::optional<QString>& group = addingFoodMealGroup();
+    return group ? QVariant(*group) : QVariant();
 }
 
 void FoodLogsViewModel::setAddingFoodMealGroupValue(const QVariant& value)
@@ -230,7 +236,7 @@ void FoodLogsViewModel::setAddingFoodMealGroupValue(const QVariant& value)
 
 QVariant FoodLogsViewModel::addingFoodMealIndexValue() const
 {
-    return intValue(m_addingFoodMealIndex);
+    return intValue(addingFoodMealIndex());
 }
 
 void FoodLogsViewModel::setAddingFoodMealIndexValue(const QVariant& value)
@@ -240,7 +246,7 @@ void FoodLogsViewModel::setAddingFoodMealIndexValue(const QVariant& value)
 
 QVariant FoodLogsViewModel::loadingFoodMealIndexValue() const
 {
-    return intValue(m_loadingFoodMealIndex);
+    return intValue(loadingFoodMealIndex());
 }
 
 void FoodLogsViewModel::setLoadingFoodMealIndexValue(const QVariant& value)
@@ -250,7 +256,8 @@ void FoodLogsViewModel::setLoadingFoodMealIndexValue(const QVariant& value)
 
 QVariant FoodLogsViewModel::errorMessageValue() const
 {
-    return m_errorMessage ? QVariant(*m_errorMessage) : QVariant();
+    const std::optional<QString>& message = errorMessage();
+    return message ? QVariant(*message) : QVariant();
 }
 
 void FoodLogsViewModel::setErrorMessageValue(const QVariant& value)
@@ -260,7 +267,8 @@ void FoodLogsViewModel::setErrorMessageValue(const QVariant& value)
 
 QVariant FoodLogsViewModel::selectedDateValue() const
 {
-    return m_selectedDate ? QVariant(*m_selectedDate) : QVariant();
+    const std::optional<QDateTime>& date = selectedDate();
+    return date ? QVariant(*date) : QVariant();
 }
 
 void FoodLogsViewModel::setSelectedDateValue(const QVariant& value)
@@ -269,85 +277,69 @@ void FoodLogsViewModel::setSelectedDateValue(const QVariant& value)
     setSelectedDate(isAbsent(value) || !date.isValid() ? std::nullopt : std::optional<QDateTime>(date));
 }
 
-void FoodLogsViewModel::reloadWidgets()
+int FoodLogsViewModel::logsInFlight() const
 {
-    m_widgets.reloadAllTimelines();
+    return m_runner->logsInFlight();
 }
 
-// ---- Day fetch ----
+// ---- Operations ----
 
-QCoro::Task<> FoodLogsViewModel::fetchMeals(QString userUUID, QDateTime date)
+QCoro::Task<> FoodLogsViewModel::fetchMeals(QDateTime date)
 {
-    const QPointer<FoodLogsViewModel> self(this);
-    Console& console = m_console;
-    const UrlErrorLines lines{ApiSession::missingKeySchemeLine(), ApiSession::invalidUrlLine()};
-    if (!m_api.baseUrl(lines)) {
-        co_return;
-    }
-    const std::optional<FoodLogDates::DayWindow> window = FoodLogDates::dayWindow(date, QTimeZone::systemTimeZone());
-    if (!window) {
-        console.print(QStringLiteral("Could not determine end of the day"));
-        co_return;
-    }
-    const std::optional<QUrl> url =
-        m_api.endpoint(lines, QStringLiteral("/meals"),
-                       {{QStringLiteral("user_uuid"), userUUID},
-                        {QStringLiteral("start_timestamp"), FoodLogDates::windowTimestamp(window->start)},
-                        {QStringLiteral("end_timestamp"), FoodLogDates::windowTimestamp(window->end)}});
-    if (!url) {
-        co_return;
-    }
-    const quint64 generation = ++m_fetchGeneration;
-    const ApiReply reply = co_await m_api.get(*url);
-    if (!self) {
-        co_return;
-    }
-    if (!reply.isHttp()) {
-        console.print(QStringLiteral("Fetch meals failed: ") + reply.errorText);
-        co_return;
-    }
-    if (!reply.succeeded(SuccessRule::Any2xx)) {
-        console.print(QStringLiteral("Fetch meals failed: HTTP ") + QString::number(*reply.status));
-        co_return;
-    }
-    Decoded<FoodLogResponse> decoded = FoodLogResponse::parse(reply.body);
-    if (!decoded) {
-        co_return;
-    }
-    if (generation != m_fetchGeneration) {
-        // Another day was asked for after this one: its reply decides what is shown.
-        console.print(QStringLiteral("Fetch meals: a later request is under way; this reply is dropped"));
-        co_return;
-    }
-    m_shownDay = window;
-    m_meals = std::move(decoded).value().meals;
-    Q_EMIT mealsChanged();
-    reloadWidgets();
+    return m_day->fetch(std::move(date));
 }
 
 std::optional<QString> FoodLogsViewModel::logDateForNewMeal() const
 {
-    if (!m_selectedDate) {
-        return std::nullopt;
-    }
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    if (FoodLogDates::sameDay(*m_selectedDate, m_clock.now(), zone)) {
-        return std::nullopt;
-    }
-    const Meal* lastMeal = nullptr;
-    for (const Meal& meal : m_meals) {
-        if (!meal.isLoading()) {
-            lastMeal = &meal;
-        }
-    }
-    if (!lastMeal) {
-        m_console.print(QStringLiteral("DEBUG: No non-loading meals found. Using selectedDate."));
-        return FoodLogDates::logDateText(*m_selectedDate);
-    }
-    m_console.print(QStringLiteral("DEBUG: lastMeal (non-loading) = ") + describeMeal(*lastMeal));
-    if (const std::optional<QDateTime> logged = FoodLogDates::parseLogDate(lastMeal->logDate)) {
-        return FoodLogDates::logDateText(logged->addSecs(60));
-    }
-    m_console.print(QStringLiteral("DEBUG: lastMeal.logDate is empty or can't parse. Using selectedDate."));
-    return FoodLogDates::logDateText(*m_selectedDate);
+    return m_day->logDateForNewMeal();
+}
+
+void FoodLogsViewModel::logTextMeal(const QString& text)
+{
+    m_runner->logText(text);
+}
+
+void FoodLogsViewModel::logPhotoMeal(const QImage& image)
+{
+    m_runner->logPhoto(image);
+}
+
+void FoodLogsViewModel::logBarcodeMeal(const QImage& image, const QString& barcode)
+{
+    m_runner->logBarcode(image, barcode);
+}
+
+void FoodLogsViewModel::logSavedMeal(const QString& groupId)
+{
+    m_saved->log(groupId);
+}
+
+void FoodLogsViewModel::handleUpdateFoodResponse(const ApiReply& reply, const FoodUpdate& update)
+{
+    m_edits->handleUpdateFoodResponse(reply, update);
+}
+
+void FoodLogsViewModel::deleteFood(qint64 foodId, int mealIndex, int foodIndex)
+{
+    m_edits->deleteFood(foodId, mealIndex, foodIndex);
+}
+
+void FoodLogsViewModel::deleteMeal(const QString& groupId, int mealIndex)
+{
+    m_edits->deleteMeal(groupId, mealIndex);
+}
+
+void FoodLogsViewModel::deleteSavedMeal(const QString& groupId, int savedMealIndex)
+{
+    m_saved->remove(groupId, savedMealIndex);
+}
+
+QCoro::Task<> FoodLogsViewModel::fetchSavedMeals()
+{
+    return m_saved->fetch();
+}
+
+void FoodLogsViewModel::saveMeal(const QString& name, const QString& groupId)
+{
+    m_saved->save(name, groupId);
 }

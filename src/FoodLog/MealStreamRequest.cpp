@@ -1,9 +1,7 @@
 #include "MealStreamRequest.h"
 
-#include "AppBundle.h"
+#include "ApiSession.h"
 #include "Console.h"
-#include "SecureStore.h"
-#include "StoredKeys.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,7 +12,6 @@
 #include <utility>
 
 namespace {
-
 
 // Errors below HTTP: the reply never ended the way the peer meant it to, whatever status arrived first.
 bool isTransportError(QNetworkReply::NetworkError error)
@@ -164,28 +161,21 @@ void MealStreamRequest::end(MealStreamEnd result)
     }
 }
 
-MealStreamClient::MealStreamClient(QNetworkAccessManager& network, const AppBundle& bundle, SecureStore& secureStore,
-                                   Console& console, QObject* parent)
-    : QObject(parent), m_network(network), m_bundle(bundle), m_secureStore(secureStore), m_console(console)
+MealStreamClient::MealStreamClient(ApiSession& api, Console& console, QObject* parent)
+    : QObject(parent), m_api(api), m_console(console)
 {}
 
 MealStreamRequest* MealStreamClient::send(const QByteArray& method, const QString& path, const nlohmann::json& body,
                                           MealStreamRequest::LineHandler onLine, MealStreamRequest::EndHandler onEnd)
 {
     auto* request = new MealStreamRequest(std::move(onLine), std::move(onEnd), m_console, this);
-    auto notBuilt = [&](const QString& line) {
-        m_console.print(line);
-        request->failBeforeSending(line);
-        return request;
-    };
 
-    const std::optional<QString> base = m_bundle.infoString(QStringLiteral("API_URL"));
-    if (!base) {
-        return notBuilt(QStringLiteral("API_URL is not set in the scheme environment variables"));
-    }
-    const QUrl url(*base + path, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
-        return notBuilt(QStringLiteral("Invalid URL"));
+    // The session prints which part of the URL is missing or wrong.
+    const std::optional<QUrl> url =
+        m_api.endpoint({ApiSession::missingKeySchemeLine(), ApiSession::invalidUrlLine()}, path);
+    if (!url) {
+        request->failBeforeSending(QStringLiteral("The request URL could not be built"));
+        return request;
     }
     QByteArray bytes;
     try {
@@ -195,16 +185,14 @@ MealStreamRequest* MealStreamClient::send(const QByteArray& method, const QStrin
         const std::string text = body.dump();
         bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     } catch (const std::exception& error) {
-        return notBuilt(QStringLiteral("Error creating JSON body: ") + QString::fromUtf8(error.what()));
+        const QString line = QStringLiteral("Error creating JSON body: ") + QString::fromUtf8(error.what());
+        m_console.print(line);
+        request->failBeforeSending(line);
+        return request;
     }
 
-    QNetworkRequest networkRequest(url);
+    QNetworkRequest networkRequest = m_api.request(*url, m_timeout);
     networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const std::optional<QString> token = m_secureStore.get(KeychainKeys::accessToken);
-    if (token && !token->isEmpty()) {
-        networkRequest.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
-    }
-    networkRequest.setTransferTimeout(static_cast<int>(m_timeout.count()));
-    request->attach(m_network.sendCustomRequest(networkRequest, method, bytes));
+    request->attach(m_api.network().sendCustomRequest(networkRequest, method, bytes));
     return request;
 }

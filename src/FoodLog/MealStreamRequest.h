@@ -13,11 +13,9 @@
 #include <functional>
 #include <optional>
 
-class AppBundle;
+class ApiSession;
 class Console;
-class QNetworkAccessManager;
 class QNetworkReply;
-class SecureStore;
 
 // How one streamed meal-logging request ended. Exactly one of these reaches the end handler.
 struct MealStreamEnd
@@ -48,8 +46,8 @@ struct MealStreamEnd
 // unfinished line is dropped, since it is known to be cut.
 //
 // Then the end handler is called exactly once, and never from inside send(). Console lines printed here:
-//   - "API_URL is not set in the scheme environment variables", "Invalid URL", "Error creating JSON body: <error>"
-//     when the request cannot be built (then the end is NotBuilt);
+//   - "API_URL is not set in the scheme environment variables" or "Invalid URL" (printed by the session), or
+//     "Error creating JSON body: <error>", when the request cannot be built (then the end is NotBuilt);
 //   - "Unknown data format, received data chunk: <line>" for a line that is not valid UTF-8 (decoded lossily), and
 //     "Unknown data format, received data chunk of <n> bytes (longer than the line limit)" for a too-long line;
 //   - at the end: "Task completed successfully." for Finished, else "Task completed with error: <errorText>".
@@ -91,10 +89,9 @@ private:
     bool m_ended = false;
 };
 
-// Sends the streamed meal-logging requests. Each request gets "Content-Type: application/json", the body as a JSON
-// object, "Authorization: Bearer <accessToken>" while the keychain holds an access token, the timeout below, and
-// no "X-App-Version" (these requests do not go through the shared backend session). The base URL is read from the
-// bundle's "API_URL" on every send.
+// Sends the streamed meal-logging requests. Each is built by the backend session like every other backend request
+// (base URL, "X-App-Version", the bearer token while signed in), with "Content-Type: application/json", the body
+// as a JSON object and the idle timeout below; only the reading of the reply is this class's own.
 class MealStreamClient : public QObject
 {
     Q_OBJECT
@@ -103,8 +100,7 @@ public:
     // An idle timeout: the request fails when nothing arrives for this long, however long the stream runs.
     static constexpr std::chrono::milliseconds kTimeout{std::chrono::seconds(60)};
 
-    MealStreamClient(QNetworkAccessManager& network, const AppBundle& bundle, SecureStore& secureStore,
-                     Console& console, QObject* parent = nullptr);
+    MealStreamClient(ApiSession& api, Console& console, QObject* parent = nullptr);
 
     // Tests shorten it.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
@@ -115,9 +111,7 @@ public:
                             MealStreamRequest::LineHandler onLine, MealStreamRequest::EndHandler onEnd);
 
 private:
-    QNetworkAccessManager& m_network;
-    const AppBundle& m_bundle;
-    SecureStore& m_secureStore;
+    ApiSession& m_api;
     Console& m_console;
     std::chrono::milliseconds m_timeout = kTimeout;
 };

@@ -31,7 +31,7 @@ struct ViewModelRig
     RecordingHaptics haptics;
     FakeCloudStorage storage;
     ApiSession api{bundle, keychain, console};
-    MealStreamClient streams{api.network(), bundle, keychain, console};
+    MealStreamClient streams{api, console};
     UserInfoViewModel userInfo{{api, keychain, defaults, nullptr, console, clock, notifications, widgets, analytics}};
     FoodLogsViewModel foodLogs{{api, streams, storage, nullptr, console, clock, haptics, widgets, analytics}, userInfo};
 };

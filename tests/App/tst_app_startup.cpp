@@ -54,7 +54,7 @@ private Q_SLOTS:
         RecordingProductAnalytics productAnalytics;
         UserSettings userSettings(
             UserSettings::Services{secureStore, defaults, nullptr, apiSession, console, webLogin, notifications});
-        MealStreamClient mealStreams(apiSession.network(), bundle, secureStore, console);
+        MealStreamClient mealStreams(apiSession, console);
         FakeCloudStorage cloudStorage;
         FakeBackendServices backendServices;
         FakeSocialSdk socialSdk;

@@ -60,7 +60,7 @@ struct Rig
     RecordingProductAnalytics analytics;
     FakeCloudStorage storage;
     ApiSession api{bundle, keychain, console};
-    MealStreamClient streams{api.network(), bundle, keychain, console};
+    MealStreamClient streams{api, console};
     std::unique_ptr<SignedInShell> shell;
 
     Rig()
@@ -139,7 +139,7 @@ struct Rig
 
     // Every request that went out before this call has reached the backend by the time it returns: a saved-meals
     // fetch is sent after them and answered.
-    void settle() { QCoro::waitFor(shell->foodLogs()->fetchSavedMeals(qs(kAlice.uuid))); }
+    void settle() { QCoro::waitFor(shell->foodLogs()->fetchSavedMeals()); }
 
     void returnToForeground()
     {
@@ -181,9 +181,9 @@ void TestSignedInShell::startupFetch_data()
     QTest::newRow("no profile: the stored uuid")
         << int(Profile::Undecodable) << QStringLiteral("uuid-alice") << QStringLiteral("uuid-alice")
         << (QStringList{profile, reminders} + both);
-    // Without any uuid the reminder resync skips itself; meals and weights are asked for all the same.
+    // Without any uuid the reminder resync and the meals fetch skip themselves; the weights are asked for.
     QTest::newRow("no profile, no uuid") << int(Profile::Undecodable) << QString() << QString()
-                                         << (QStringList{profile} + both);
+                                         << QStringList{profile, QStringLiteral("GET /user_info/weight")};
 }
 
 void TestSignedInShell::startupFetch()
@@ -216,9 +216,9 @@ void TestSignedInShell::startupFetch()
     }
     QCOMPARE(seen, expectedSequence);
     const std::vector<RecordedRequest> mealFetches = rig.requests("/meals");
-    QCOMPARE(mealFetches.size(), 1u);
-    QCOMPARE(qs(mealFetches[0].queryValue("user_uuid").value_or("<none>")), expectedUuid);
+    QCOMPARE(mealFetches.size(), expectedUuid.isEmpty() ? 0u : 1u);
     if (!expectedUuid.isEmpty()) {
+        QCOMPARE(qs(mealFetches[0].queryValue("user_uuid").value_or("<none>")), expectedUuid);
         QCOMPARE(qs(rig.requests("/user/notifications")[0].queryValue("user_uuid").value_or("")), expectedUuid);
     }
     QCOMPARE(shell.userInfo()->hasUserInfo(), Profile(profile) == Profile::Arrives);

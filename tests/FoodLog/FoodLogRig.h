@@ -12,6 +12,7 @@
 #include "FakeClock.h"
 #include "FakeCloudStorage.h"
 #include "FakeNotificationCenter.h"
+#include "FoodLogDates.h"
 #include "FoodLogsViewModel.h"
 #include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
@@ -21,6 +22,7 @@
 #include "UserInfoViewModel.h"
 
 #include <QImage>
+#include <QNetworkReply>
 #include <QString>
 #include <QTest>
 
@@ -96,7 +98,7 @@ struct Rig
     RecordingHaptics haptics;
     FakeCloudStorage storage;
     ApiSession api{bundle, keychain, console};
-    MealStreamClient streams{api.network(), bundle, keychain, console};
+    MealStreamClient streams{api, console};
     UserInfoViewModel userInfo{{api, keychain, defaults, &appGroup, console, clock, notifications, widgets, analytics}};
     FoodLogsViewModel model{{api, streams, storage, &appGroup, console, clock, haptics, widgets, analytics}, userInfo};
 
@@ -106,7 +108,29 @@ struct Rig
         meals->setStreamPause(std::chrono::milliseconds(2));
         bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
         keychain.set(QStringLiteral("accessToken"), qs(kAlice.accessToken));
+        signIn();
+    }
+
+    // Alice is signed in as the session and the widgets' store say after a sign-in, before any profile fetch.
+    void signIn()
+    {
+        keychain.set(QStringLiteral("userId"), qs(kAlice.userId));
+        appGroup.setValue(QStringLiteral("login_subject_id"), qs(kAlice.userId));
         appGroup.setValue(QStringLiteral("user_uuid"), qs(kAlice.uuid));
+    }
+
+    void signOut()
+    {
+        keychain.remove(QStringLiteral("userId"));
+        appGroup.remove(QStringLiteral("user_uuid"));
+    }
+
+    // True when no request is on its way to any peer: nothing was sent, or everything sent has been answered.
+    // Requests go out as soon as they are made, so a call that sends nothing leaves this true at once.
+    bool nothingInFlight()
+    {
+        return api.network().findChildren<QNetworkReply*>().isEmpty() &&
+               streams.findChildren<MealStreamRequest*>().isEmpty();
     }
 
     QString uuid() const { return qs(kAlice.uuid); }

@@ -77,7 +77,7 @@ private Q_SLOTS:
         m_rig->model.setMeals({Meal::loadingPlaceholder()});
         QSignalSpy changed(&m_rig->model, &FoodLogsViewModel::mealsChanged);
 
-        QCoro::waitFor(m_rig->model.fetchMeals(m_rig->uuid(), helsinki(2025, 3, 15, 9)));
+        QCoro::waitFor(m_rig->model.fetchMeals(helsinki(2025, 3, 15, 9)));
 
         const auto requests = m_rig->requests("GET", "/meals");
         QCOMPARE(requests.size(), std::size_t(1));
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, date);
         QFETCH(QString, start);
         QFETCH(QString, end);
-        QCoro::waitFor(m_rig->model.fetchMeals(m_rig->uuid(), date));
+        QCoro::waitFor(m_rig->model.fetchMeals(date));
         const auto requests = m_rig->requests("GET", "/meals");
         QCOMPARE(requests.size(), std::size_t(1));
         QCOMPARE(qs(*requests[0].queryValue("start_timestamp")), start);
@@ -145,7 +145,7 @@ private Q_SLOTS:
         m_rig->model.setMeals(before);
         m_rig->console.clear();
 
-        QCoro::waitFor(m_rig->model.fetchMeals(m_rig->uuid(), helsinki(2025, 3, 15, 9)));
+        QCoro::waitFor(m_rig->model.fetchMeals(helsinki(2025, 3, 15, 9)));
 
         QCOMPARE(m_rig->model.meals(), before);
         QCOMPARE(m_rig->console.lines(), line.isEmpty() ? QStringList() : QStringList{line});
@@ -155,10 +155,31 @@ private Q_SLOTS:
     void withoutBaseUrlNothingIsSent()
     {
         m_rig->bundle.remove(QStringLiteral("API_URL"));
-        QCoro::waitFor(m_rig->model.fetchMeals(m_rig->uuid(), helsinki(2025, 3, 15, 9)));
+        QCoro::waitFor(m_rig->model.fetchMeals(helsinki(2025, 3, 15, 9)));
         QCOMPARE(m_rig->console.lines(),
                  QStringList{QStringLiteral("API_URL is not set in the scheme environment variables")});
         QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
+    }
+
+    void withNobodySignedInNothingIsSent()
+    {
+        m_rig->signOut();
+        m_rig->model.setMeals({simpleMeal("kept", 1)});
+        QCoro::waitFor(m_rig->model.fetchMeals(helsinki(2025, 3, 15, 9)));
+        QCOMPARE(m_rig->console.lines(), QStringList{QStringLiteral("Fetch meals skipped: nobody is signed in")});
+        QCOMPARE(m_rig->model.meals().size(), 1);
+        QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
+    }
+
+    // The profile's uuid, once it has arrived, is the one asked for.
+    void fetchesForTheProfilesUuid()
+    {
+        m_rig->signOut();
+        m_rig->setStreak(1); // a profile of Alice
+        QCoro::waitFor(m_rig->model.fetchMeals(helsinki(2025, 3, 15, 9)));
+        const auto requests = m_rig->requests("GET", "/meals");
+        QCOMPARE(requests.size(), std::size_t(1));
+        QCOMPARE(requests[0].queryValue("user_uuid"), std::optional<std::string>(kAlice.uuid));
     }
 
     void transportFailureKeepsTheMeals()
@@ -168,7 +189,7 @@ private Q_SLOTS:
         closed.stop();
         m_rig->bundle.set(QStringLiteral("API_URL"), url);
         m_rig->model.setMeals({simpleMeal("kept", 1)});
-        QCoro::waitFor(m_rig->model.fetchMeals(m_rig->uuid(), helsinki(2025, 3, 15, 9)));
+        QCoro::waitFor(m_rig->model.fetchMeals(helsinki(2025, 3, 15, 9)));
         QCOMPARE(m_rig->model.meals().size(), 1);
         QCOMPARE(m_rig->linesStartingWith(QStringLiteral("Fetch meals failed: ")).size(), 1);
     }
@@ -186,8 +207,8 @@ private Q_SLOTS:
             return early ? reply.delayed(300ms) : reply;
         });
 
-        auto first = m_rig->model.fetchMeals(m_rig->uuid(), helsinki(2025, 3, 14, 9));
-        auto second = m_rig->model.fetchMeals(m_rig->uuid(), helsinki(2025, 3, 15, 9));
+        auto first = m_rig->model.fetchMeals(helsinki(2025, 3, 14, 9));
+        auto second = m_rig->model.fetchMeals(helsinki(2025, 3, 15, 9));
         QCoro::waitFor(second);
         QCOMPARE(m_rig->model.meals().first().groupId(), QStringLiteral("day-15"));
         QCoro::waitFor(first);

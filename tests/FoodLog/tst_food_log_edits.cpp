@@ -284,7 +284,7 @@ private Q_SLOTS:
         m_rig->model.setSavedMeals({savedMeal(QString())});
         m_rig->model.deleteMeal(QString(), 0);
         m_rig->model.deleteSavedMeal(QString(), 0);
-        QTest::qWait(50);
+        QVERIFY(m_rig->nothingInFlight());
         QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
         QCOMPARE(m_rig->model.meals().size(), 1);
         QCOMPARE(m_rig->model.savedMeals().size(), 1);

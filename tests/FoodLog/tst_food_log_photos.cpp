@@ -61,7 +61,7 @@ private Q_SLOTS:
         storage.setMode(FakeCloudStorage::Mode::Hold);
         QSignalSpy rating(&model, &FoodLogsViewModel::ratingPromptRequested);
 
-        model.logPhotoMeal(m_rig->uuid(), testPhoto(3024, 4032));
+        model.logPhotoMeal(testPhoto(3024, 4032));
         QCOMPARE(model.meals().size(), 1);
         QVERIFY(model.meals()[0].isLoading());
         QCOMPARE(storage.pendingCount(), 1);
@@ -119,7 +119,7 @@ private Q_SLOTS:
         }
         QSignalSpy rating(&model, &FoodLogsViewModel::ratingPromptRequested);
 
-        model.logPhotoMeal(m_rig->uuid(), withImage ? testPhoto() : QImage());
+        model.logPhotoMeal(withImage ? testPhoto() : QImage());
         waitForLogs();
 
         QCOMPARE(model.meals(), QList<Meal>{target});
@@ -134,7 +134,7 @@ private Q_SLOTS:
             const qsizetype error = lines.indexOf(u"Error occurred during upload: "_s + m_rig->storage.failureText());
             QVERIFY2(duration >= 0 && error > duration, qPrintable(lines.join(u'\n')));
         }
-        QTest::qWait(20);
+        QVERIFY(m_rig->nothingInFlight());
         QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
     }
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
         model.setAddingFoodMealGroup(u"B"_s);
         model.setAddingFoodMealIndex(1);
 
-        model.logPhotoMeal(m_rig->uuid(), testPhoto());
+        model.logPhotoMeal(testPhoto());
         QCOMPARE(model.meals().size(), 3);
         QVERIFY(!model.loadingFoodMealIndex()); // set once the request goes out
         QVERIFY(m_rig->storage.completePending(0, true));
@@ -196,7 +196,7 @@ private Q_SLOTS:
         model.setAddingFoodMealIndex(1);
         model.setErrorMessage(u"earlier"_s);
 
-        model.logPhotoMeal(m_rig->uuid(), testPhoto());
+        model.logPhotoMeal(testPhoto());
         model.setMeals({simpleMeal("A", 1)}); // B deleted meanwhile
         QVERIFY(m_rig->storage.completePending(0, true));
         waitForLogs();
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(captured(m_rig->analytics, u"[Platewise] [Error] Index Out of Range when adding meal"_s, &properties));
         QCOMPARE(properties.value(u"addingFoodMealIndex"_s), QVariant(1));
         QCOMPARE(properties.value(u"mealsCount"_s), QVariant(1));
-        QTest::qWait(20);
+        QVERIFY(m_rig->nothingInFlight());
         QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
     }
 
@@ -220,8 +220,8 @@ private Q_SLOTS:
         const QDateTime pastDay(QDate(2025, 3, 14), QTime(12, 0), QTimeZone::utc());
         model.setSelectedDate(pastDay);
 
-        model.logPhotoMeal(m_rig->uuid(), testPhoto());
-        QCoro::waitFor(model.fetchMeals(m_rig->uuid(), pastDay));
+        model.logPhotoMeal(testPhoto());
+        QCoro::waitFor(model.fetchMeals(pastDay));
         QVERIFY(model.meals().isEmpty());
         QVERIFY(m_rig->storage.completePending(0, true));
         waitForLogs();
@@ -239,7 +239,7 @@ private Q_SLOTS:
         FoodLogsViewModel& model = m_rig->model;
         m_rig->storage.setMode(FakeCloudStorage::Mode::Hold);
         model.setSelectedDate(QDateTime(QDate(2025, 3, 14), QTime(12, 0), QTimeZone::utc()));
-        model.logPhotoMeal(m_rig->uuid(), testPhoto());
+        model.logPhotoMeal(testPhoto());
         model.setSelectedDate(m_rig->clock.now());
         QVERIFY(m_rig->storage.completePending(0, true));
         waitForLogs();
@@ -267,7 +267,7 @@ private Q_SLOTS:
             model.setAddingFoodMealIndex(0);
         }
 
-        model.logBarcodeMeal(m_rig->uuid(), testPhoto(), u"4006381333931"_s);
+        model.logBarcodeMeal(testPhoto(), u"4006381333931"_s);
         waitForLogs();
 
         const std::string method = form == u"add" ? "PUT" : "POST";

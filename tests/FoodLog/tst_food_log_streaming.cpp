@@ -1,8 +1,7 @@
 // Text logs and their streamed replies: how the pieces of a reply become lines, what a meal line and an error line
-// do, how every other end goes through the error banner, and how logs that overlap, a fetch during a log and an add
-// to an existing meal keep each reply on its own meal.
+// do, how every other end goes through the error banner, and the streak and rating that a logged meal brings.
 
-#include "FoodLogRig.h"
+#include "LogReplies.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -11,49 +10,6 @@ using namespace FoodLogTest;
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 using nlohmann::json;
-
-namespace {
-
-const QString kAbsent = u"<absent>"_s;
-const QString kEarlierMessage = u"earlier message"_s;
-
-json mealLine(const std::string& group, std::optional<qint64> streak = 5,
-              const std::string& logDate = "2025-03-14T12:00:00", const std::string& name = "Crème brûlée")
-{
-    json line{{"message", "Meal logged"},
-              {"meal", mealJson(logDate, json::array({foodJson(9007199254740993, name, group, 330, 4.6)}), 330)}};
-    if (streak) {
-        line["streak"] = *streak;
-    }
-    return line;
-}
-
-QByteArray text(const json& line)
-{
-    const std::string dumped = line.dump(-1, ' ', false) + '\n';
-    return QByteArray(dumped.data(), qsizetype(dumped.size()));
-}
-
-const QByteArray kStatus = text({{"message", "Analysing your meal…"}});
-
-// Replies to every log of the test with these pieces, after the usual checks of the fake backend.
-void scriptLogReply(Rig& rig, int status, const QList<QByteArray>& pieces, std::chrono::milliseconds pause = 5ms,
-                    const std::string& method = "POST")
-{
-    std::vector<StreamPiece> stream;
-    for (const QByteArray& piece : pieces) {
-        stream.push_back({pause, piece.toStdString()});
-    }
-    rig.backend.addRoute(method, "/meal",
-                         [=](const RecordedRequest&, const FakeUser*) { return PeerReply::chunked(status, stream); });
-}
-
-QString messageText(const std::optional<QString>& message)
-{
-    return message ? *message : kAbsent;
-}
-
-} // namespace
 
 class FoodLogStreamingTest : public QObject
 {
@@ -146,7 +102,7 @@ private Q_SLOTS:
         model.setErrorMessage(kEarlierMessage);
         QSignalSpy errorChanged(&model, &FoodLogsViewModel::errorChanged);
 
-        model.logTextMeal(m_rig->uuid(), u"crème brûlée"_s);
+        model.logTextMeal(u"crème brûlée"_s);
         QCOMPARE(groups(), QStringList{u"loading"_s});
         waitForLogs();
 
@@ -193,7 +149,7 @@ private Q_SLOTS:
         if (selectedDaysAgo >= 0) {
             m_rig->model.setSelectedDate(m_rig->clock.now().addDays(-selectedDaysAgo));
         }
-        m_rig->model.logTextMeal(m_rig->uuid(), u"  2 eggs and rice "_s);
+        m_rig->model.logTextMeal(u"  2 eggs and rice "_s);
         waitForLogs();
 
         const auto requests = m_rig->requests("POST", "/meal");
@@ -226,7 +182,7 @@ private Q_SLOTS:
     {
         m_rig->bundle.remove(u"API_URL"_s);
         m_rig->model.setErrorMessage(kEarlierMessage);
-        m_rig->model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        m_rig->model.logTextMeal(u"apple"_s);
         waitForLogs();
         QVERIFY(m_rig->model.meals().isEmpty());
         QVERIFY(m_rig->model.error());
@@ -255,7 +211,7 @@ private Q_SLOTS:
             m_rig->bundle.set(u"API_URL"_s, url);
         }
         m_rig->model.setMeals({simpleMeal("kept", 1)});
-        m_rig->model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        m_rig->model.logTextMeal(u"apple"_s);
         QCOMPARE(groups(), (QStringList{u"kept"_s, u"loading"_s}));
         waitForLogs();
         QCOMPARE(groups(), QStringList{u"kept"_s});
@@ -285,7 +241,7 @@ private Q_SLOTS:
         }
         scriptLogReply(*m_rig, 200,
                        {text(mealLine("g-new", replyHasStreak ? std::optional<qint64>(5) : std::nullopt))});
-        m_rig->model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        m_rig->model.logTextMeal(u"apple"_s);
         waitForLogs();
         QCOMPARE(groups(), QStringList{u"g-new"_s});
         if (expected < 0) {
@@ -302,209 +258,24 @@ private Q_SLOTS:
         scriptLogReply(*m_rig, 200, {text(mealLine("g-1"))});
 
         model.setPendingRatingPrompt(true);
-        model.logTextMeal(m_rig->uuid(), u"apple"_s);
+        model.logTextMeal(u"apple"_s);
         QVERIFY(!model.pendingRatingPrompt()); // taken by this log
         waitForLogs();
         QCOMPARE(rating.count(), 1);
 
-        model.logTextMeal(m_rig->uuid(), u"banana"_s); // nobody asked again
+        model.logTextMeal(u"banana"_s); // nobody asked again
         waitForLogs();
         QCOMPARE(rating.count(), 1);
 
         scriptLogReply(*m_rig, 200, {text({{"message", "error"}})});
         model.setPendingRatingPrompt(true);
-        model.logTextMeal(m_rig->uuid(), u"cake"_s);
+        model.logTextMeal(u"cake"_s);
         waitForLogs();
         QCOMPARE(rating.count(), 1); // a failed log asks for nothing
         QVERIFY(!model.pendingRatingPrompt());
     }
 
     // ---- Logs that overlap ----
-
-    void overlappingLogsKeepTheirOwnPlaceholders_data()
-    {
-        QTest::addColumn<bool>("fastFails");
-        QTest::newRow("both succeed") << false;
-        QTest::newRow("the later one fails") << true;
-    }
-
-    void overlappingLogsKeepTheirOwnPlaceholders()
-    {
-        QFETCH(bool, fastFails);
-        // "slow" answers its meal line after a pause; "fast" answers at once. Both share no bytes.
-        m_rig->backend.addRoute("POST", "/meal", [=](const RecordedRequest& request, const FakeUser*) {
-            const bool slow = request.jsonBody()["input_text"] == "slow";
-            const QByteArray meal = text(mealLine(slow ? "g-slow" : "g-fast"));
-            if (slow) {
-                return PeerReply::chunked(200, {{0ms, kStatus.toStdString() + meal.first(20).toStdString()},
-                                                {400ms, meal.sliced(20).toStdString()}});
-            }
-            const QByteArray fast = fastFails ? text({{"message", "error"}, {"reason", "fast failed"}}) : meal;
-            return PeerReply::chunked(200, {{0ms, kStatus.toStdString()}, {20ms, fast.toStdString()}});
-        });
-
-        FoodLogsViewModel& model = m_rig->model;
-        model.logTextMeal(m_rig->uuid(), u"slow"_s);
-        model.logTextMeal(m_rig->uuid(), u"fast"_s);
-        QCOMPARE(groups(), (QStringList{u"loading"_s, u"loading"_s}));
-        QTRY_COMPARE(model.logsInFlight(), 1);
-        QCOMPARE(groups(), fastFails ? QStringList{u"loading"_s} : (QStringList{u"loading"_s, u"g-fast"_s}));
-        waitForLogs();
-        QCOMPARE(groups(), fastFails ? QStringList{u"g-slow"_s} : (QStringList{u"g-slow"_s, u"g-fast"_s}));
-        QCOMPARE(model.error(), fastFails);
-    }
-
-    void addChoiceMadeDuringALogIsKept()
-    {
-        scriptLogReply(*m_rig, 200, {kStatus, text(mealLine("g-new"))}, 200ms);
-        FoodLogsViewModel& model = m_rig->model;
-        model.setMeals({simpleMeal("a", 1)});
-        model.logTextMeal(m_rig->uuid(), u"apple"_s);
-        // The person picks a meal card's add tile while the first log is still under way.
-        model.setAddingFoodMealGroup(u"a"_s);
-        model.setAddingFoodMealIndex(0);
-        waitForLogs();
-        QCOMPARE(groups(), (QStringList{u"a"_s, u"g-new"_s}));
-        QCOMPARE(model.addingFoodMealGroup(), std::optional<QString>(u"a"_s));
-        QCOMPARE(model.addingFoodMealIndex(), std::optional<int>(0));
-    }
-
-    // ---- A fetch of the day during a log ----
-
-    void fetchDuringALog_data()
-    {
-        QTest::addColumn<QDate>("refetchedDay");
-        QTest::addColumn<QStringList>("afterRefetch");
-        QTest::addColumn<QStringList>("afterReply");
-        QTest::newRow("same day: the meal joins the fetched list")
-            << QDate(2025, 3, 14) << QStringList{u"existing"_s} << QStringList{u"existing"_s, u"g-new"_s};
-        QTest::newRow("same day, the fetch already has the meal")
-            << QDate(2025, 3, 14) << QStringList{u"existing"_s, u"g-new"_s} << QStringList{u"existing"_s, u"g-new"_s};
-        QTest::newRow("another day: nothing is overwritten")
-            << QDate(2025, 3, 10) << QStringList{u"other"_s} << QStringList{u"other"_s};
-    }
-
-    void fetchDuringALog()
-    {
-        QFETCH(QDate, refetchedDay);
-        QFETCH(QStringList, afterRefetch);
-        QFETCH(QStringList, afterReply);
-
-        m_rig->meals->update(kAlice, [](FakeMealRecord& record) {
-            record.meals = {fakeMeal("existing", 1, "2025-03-14T08:00:00"),
-                            fakeMeal("other", 2, "2025-03-10T08:00:00")};
-        });
-        scriptLogReply(*m_rig, 200, {kStatus, text(mealLine("g-new", 5, "2025-03-14T12:00:00"))}, 400ms);
-
-        FoodLogsViewModel& model = m_rig->model;
-        QCoro::waitFor(model.fetchMeals(m_rig->uuid(), QDateTime(QDate(2025, 3, 14), QTime(9, 0))));
-        model.logTextMeal(m_rig->uuid(), u"apple"_s);
-        QCOMPARE(groups(), (QStringList{u"existing"_s, u"loading"_s}));
-        if (afterRefetch.contains(u"g-new"_s)) {
-            // The backend has stored the meal before its line reached the app.
-            m_rig->meals->update(kAlice, [](FakeMealRecord& record) {
-                record.meals.push_back(fakeMeal("g-new", 3, "2025-03-14T12:00:00"));
-            });
-        }
-        QCoro::waitFor(model.fetchMeals(m_rig->uuid(), QDateTime(refetchedDay, QTime(9, 0))));
-        QCOMPARE(groups(), afterRefetch);
-        QCOMPARE(model.logsInFlight(), 1);
-        waitForLogs();
-        QCOMPARE(groups(), afterReply);
-        QVERIFY(!model.error());
-        QCOMPARE(model.meals().last().food.first().food_name,
-                 afterReply.last() == u"g-new" ? u"Crème brûlée"_s : u"Apple"_s);
-    }
-
-    // ---- Adding to an existing meal ----
-
-    void addToMeal_data()
-    {
-        QTest::addColumn<QString>("change"); // what happens to the list while the reply is on its way
-        QTest::addColumn<QStringList>("after");
-        QTest::addColumn<int>("replacedAt"); // -1: nothing replaced
-        QTest::newRow("list unchanged") << u"none"_s << QStringList{u"A"_s, u"B"_s, u"C"_s} << 1;
-        QTest::newRow("an earlier meal removed") << u"drop A"_s << QStringList{u"B"_s, u"C"_s} << 0;
-        QTest::newRow("the target removed") << u"drop B"_s << QStringList{u"A"_s, u"C"_s} << -1;
-    }
-
-    void addToMeal()
-    {
-        QFETCH(QString, change);
-        QFETCH(QStringList, after);
-        QFETCH(int, replacedAt);
-
-        m_rig->seed({fakeMeal("A", 1, "2025-03-14T08:00:00"), fakeMeal("B", 2, "2025-03-14T12:00:00", "Rice", 206),
-                     fakeMeal("C", 3, "2025-03-14T19:00:00")});
-        m_rig->meals->setStreamPause(100ms);
-        m_rig->setStreak(3);
-        FoodLogsViewModel& model = m_rig->model;
-        model.setAddingFoodMealGroup(u"B"_s);
-        model.setAddingFoodMealIndex(1);
-
-        model.logTextMeal(m_rig->uuid(), u"apple"_s);
-        QCOMPARE(model.meals().size(), 3); // no placeholder
-        QCOMPARE(model.loadingFoodMealIndex(), std::optional<int>(1));
-        QTRY_COMPARE(m_rig->requests("PUT", "/meal").size(), std::size_t(1));
-        const json body = m_rig->requests("PUT", "/meal")[0].jsonBody();
-        QVERIFY2(body == json({{"user_uuid", kAlice.uuid}, {"input_text", "apple"}, {"group_id", "B"}}),
-                 body.dump().c_str());
-
-        QList<Meal> meals = model.meals();
-        if (change == u"drop A") {
-            meals.removeAt(0);
-        } else if (change == u"drop B") {
-            meals.removeAt(1);
-        }
-        model.setMeals(meals);
-        waitForLogs();
-
-        QCOMPARE(groups(), after);
-        if (replacedAt >= 0) {
-            const Meal& replaced = model.meals()[replacedAt];
-            QCOMPARE(replaced.food.size(), 2);
-            QCOMPARE(replaced.food[0].food_name, u"Rice"_s);
-            QCOMPARE(replaced.food[1].food_name, u"Apple"_s);
-            QCOMPARE(replaced.totalCalories, qint64(206 + 95));
-        } else {
-            QCOMPARE(m_rig->linesStartingWith(u"The logged meal is not on the day shown"_s).size(), 1);
-        }
-        QVERIFY(!model.addingFoodMealGroup() && !model.addingFoodMealIndex() && !model.loadingFoodMealIndex());
-        QVERIFY(!model.error());
-        QCOMPARE(m_rig->userInfo.userInfo()->streak, std::optional<qint64>(1)); // one day with meals
-    }
-
-    void addErrorLineLeavesTheMealsPhotosAlone()
-    {
-        // A text add put no photo into the meal, so an error line takes none out.
-        Meal withPhotos = simpleMeal("B", 2);
-        withPhotos.imageUrls = QStringList{u"https://img/1.jpg"_s};
-        m_rig->model.setMeals({simpleMeal("A", 1), withPhotos});
-        m_rig->model.setAddingFoodMealGroup(u"B"_s);
-        m_rig->model.setAddingFoodMealIndex(1);
-        scriptLogReply(*m_rig, 200, {text({{"message", "error"}, {"reason", "No food found"}})}, 5ms, "PUT");
-        m_rig->model.logTextMeal(m_rig->uuid(), u"apple"_s);
-        waitForLogs();
-        QCOMPARE(m_rig->model.meals()[1].imageUrls, std::optional<QStringList>(QStringList{u"https://img/1.jpg"_s}));
-        QCOMPARE(groups(), (QStringList{u"A"_s, u"B"_s}));
-        QVERIFY(m_rig->model.error());
-        QVERIFY(!m_rig->model.addingFoodMealGroup() && !m_rig->model.loadingFoodMealIndex());
-    }
-
-    void nothingIsSentForAnEmptyGroupId()
-    {
-        FoodLogsViewModel& model = m_rig->model;
-        model.setMeals({simpleMeal("A", 1)});
-        model.setAddingFoodMealGroup(QString());
-        model.setAddingFoodMealIndex(0);
-        model.logTextMeal(m_rig->uuid(), u"apple"_s);
-        QCOMPARE(model.logsInFlight(), 0);
-        QVERIFY(model.error());
-        QVERIFY(!model.addingFoodMealGroup() && !model.addingFoodMealIndex() && !model.loadingFoodMealIndex());
-        QCOMPARE(groups(), QStringList{u"A"_s});
-        QTest::qWait(50);
-        QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
-    }
 };
 
 QTEST_GUILESS_MAIN(FoodLogStreamingTest)

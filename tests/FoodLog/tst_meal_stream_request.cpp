@@ -1,6 +1,7 @@
 // The streamed meal-logging request against a loopback peer that streams real chunked replies in uneven pieces:
 // the lines that reach the caller, the one end of every request, and what goes on the wire.
 
+#include "ApiSession.h"
 #include "CapturingConsole.h"
 #include "FakeAppBundle.h"
 #include "LoopbackPeer.h"
@@ -8,7 +9,6 @@
 #include "MemorySecureStore.h"
 
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTest>
 
@@ -71,7 +71,7 @@ private:
     std::unique_ptr<FakeAppBundle> m_bundle;
     std::unique_ptr<MemorySecureStore> m_secureStore;
     std::unique_ptr<CapturingConsole> m_console;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<ApiSession> m_api;
     std::unique_ptr<MealStreamClient> m_client;
     QElapsedTimer m_clock;
 };
@@ -85,8 +85,8 @@ void TestMealStreamRequest::init()
     m_secureStore = std::make_unique<MemorySecureStore>();
     m_secureStore->set(QStringLiteral("accessToken"), QStringLiteral("token-1"));
     m_console = std::make_unique<CapturingConsole>();
-    m_network = std::make_unique<QNetworkAccessManager>();
-    m_client = std::make_unique<MealStreamClient>(*m_network, *m_bundle, *m_secureStore, *m_console);
+    m_api = std::make_unique<ApiSession>(*m_bundle, *m_secureStore, *m_console);
+    m_client = std::make_unique<MealStreamClient>(*m_api, *m_console);
     m_client->setTimeout(5s);
 }
 
@@ -96,7 +96,7 @@ void TestMealStreamRequest::cleanup()
         QVERIFY2(m_peer->unexpectedRequests().empty(), m_peer->describeUnexpected().c_str());
     }
     m_client.reset();
-    m_network.reset();
+    m_api.reset();
     m_peer.reset();
 }
 
@@ -179,9 +179,8 @@ void TestMealStreamRequest::readsTheStreamAsItArrives()
         QVERIFY2(m_console->lines().contains(skippedLine), qPrintable(m_console->lines().join(u'\n')));
     }
 
-    // Exactly one end, and the request goes away by itself afterwards.
+    // Exactly one end, and the request goes away by itself afterwards, taking its handlers with it.
     QTRY_VERIFY(request.isNull());
-    QTest::qWait(50);
     QCOMPARE(outcome.endCount, 1);
 }
 
@@ -237,7 +236,8 @@ void TestMealStreamRequest::sendsTheRequestAsSpecified()
     QCOMPARE(request.method, method.toStdString());
     QCOMPARE(request.path, path.toStdString());
     QCOMPARE(request.header("Content-Type"), std::optional<std::string>("application/json"));
-    QCOMPARE(request.headerCount("X-App-Version"), std::size_t(0));
+    QCOMPARE(request.headerCount("X-App-Version"), std::size_t(1));
+    QCOMPARE(request.header("X-App-Version"), std::optional<std::string>("1.2.3"));
     if (signedIn) {
         QCOMPARE(request.header("Authorization"), std::optional<std::string>("Bearer token-1"));
     } else {
@@ -296,14 +296,14 @@ void TestMealStreamRequest::timeouts()
     m_client->setTimeout(300ms);
     m_peer->on("POST", "/meal", reply);
     Outcome outcome;
-    send(outcome);
+    QPointer<MealStreamRequest> request = send(outcome);
     QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), 5000);
 
     QCOMPARE(outcome.lines, expected);
     QCOMPARE(outcome.end->kind, Kind::Timeout);
     QVERIFY2(outcome.endTime >= 250 && outcome.endTime < 2500, qPrintable(QString::number(outcome.endTime)));
     QCOMPARE(m_console->lines().constLast(), QStringLiteral("Task completed with error: The request timed out."));
-    QTest::qWait(50);
+    QTRY_VERIFY(request.isNull()); // no handler is left to call
     QCOMPARE(outcome.endCount, 1);
 }
 
@@ -350,7 +350,7 @@ void TestMealStreamRequest::requestThatCannotBeBuilt()
     const nlohmann::json body =
         badBody ? nlohmann::json{{"input_text", std::string("\xFF")}} : nlohmann::json{{"input_text", "eggs"}};
     Outcome outcome;
-    send(outcome, "POST", QStringLiteral("/meal"), body);
+    QPointer<MealStreamRequest> request = send(outcome, "POST", QStringLiteral("/meal"), body);
     QVERIFY2(!outcome.end.has_value(), "the end must not come from inside send()");
     QTRY_VERIFY(outcome.end.has_value());
 
@@ -358,8 +358,8 @@ void TestMealStreamRequest::requestThatCannotBeBuilt()
     QCOMPARE(outcome.end->httpStatus, std::nullopt);
     QCOMPARE(m_console->lines().size(), 1);
     QVERIFY2(m_console->lines().constFirst().startsWith(consoleLine), qPrintable(m_console->lines().constFirst()));
-    QCOMPARE(outcome.end->errorText, m_console->lines().constFirst());
-    QTest::qWait(50);
+    QVERIFY(!outcome.end->errorText.isEmpty());
+    QTRY_VERIFY(request.isNull()); // no handler is left to call
     QCOMPARE(outcome.endCount, 1);
     QCOMPARE(m_peer->requestCount(), std::size_t(0));
 }
@@ -410,10 +410,17 @@ void TestMealStreamRequest::deletedRequestReportsNothing()
 {
     m_peer->on("POST", "/meal", PeerReply::chunked(200, {{0ms, "{\"a\":1}\n"}, {300ms, "{\"b\":2}\n"}}));
     Outcome outcome;
-    MealStreamRequest* request = send(outcome);
+    auto handlersAlive = std::make_shared<int>(0);
+    const std::weak_ptr<int> handlers = handlersAlive;
+    MealStreamRequest* request = m_client->send(
+        "POST", QStringLiteral("/meal"), {{"input_text", "eggs"}},
+        [&outcome, handlersAlive](const QByteArray& line) { outcome.lines.append(line); },
+        [&outcome, handlersAlive](const MealStreamEnd&) { ++outcome.endCount; });
+    handlersAlive.reset();
     QTRY_COMPARE_WITH_TIMEOUT(outcome.lines.size(), 1, 5000);
     delete request;
-    QTest::qWait(600);
+    // The handlers went with the request: whatever the peer still sends cannot reach them.
+    QVERIFY(handlers.expired());
     QCOMPARE(outcome.lines.size(), 1);
     QCOMPARE(outcome.endCount, 0);
 }

@@ -46,7 +46,7 @@ private Q_SLOTS:
         m_rig->meals->update(kAlice, [](FakeMealRecord& record) {
             record.savedMeals = {fakeSaved("s1", "Breakfast"), fakeSaved("s2", "Crème brûlée night")};
         });
-        QCoro::waitFor(m_rig->model.fetchSavedMeals(m_rig->uuid()));
+        QCoro::waitFor(m_rig->model.fetchSavedMeals());
 
         const QList<SavedMeal>& saved = m_rig->model.savedMeals();
         QCOMPARE(saved.size(), 2);
@@ -86,7 +86,7 @@ private Q_SLOTS:
         SavedMeal kept;
         kept.group_id = u"kept"_s;
         m_rig->model.setSavedMeals({kept});
-        QCoro::waitFor(m_rig->model.fetchSavedMeals(m_rig->uuid()));
+        QCoro::waitFor(m_rig->model.fetchSavedMeals());
         QCOMPARE(m_rig->model.savedMeals(), QList<SavedMeal>{kept});
         QCOMPARE(m_rig->console.lines().last(), line);
         if (!Utf8::isValid(body)) {
@@ -97,7 +97,7 @@ private Q_SLOTS:
     void saveMeal()
     {
         m_rig->seed({fakeMeal("g-1", 5, "2025-03-14T12:00:00", "Salmon", 208)});
-        m_rig->model.saveMeal(m_rig->uuid(), u"Fish day"_s, u"g-1"_s);
+        m_rig->model.saveMeal(u"Fish day"_s, u"g-1"_s);
         QTRY_COMPARE(m_rig->console.lines(), QStringList{u"done"_s}); // answered 201
         const auto requests = m_rig->requests("POST", "/saved_meals");
         QCOMPARE(requests.size(), std::size_t(1));
@@ -127,7 +127,7 @@ private Q_SLOTS:
         }
         model.setAddingFoodSaved(true); // the picker is open
 
-        model.logSavedMeal(m_rig->uuid(), u"s1"_s);
+        model.logSavedMeal(u"s1"_s);
         QVERIFY(!model.addingFoodSaved());
         QCOMPARE(model.meals().size(), 1);
         QVERIFY(model.meals()[0].isLoading());
@@ -160,7 +160,7 @@ private Q_SLOTS:
         model.setAddingFoodMealIndex(1);
         model.setAddingFoodSaved(true);
 
-        model.logSavedMeal(m_rig->uuid(), u"s1"_s);
+        model.logSavedMeal(u"s1"_s);
         QCOMPARE(model.loadingFoodMealIndex(), std::optional<int>(1));
         QVERIFY(!model.addingFoodSaved());
         waitForLogs();
@@ -231,7 +231,7 @@ private Q_SLOTS:
             model.setAddingFoodMealIndex(0);
         }
 
-        model.logSavedMeal(m_rig->uuid(), u"s1"_s);
+        model.logSavedMeal(u"s1"_s);
         waitForLogs();
 
         QCOMPARE(m_rig->linesStartingWith(line).size(), 1);
@@ -247,16 +247,28 @@ private Q_SLOTS:
         }
     }
 
+    void withNobodySignedInNothingIsSent()
+    {
+        m_rig->signOut();
+        QCoro::waitFor(m_rig->model.fetchSavedMeals());
+        m_rig->model.saveMeal(u"Lunch"_s, u"g-1"_s);
+        QVERIFY(m_rig->nothingInFlight());
+        QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
+        QCOMPARE(m_rig->console.lines(),
+                 (QStringList{u"fetching saved meals"_s, u"Fetch saved meals skipped: nobody is signed in"_s,
+                              u"Not saving the meal: nobody is signed in"_s}));
+    }
+
     void emptyGroupIdSendsNothing()
     {
         FoodLogsViewModel& model = m_rig->model;
         model.setAddingFoodSaved(true);
-        model.logSavedMeal(m_rig->uuid(), QString());
+        model.logSavedMeal(QString());
         QVERIFY(!model.addingFoodSaved());
         QVERIFY(model.meals().isEmpty());
         QVERIFY(model.error());
-        model.saveMeal(m_rig->uuid(), u"Lunch"_s, QString());
-        QTest::qWait(50);
+        model.saveMeal(u"Lunch"_s, QString());
+        QVERIFY(m_rig->nothingInFlight());
         QCOMPARE(m_rig->backend.peer().requestCount(), std::size_t(0));
     }
 };

@@ -1,12 +1,14 @@
-// Photo and barcode logs of FoodLogsViewModel: the photo goes to cloud storage first, then the log is sent with the
-// stored object's bucket path. The log's form and target are those fixed when it started, however long the upload
-// takes.
+// Photo and barcode logs: the photo goes to cloud storage first, then the log is sent with the stored object's
+// bucket path. The log's form and target are those fixed when it started, however long the upload takes.
 
-#include "FoodLogsViewModel.h"
+#include "MealLogRunner.h"
 
+#include "AddFoodFlags.h"
 #include "Clock.h"
 #include "CloudStorage.h"
 #include "Console.h"
+#include "DayMealsStore.h"
+#include "MealListModel.h"
 #include "MealPhoto.h"
 #include "ProductAnalyticsClient.h"
 
@@ -22,39 +24,34 @@ QString describeImage(const QImage& image)
 
 } // namespace
 
-void FoodLogsViewModel::logPhotoMeal(const QString& userUUID, const QImage& image)
+void MealLogRunner::logPhoto(const QImage& image)
 {
-    captureFoodLog(userUUID, QStringLiteral("photo"));
-    setPendingRatingPrompt(true);
-    PendingLog& log = startLog(LogKind::Photo, userUUID);
-    if (!checkTargetGroup(log)) {
-        return;
+    captureFoodLog(QStringLiteral("photo"));
+    m_flags.setPendingRatingPrompt(true);
+    if (PendingLog* log = startLog(LogKind::Photo)) {
+        uploadPhoto(log->token, image);
     }
-    uploadPhoto(log.token, image);
 }
 
-void FoodLogsViewModel::logBarcodeMeal(const QString& userUUID, const QImage& image, const QString& barcode)
+void MealLogRunner::logBarcode(const QImage& image, const QString& barcode)
 {
-    captureFoodLog(userUUID, QStringLiteral("barcode"));
+    captureFoodLog(QStringLiteral("barcode"));
     m_console.print(QStringLiteral("getting barcode information"));
     m_console.print(QStringLiteral("image ") + describeImage(image));
-    PendingLog& log = startLog(LogKind::Barcode, userUUID);
-    if (!checkTargetGroup(log)) {
-        return;
+    if (PendingLog* log = startLog(LogKind::Barcode)) {
+        log->barcode = barcode;
+        uploadPhoto(log->token, image);
     }
-    log.barcode = barcode;
-    uploadPhoto(log.token, image);
 }
 
-void FoodLogsViewModel::uploadPhoto(quint64 token, const QImage& image)
+void MealLogRunner::uploadPhoto(quint64 token, const QImage& image)
 {
     const QByteArray jpeg = image.isNull() ? QByteArray() : MealPhoto::encodeForUpload(image);
     if (jpeg.isEmpty()) {
         // No photo, or one that cannot be scaled or encoded: nothing is uploaded.
         if (PendingLog* log = findLog(token)) {
-            failLog(*log, uploadFailureText(), MessageRule::ClearWhenAbsent);
+            failAndEnd(*log, uploadFailureText(), MessageRule::ClearWhenAbsent);
         }
-        endLog(token);
         return;
     }
     const QDateTime startTime = m_clock.now();
@@ -63,7 +60,7 @@ void FoodLogsViewModel::uploadPhoto(quint64 token, const QImage& image)
         [this, token, startTime](const CloudUploadResult& result) { photoUploadFinished(token, startTime, result); });
 }
 
-void FoodLogsViewModel::photoUploadFinished(quint64 token, const QDateTime& startTime, const CloudUploadResult& result)
+void MealLogRunner::photoUploadFinished(quint64 token, const QDateTime& startTime, const CloudUploadResult& result)
 {
     const double seconds = double(startTime.msecsTo(m_clock.now())) / 1000.0;
     m_console.print(QStringLiteral("DEBUG: Duration ") + QString::number(seconds));
@@ -73,14 +70,13 @@ void FoodLogsViewModel::photoUploadFinished(quint64 token, const QDateTime& star
     }
     if (!result.succeeded()) {
         m_console.print(QStringLiteral("Error occurred during upload: ") + result.errorText);
-        failLog(*log, uploadFailureText(), MessageRule::ClearWhenAbsent);
-        endLog(token);
+        failAndEnd(*log, uploadFailureText(), MessageRule::ClearWhenAbsent);
         return;
     }
     sendPhotoLog(*log, *result.bucketPath);
 }
 
-void FoodLogsViewModel::sendPhotoLog(PendingLog& log, const QString& bucketPath)
+void MealLogRunner::sendPhotoLog(PendingLog& log, const QString& bucketPath)
 {
     const bool barcode = log.kind == LogKind::Barcode;
     const QString path = barcode ? QStringLiteral("/meal/barcode") : QStringLiteral("/meal");
@@ -97,33 +93,31 @@ void FoodLogsViewModel::sendPhotoLog(PendingLog& log, const QString& bucketPath)
             m_console.print(QStringLiteral("Invalid meal index or empty meals array."));
             m_analytics.capture(QStringLiteral("[Platewise] [Error] Index Out of Range when adding meal"),
                                 {{QStringLiteral("addingFoodMealIndex"), log.targetIndex.value_or(-1)},
-                                 {QStringLiteral("mealsCount"), int(m_meals.size())},
+                                 {QStringLiteral("mealsCount"), int(m_day.meals().size())},
                                  {QStringLiteral("description"),
                                   QStringLiteral("Attempted to access out-of-bounds index for meals array")}});
-            const quint64 token = log.token;
-            failLog(log, std::nullopt, MessageRule::KeepWhenAbsent);
-            endLog(token);
+            failAndEnd(log, std::nullopt, MessageRule::KeepWhenAbsent);
             return;
         }
-        Meal& meal = m_meals[*target];
+        Meal meal = m_day.meals()[*target];
         if (meal.imageUrls) {
             meal.imageUrls->append(photoUrl);
             log.addedPhotoUrl = photoUrl;
-            Q_EMIT mealsChanged();
+            m_day.model()->replace(*target, meal);
         }
         if (barcode) {
             m_console.print(QStringLiteral("bucket path ") + bucketPath);
         }
-        m_loadingOwner = log.token;
-        setLoadingFoodMealIndex(*target);
+        markLoading(log, *target);
         body["group_id"] = log.targetGroup->toStdString();
         sendLogRequest(log, "PUT", path, body);
         return;
     }
 
-    if (const std::optional<int> placeholder = indexOfPlaceholder(log.token)) {
-        m_meals[*placeholder].imageUrls = QStringList{photoUrl};
-        Q_EMIT mealsChanged();
+    if (const std::optional<int> placeholder = m_day.indexOfPlaceholder(log.token)) {
+        Meal meal = m_day.meals()[*placeholder];
+        meal.imageUrls = QStringList{photoUrl};
+        m_day.model()->replace(*placeholder, meal);
     } else {
         // The placeholder went with a fetch of the day; the meal is still logged and placed when it arrives.
         m_analytics.capture(

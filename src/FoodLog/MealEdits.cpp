@@ -1,13 +1,11 @@
-// Corrections of FoodLogsViewModel: the food update's reply, and the food, meal and saved-meal deletions. The lists
-// change only after the backend has confirmed, and only for the food or meal the request named: a reply whose
-// indexes no longer point at it finds it by id or group id, or changes nothing.
-
-#include "FoodLogsViewModel.h"
+#include "MealEdits.h"
 
 #include "ApiSession.h"
 #include "Console.h"
+#include "DayMealsStore.h"
+#include "MealListModel.h"
+#include "WidgetCenter.h"
 
-#include <QCoro/QCoroTask>
 #include <QPointer>
 
 namespace {
@@ -31,9 +29,13 @@ void checkReplyBody(Console& console, const QByteArray& body)
 
 } // namespace
 
+MealEdits::MealEdits(ApiSession& api, DayMealsStore& day, Console& console, WidgetCenter& widgets, QObject* parent)
+    : QObject(parent), m_api(api), m_day(day), m_console(console), m_widgets(widgets)
+{}
+
 // ---- Food update ----
 
-void FoodLogsViewModel::handleUpdateFoodResponse(const ApiReply& reply, const FoodUpdate& update)
+void MealEdits::handleUpdateFoodResponse(const ApiReply& reply, const FoodUpdate& update)
 {
     if (!reply.isHttp()) {
         m_console.print(QStringLiteral("Error making PUT request: ") + reply.errorText);
@@ -45,14 +47,14 @@ void FoodLogsViewModel::handleUpdateFoodResponse(const ApiReply& reply, const Fo
     }
 }
 
-void FoodLogsViewModel::applyFoodUpdate(const FoodUpdate& update)
+void MealEdits::applyFoodUpdate(const FoodUpdate& update)
 {
     const auto position = locateFood(update.foodId, update.mealIndex, update.foodIndex);
     if (!position) {
         m_console.print(QStringLiteral("Invalid meal or food index"));
         return;
     }
-    Meal& meal = m_meals[position->first];
+    Meal meal = m_day.meals()[position->first];
     FoodLog& food = meal.food[position->second];
     food.servings = update.servings;
     food.calories = update.calories;
@@ -60,20 +62,21 @@ void FoodLogsViewModel::applyFoodUpdate(const FoodUpdate& update)
     food.carbohydrates = update.carbohydrates;
     food.fats = update.fats;
     meal.recomputeTotals();
-    Q_EMIT mealsChanged();
+    m_day.model()->replace(position->first, meal);
     m_console.print(QStringLiteral("Successfully updated meal and food data"));
 }
 
-std::optional<std::pair<int, int>> FoodLogsViewModel::locateFood(qint64 foodId, int mealIndex, int foodIndex) const
+std::optional<std::pair<int, int>> MealEdits::locateFood(qint64 foodId, int mealIndex, int foodIndex) const
 {
-    if (mealIndex >= 0 && mealIndex < m_meals.size()) {
-        const QList<FoodLog>& foods = m_meals[mealIndex].food;
+    const QList<Meal>& meals = m_day.meals();
+    if (mealIndex >= 0 && mealIndex < meals.size()) {
+        const QList<FoodLog>& foods = meals[mealIndex].food;
         if (foodIndex >= 0 && foodIndex < foods.size() && foods[foodIndex].id == foodId) {
             return std::pair{mealIndex, foodIndex};
         }
     }
-    for (int m = 0; m < m_meals.size(); ++m) {
-        const QList<FoodLog>& foods = m_meals[m].food;
+    for (int m = 0; m < meals.size(); ++m) {
+        const QList<FoodLog>& foods = meals[m].food;
         for (int f = 0; f < foods.size(); ++f) {
             if (foods[f].id == foodId) {
                 return std::pair{m, f};
@@ -85,14 +88,14 @@ std::optional<std::pair<int, int>> FoodLogsViewModel::locateFood(qint64 foodId, 
 
 // ---- Food deletion ----
 
-void FoodLogsViewModel::deleteFood(qint64 foodId, int mealIndex, int foodIndex)
+void MealEdits::deleteFood(qint64 foodId, int mealIndex, int foodIndex)
 {
     sendFoodDelete(foodId, mealIndex, foodIndex);
 }
 
-QCoro::Task<> FoodLogsViewModel::sendFoodDelete(qint64 foodId, int mealIndex, int foodIndex)
+QCoro::Task<> MealEdits::sendFoodDelete(qint64 foodId, int mealIndex, int foodIndex)
 {
-    const QPointer<FoodLogsViewModel> self(this);
+    const QPointer<MealEdits> self(this);
     Console& console = m_console;
     const std::optional<QUrl> url = m_api.endpoint(urlLines(), QStringLiteral("/meal/food/") + QString::number(foodId));
     if (!url) {
@@ -113,52 +116,42 @@ QCoro::Task<> FoodLogsViewModel::sendFoodDelete(qint64 foodId, int mealIndex, in
     }
 }
 
-void FoodLogsViewModel::applyFoodDeletion(qint64 foodId, int mealIndex, int foodIndex)
+void MealEdits::applyFoodDeletion(qint64 foodId, int mealIndex, int foodIndex)
 {
     const auto position = locateFood(foodId, mealIndex, foodIndex);
     if (!position) {
         m_console.print(QStringLiteral("Invalid meal or food index"));
         return;
     }
-    Meal& meal = m_meals[position->first];
+    Meal meal = m_day.meals()[position->first];
     meal.food.removeAt(position->second);
     if (meal.food.isEmpty()) {
-        m_meals.removeAt(position->first);
+        m_day.model()->removeAt(position->first);
         m_console.print(QStringLiteral("Meal removed as it no longer contains any food items"));
     } else {
         meal.recomputeTotals();
+        m_day.model()->replace(position->first, meal);
     }
-    Q_EMIT mealsChanged();
     m_console.print(QStringLiteral("Successfully deleted food log"));
-    reloadWidgets();
+    m_widgets.reloadAllTimelines();
 }
 
-// ---- Meal and saved-meal deletion ----
+// ---- Meal deletion ----
 
-void FoodLogsViewModel::deleteMeal(const QString& groupId, int mealIndex)
+void MealEdits::deleteMeal(const QString& groupId, int mealIndex)
 {
     if (groupId.isEmpty()) {
         m_console.print(QStringLiteral("Not deleting the meal: it has no group id"));
         return;
     }
-    sendGroupDelete(groupId, mealIndex, GroupList::Meals);
+    sendMealDelete(groupId, mealIndex);
 }
 
-void FoodLogsViewModel::deleteSavedMeal(const QString& groupId, int savedMealIndex)
+QCoro::Task<> MealEdits::sendMealDelete(QString groupId, int index)
 {
-    if (groupId.isEmpty()) {
-        m_console.print(QStringLiteral("Not deleting the saved meal: it has no group id"));
-        return;
-    }
-    sendGroupDelete(groupId, savedMealIndex, GroupList::SavedMeals);
-}
-
-QCoro::Task<> FoodLogsViewModel::sendGroupDelete(QString groupId, int index, GroupList list)
-{
-    const QPointer<FoodLogsViewModel> self(this);
+    const QPointer<MealEdits> self(this);
     Console& console = m_console;
-    const QString path = list == GroupList::Meals ? QStringLiteral("/meal") : QStringLiteral("/saved_meals");
-    const std::optional<QUrl> url = m_api.endpoint(urlLines(), path);
+    const std::optional<QUrl> url = m_api.endpoint(urlLines(), QStringLiteral("/meal"));
     if (!url) {
         co_return;
     }
@@ -176,40 +169,22 @@ QCoro::Task<> FoodLogsViewModel::sendGroupDelete(QString groupId, int index, Gro
     }
     console.print(QStringLiteral("done"));
     if (self) {
-        self->applyGroupRemoval(groupId, index, list);
+        self->applyMealRemoval(groupId, index);
     }
 }
 
-void FoodLogsViewModel::applyGroupRemoval(const QString& groupId, int index, GroupList list)
+void MealEdits::applyMealRemoval(const QString& groupId, int index)
 {
-    if (list == GroupList::Meals) {
-        std::optional<int> at;
-        if (index >= 0 && index < m_meals.size() && m_meals[index].groupId() == groupId) {
-            at = index;
-        } else {
-            at = indexOfGroup(groupId);
-        }
-        if (!at) {
-            m_console.print(QStringLiteral("Invalid index: ") + QString::number(index));
-            return;
-        }
-        removeMeal(*at);
-        return;
-    }
-    int at = -1;
-    if (index >= 0 && index < m_savedMeals.size() && m_savedMeals[index].group_id == groupId) {
+    const QList<Meal>& meals = m_day.meals();
+    std::optional<int> at;
+    if (index >= 0 && index < meals.size() && meals[index].groupId() == groupId) {
         at = index;
     } else {
-        for (int i = 0; i < m_savedMeals.size() && at < 0; ++i) {
-            if (m_savedMeals[i].group_id == groupId) {
-                at = i;
-            }
-        }
+        at = m_day.indexOfGroup(groupId);
     }
-    if (at < 0) {
+    if (!at) {
         m_console.print(QStringLiteral("Invalid index: ") + QString::number(index));
         return;
     }
-    m_savedMeals.removeAt(at);
-    Q_EMIT savedMealsChanged();
+    m_day.model()->removeAt(*at);
 }

@@ -1,0 +1,173 @@
+#include "MealListModel.h"
+
+#include "FoodListModel.h"
+
+#include <QQmlEngine>
+
+namespace {
+
+// Equal records, and each placeholder still owned by the same log.
+bool sameMeals(const QList<Meal>& a, const QList<Meal>& b)
+{
+    if (a != b) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].logToken != b[i].logToken) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+MealListModel::MealListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+MealListModel::~MealListModel() = default;
+
+FoodListModel* MealListModel::makeFoods(const Meal& meal)
+{
+    auto* foods = new FoodListModel(this);
+    // Handed to QML through a role: the view must never collect it while the row exists.
+    QQmlEngine::setObjectOwnership(foods, QQmlEngine::CppOwnership);
+    foods->setFoods(meal.food);
+    return foods;
+}
+
+void MealListModel::setMeals(const QList<Meal>& meals)
+{
+    if (sameMeals(m_meals, meals)) {
+        return;
+    }
+    beginResetModel();
+    for (FoodListModel* foods : std::as_const(m_foods)) {
+        foods->deleteLater();
+    }
+    m_foods.clear();
+    m_meals = meals;
+    for (const Meal& meal : std::as_const(m_meals)) {
+        m_foods.append(makeFoods(meal));
+    }
+    endResetModel();
+}
+
+void MealListModel::append(const Meal& meal)
+{
+    const int row = int(m_meals.size());
+    beginInsertRows(QModelIndex(), row, row);
+    m_meals.append(meal);
+    m_foods.append(makeFoods(meal));
+    endInsertRows();
+}
+
+void MealListModel::replace(int row, const Meal& meal)
+{
+    if (row < 0 || row >= m_meals.size()) {
+        return;
+    }
+    const bool sameToken = m_meals[row].logToken == meal.logToken;
+    if (m_meals[row] == meal && sameToken) {
+        return;
+    }
+    m_meals[row] = meal;
+    m_foods[row]->setFoods(meal.food);
+    emitRowChanged(row);
+}
+
+void MealListModel::removeAt(int row)
+{
+    if (row < 0 || row >= m_meals.size()) {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    m_meals.removeAt(row);
+    // Later, not now: a view may still read the row's foods while it animates the removal.
+    m_foods.takeAt(row)->deleteLater();
+    endRemoveRows();
+}
+
+void MealListModel::setBusyRow(std::optional<int> row)
+{
+    if (m_busyRow == row) {
+        return;
+    }
+    const std::optional<int> previous = std::exchange(m_busyRow, row);
+    for (const std::optional<int>& changed : {previous, row}) {
+        if (changed && *changed >= 0 && *changed < m_meals.size()) {
+            const QModelIndex at = index(*changed);
+            Q_EMIT dataChanged(at, at, {BusyRole});
+        }
+    }
+}
+
+FoodListModel* MealListModel::foodsAt(int row) const
+{
+    return row >= 0 && row < m_foods.size() ? m_foods[row] : nullptr;
+}
+
+void MealListModel::emitRowChanged(int row)
+{
+    const QModelIndex at = index(row);
+    Q_EMIT dataChanged(at, at);
+}
+
+int MealListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_meals.size());
+}
+
+QVariant MealListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const int row = index.row();
+    const Meal& meal = m_meals[row];
+    switch (role) {
+    case LogDateRole:
+        return meal.logDate;
+    case TotalCaloriesRole:
+        return QVariant::fromValue(meal.totalCalories);
+    case TotalProteinRole:
+        return meal.totalProtein;
+    case TotalCarbsRole:
+        return meal.totalCarbs;
+    case TotalFatsRole:
+        return meal.totalFats;
+    case LoadingRole:
+        return meal.isLoading();
+    case BusyRole:
+        return meal.isLoading() || m_busyRow == row;
+    case ImageUrlsRole:
+        return meal.imageUrls ? QVariant(*meal.imageUrls) : QVariant();
+    case FirstImageUrlRole:
+        return meal.imageUrls && !meal.imageUrls->isEmpty() ? meal.imageUrls->first() : QString();
+    case GroupIdRole:
+        return meal.groupId();
+    case FoodCountRole:
+        return int(meal.food.size());
+    case FoodsRole:
+        return QVariant::fromValue(m_foods[row]);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> MealListModel::roleNames() const
+{
+    return {
+        {LogDateRole, "logDate"},
+        {TotalCaloriesRole, "totalCalories"},
+        {TotalProteinRole, "totalProtein"},
+        {TotalCarbsRole, "totalCarbs"},
+        {TotalFatsRole, "totalFats"},
+        {LoadingRole, "loading"},
+        {BusyRole, "busy"},
+        {ImageUrlsRole, "imageUrls"},
+        {FirstImageUrlRole, "firstImageUrl"},
+        {GroupIdRole, "groupId"},
+        {FoodCountRole, "foodCount"},
+        {FoodsRole, "foods"},
+    };
+}
