@@ -69,10 +69,13 @@ void RootNavigation::updateShell()
 
 void RootNavigation::createRouter()
 {
-    m_router = new OnboardingRouter(
-        OnboardingRouter::Services{m_services.defaults, m_services.clock, m_services.haptics, m_services.console},
-        this);
     ProductAnalyticsClient& analytics = m_services.productAnalytics;
+    // The onboarding says it sent the answers only when the client really sends.
+    const auto analyticsStarted = [&analytics] { return analytics.isSetUp() && !analytics.isOptedOut(); };
+    m_router =
+        new OnboardingRouter(OnboardingRouter::Services{m_services.defaults, m_services.clock, m_services.haptics,
+                                                        m_services.console, analyticsStarted},
+                             this);
     connect(m_router, &OnboardingRouter::screenAppeared, this,
             [&analytics](int, const QString& eventName) { analytics.capture(eventName); });
     connect(m_router, &OnboardingRouter::analyticsEvent, this,

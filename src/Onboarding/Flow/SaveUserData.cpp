@@ -82,7 +82,9 @@ void run(UserOnboarding& record, const Context& context)
     }
     context.store.setValue(SettingsKeys::userOnboardingData, encoded);
 
-    context.console.print(QStringLiteral("User data sent to product analytics"));
+    if (!context.analyticsStarted || context.analyticsStarted()) {
+        context.console.print(QStringLiteral("User data sent to product analytics"));
+    }
     context.sendEvent(kProfileSavedEvent, profileProperties(record));
 }
 
