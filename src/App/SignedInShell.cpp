@@ -3,11 +3,40 @@
 #include "AppLifecycle.h"
 #include "Clock.h"
 #include "Console.h"
+#include "NotificationCenter.h"
 #include "FoodLogsViewModel.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
 
 #include <QMetaObject>
+
+namespace {
+
+// Passes everything on to the app's notification centre, except that once `closed` is true no reminder is added.
+class ClosableNotifications final : public NotificationCenter
+{
+public:
+    ClosableNotifications(NotificationCenter& center, const bool& closed) : m_center(center), m_closed(closed) {}
+
+    void authorizationStatus(StatusCompletion completion) override { m_center.authorizationStatus(completion); }
+    void requestAuthorization(RequestCompletion completion) override { m_center.requestAuthorization(completion); }
+    void add(const NotificationRequest& request, AddCompletion completion = {}) override
+    {
+        if (!m_closed) {
+            m_center.add(request, std::move(completion));
+        } else if (completion) {
+            completion(QStringLiteral("signed out"));
+        }
+    }
+    void removePending(const QStringList& identifiers) override { m_center.removePending(identifiers); }
+    void pending(PendingCompletion completion) const override { m_center.pending(completion); }
+
+private:
+    NotificationCenter& m_center;
+    const bool& m_closed;
+};
+
+} // namespace
 
 SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
     : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.secureStore, app.defaults,
@@ -19,9 +48,10 @@ SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
 // The user view model first, then the food log bound to that same instance.
 SignedInShell::SignedInShell(const Services& services, QObject* parent)
     : QObject(parent), m_services(services),
+      m_notifications(std::make_unique<ClosableNotifications>(services.notifications, m_ended)),
       m_userInfo(std::make_unique<UserInfoViewModel>(UserInfoViewModel::Services{
           services.api, services.secureStore, services.defaults, services.appGroup, services.console, services.clock,
-          services.notifications, services.widgets, services.analytics})),
+          *m_notifications, services.widgets, services.analytics})),
       m_foodLogs(std::make_unique<FoodLogsViewModel>(
           FoodLogsViewModel::Services{services.api, services.mealStreams, services.cloudStorage, services.appGroup,
                                       services.console, services.clock, services.haptics, services.widgets,

@@ -87,6 +87,10 @@ private:
     static QCoro::Task<> runForegroundRefetch(QPointer<SignedInShell> shell);
 
     Services m_services;
+    bool m_ended = false;
+    // What the view models schedule reminders through: shut once the shell has ended, as a view model may still be
+    // finishing a request until the shell is deleted.
+    std::unique_ptr<NotificationCenter> m_notifications;
     // Destroyed in reverse order: the tab view's state before the food log, the food log before the user's data.
     std::unique_ptr<UserInfoViewModel> m_userInfo;
     std::unique_ptr<FoodLogsViewModel> m_foodLogs;
@@ -94,5 +98,4 @@ private:
     QDateTime m_currentDate;
     bool m_hasFetchedData = false;
     bool m_ready = false;
-    bool m_ended = false;
 };

@@ -347,8 +347,12 @@ void TestSignedInShell::refetchAsksForTheCreationDayAfterMidnight()
 void TestSignedInShell::signOutDuringStartupFetch_data()
 {
     QTest::addColumn<QString>("heldPath");
-    QTest::newRow("profile reply held") << QStringLiteral("/user_info/v2");
-    QTest::newRow("reminder times held") << QStringLiteral("/user/notifications");
+    // The shell is deleted a turn after sign-out; a reply may come in between.
+    QTest::addColumn<bool>("replyBeforeDeletion");
+    QTest::newRow("profile reply, shell deleted") << QStringLiteral("/user_info/v2") << false;
+    QTest::newRow("reminder times, shell deleted") << QStringLiteral("/user/notifications") << false;
+    QTest::newRow("profile reply, shell not yet deleted") << QStringLiteral("/user_info/v2") << true;
+    QTest::newRow("reminder times, shell not yet deleted") << QStringLiteral("/user/notifications") << true;
 }
 
 // The person signs out while a start-up request waits on the backend; its reply comes afterwards and must change
@@ -356,6 +360,7 @@ void TestSignedInShell::signOutDuringStartupFetch_data()
 void TestSignedInShell::signOutDuringStartupFetch()
 {
     QFETCH(QString, heldPath);
+    QFETCH(bool, replyBeforeDeletion);
 
     Rig rig;
     rig.setProfile(Profile::Arrives);
@@ -394,17 +399,31 @@ void TestSignedInShell::signOutDuringStartupFetch()
     const QVariant widgetUuid = rig.appGroup.value(QStringLiteral("user_uuid"));
     const int answered = int(finished.count());
 
-    // What the root navigation does at sign-out.
+    // Sign-out: the session leaves the keychain, and the root navigation ends the shell and deletes it later.
+    for (const char* key : {"userId", "userEmail", "accessToken", "profileURL"}) {
+        rig.keychain.remove(QString::fromLatin1(key));
+    }
     shell.end();
-    rig.shell.release()->deleteLater();
-    QTRY_VERIFY(!watched);
-    gate->set_value();
-    opened = true;
-    QTRY_COMPARE(int(finished.count()), answered + 1);
-    // The awaiting coroutines resume on the turn after the reply finished.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    const auto releaseReply = [&] {
+        gate->set_value();
+        opened = true;
+        QTRY_COMPARE(int(finished.count()), answered + 1);
+        // The awaiting coroutines resume on the turn after the reply finished.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    if (replyBeforeDeletion) {
+        releaseReply();
+        rig.shell.reset();
+    } else {
+        rig.shell.release()->deleteLater();
+        QTRY_VERIFY(!watched);
+        releaseReply();
+    }
+    if (QTest::currentTestFailed()) {
+        return;
+    }
 
     for (const QString& call : rig.notifications.calls()) {
         QVERIFY2(!call.startsWith(QStringLiteral("add:")), qPrintable(call));
