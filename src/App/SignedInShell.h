@@ -71,7 +71,6 @@ public:
     // The person signed out: work under way stops at its next step and nothing new starts. The owner then deletes
     // the shell (later, as QML may still be reading it).
     void end();
-    bool hasEnded() const { return m_ended; }
 
 Q_SIGNALS:
     void readyChanged();
