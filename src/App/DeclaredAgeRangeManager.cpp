@@ -1,6 +1,7 @@
 #include "DeclaredAgeRangeManager.h"
 
 #include "AgeRangeService.h"
+#include "AwaitedAnswer.h"
 #include "BackendServices.h"
 #include "Clock.h"
 #include "Console.h"
@@ -213,7 +214,8 @@ void DeclaredAgeRangeManager::finishRemoteConfig(bool usable)
 {
     m_remoteConfigUsable = usable;
     applyRemoteConfig();
-    m_remoteConfigInitialized.resolve(true);
+    m_remoteConfigDone = true;
+    Q_EMIT remoteConfigFinished();
 }
 
 void DeclaredAgeRangeManager::applyRemoteConfig()
@@ -272,9 +274,17 @@ QCoro::Task<AgeVerificationState> DeclaredAgeRangeManager::checkAgeVerification(
         co_return AgeVerificationState::Adult;
     }
 
-    co_await m_remoteConfigInitialized.wait();
-    if (!self)
-        co_return AgeVerificationState::Pending;
+    // Every wait below also ends when this manager goes, so no coroutine outlives it.
+    if (!m_remoteConfigDone) {
+        AwaitedAnswer<bool> fetched;
+        fetched.endWith(this);
+        connect(
+            this, &DeclaredAgeRangeManager::remoteConfigFinished, &fetched.context(),
+            [deliver = fetched.deliverer()] { deliver(true); }, Qt::SingleShotConnection);
+        co_await fetched.wait();
+        if (!self)
+            co_return AgeVerificationState::Pending;
+    }
 
     const bool enabled = !m_remoteConfigUsable || m_services.backend.remoteConfigBool(kDarEnabledKey);
     log(QStringLiteral("Remote Config DAR enabled: ") + boolText(enabled));
@@ -290,19 +300,22 @@ QCoro::Task<AgeVerificationState> DeclaredAgeRangeManager::checkAgeVerification(
     }
 
     // The eligibility question races a timer; whichever ends first decides and the other is ignored.
-    auto race = std::make_shared<Deferred<EligibilityOutcome>>();
-    ScheduledCall timer = m_services.clock.schedule(std::chrono::milliseconds(kEligibilityTimeoutMs), this,
-                                                    [race] { race->resolve({}); });
-    m_services.ageRange.isEligibleForAgeFeatures([race](AgeRangeService::Result<bool> result) {
+    AwaitedAnswer<EligibilityOutcome> race;
+    race.endWith(this);
+    const std::function<void(EligibilityOutcome)> decide = race.deliverer();
+    ScheduledCall timer =
+        m_services.clock.schedule(std::chrono::milliseconds(kEligibilityTimeoutMs), this, [decide] { decide({}); });
+    m_services.ageRange.isEligibleForAgeFeatures([decide](AgeRangeService::Result<bool> result) {
         if (result.value)
-            race->resolve({EligibilityOutcome::Kind::Answer, *result.value, {}});
+            decide({EligibilityOutcome::Kind::Answer, *result.value, {}});
         else
-            race->resolve({EligibilityOutcome::Kind::Error, false, result.error});
+            decide({EligibilityOutcome::Kind::Error, false, result.error});
     });
-    const EligibilityOutcome outcome = co_await race->wait();
+    const std::optional<EligibilityOutcome> raced = co_await race.wait();
     timer.cancel();
-    if (!self)
+    if (!self || !raced)
         co_return AgeVerificationState::Pending;
+    const EligibilityOutcome& outcome = *raced;
 
     if (outcome.kind != EligibilityOutcome::Kind::Answer) {
         m_services.defaults.setValue(kLastEligibilityKey, false);
@@ -323,12 +336,16 @@ QCoro::Task<AgeVerificationState> DeclaredAgeRangeManager::checkAgeVerification(
     }
 
     setState(AgeVerificationState::Pending);
-    auto request = std::make_shared<Deferred<AgeRangeService::Result<AgeRangeService::Response>>>();
+    AwaitedAnswer<AgeRangeService::Result<AgeRangeService::Response>> request;
+    request.endWith(this);
     m_services.ageRange.requestAgeRange(
-        kAgeGate, [request](AgeRangeService::Result<AgeRangeService::Response> r) { request->resolve(std::move(r)); });
-    const AgeRangeService::Result<AgeRangeService::Response> answer = co_await request->wait();
-    if (!self)
+        kAgeGate, [deliver = request.deliverer()](AgeRangeService::Result<AgeRangeService::Response> r) {
+            deliver(std::move(r));
+        });
+    const std::optional<AgeRangeService::Result<AgeRangeService::Response>> answered = co_await request.wait();
+    if (!self || !answered)
         co_return AgeVerificationState::Pending;
+    const AgeRangeService::Result<AgeRangeService::Response>& answer = *answered;
 
     if (!answer.value) {
         log(QStringLiteral("DAR request failed with error: ") + answer.error);
@@ -432,9 +449,10 @@ QCoro::Task<> DeclaredAgeRangeManager::showMinorFallbackAlert()
                               QStringLiteral("We could not confirm your age range, so some features stay limited for "
                                              "now. You can keep using the app as usual."));
     alert.buttons = {localized("close", QStringLiteral("Close"))};
-    auto closed = std::make_shared<Deferred<int>>();
-    m_services.presenter.showAlert(alert, [closed](int button) { closed->resolve(button); });
-    co_await closed->wait();
+    AwaitedAnswer<int> closed;
+    closed.endWith(this);
+    m_services.presenter.showAlert(alert, [deliver = closed.deliverer()](int button) { deliver(button); });
+    co_await closed.wait();
 }
 
 QCoro::Task<AgeVerificationState> DeclaredAgeRangeManager::refresh()

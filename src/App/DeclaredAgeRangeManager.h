@@ -7,11 +7,6 @@
 
 #include <QCoro/QCoroTask>
 
-// moc cannot parse the standard coroutine header.
-#ifndef Q_MOC_RUN
-#include "Deferred.h"
-#endif
-
 #include <functional>
 #include <optional>
 
@@ -103,6 +98,8 @@ public:
 Q_SIGNALS:
     void currentStateChanged(AgeVerificationState state);
     void debugLabelTextChanged();
+    // Once, when the first remote-configuration fetch has ended, whether or not it brought a usable configuration.
+    void remoteConfigFinished();
 
 private:
     enum class Stamp
@@ -132,5 +129,5 @@ private:
     QString m_debugLabelText;
     // Whether the first fetch brought a configuration that may switch the verification off.
     bool m_remoteConfigUsable = false;
-    Deferred<bool> m_remoteConfigInitialized;
+    bool m_remoteConfigDone = false;
 };

@@ -81,6 +81,7 @@ Rectangle {
     CustomGradientButton {
         id: button
 
+        objectName: "logInButton"
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16 + 34
         anchors.horizontalCenter: parent.horizontalCenter

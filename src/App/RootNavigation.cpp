@@ -59,6 +59,8 @@ void RootNavigation::updateShell()
     if (wanted) {
         m_shell = new SignedInShell(m_services, this);
     } else {
+        // Stopped now, deleted once QML has let go of it.
+        m_shell->end();
         m_shell->deleteLater();
         m_shell = nullptr;
     }
@@ -67,9 +69,13 @@ void RootNavigation::updateShell()
 
 void RootNavigation::createRouter()
 {
-    m_router = new OnboardingRouter(
-        OnboardingRouter::Services{m_services.defaults, m_services.clock, m_services.haptics, m_services.console}, this);
     ProductAnalyticsClient& analytics = m_services.productAnalytics;
+    // The onboarding says it sent the answers only when the client really sends.
+    const auto analyticsStarted = [&analytics] { return analytics.isSetUp() && !analytics.isOptedOut(); };
+    m_router =
+        new OnboardingRouter(OnboardingRouter::Services{m_services.defaults, m_services.clock, m_services.haptics,
+                                                        m_services.console, analyticsStarted},
+                             this);
     connect(m_router, &OnboardingRouter::screenAppeared, this,
             [&analytics](int, const QString& eventName) { analytics.capture(eventName); });
     connect(m_router, &OnboardingRouter::analyticsEvent, this,
@@ -88,6 +94,11 @@ void RootNavigation::logIn()
     m_services.haptics.impact(HapticImpact::Medium);
     QPointer<UserSettings> settings(&m_services.userSettings);
     m_services.webLogin.start([settings](const WebLoginResult& result) {
+        // A tap while a login runs opens the login page again and ends the earlier login as superseded: that is no
+        // failure of the person's sign-in, so it is not reported as one.
+        if (!result.succeeded() && result.error.kind == WebLoginError::Kind::Superseded) {
+            return;
+        }
         if (settings) {
             settings->handleLoginResult(result);
         }

@@ -12,10 +12,10 @@
 
 struct AppServices;
 
-// What fills the window: the loading screen until the splash start-up has run, then the onboarding flow until the stored flag "isOnboardingCompleted" is set, then the login
-// screen or, while signed in, the app. The flag is observed, so the write at the end of onboarding switches the
-// screen. Each time onboarding is shown it gets a fresh router, whose analytics signals are forwarded to the
-// product-analytics client here, in one place.
+// What fills the window: the loading screen until the splash start-up has run, then the onboarding flow until the
+// stored flag "isOnboardingCompleted" is set, then the login screen or, while signed in, the app. The flag is observed,
+// so the write at the end of onboarding switches the screen. Each time onboarding is shown it gets a fresh router,
+// whose analytics signals are forwarded to the product-analytics client here, in one place.
 class RootNavigation : public QObject
 {
     Q_OBJECT
@@ -44,8 +44,9 @@ public:
     // The loading screen printed this when the splash start-up said the app may open.
     Q_INVOKABLE void reportReadyToOpen();
 
-    // The login screen's button: a medium haptic, then the hosted login; whatever it delivers goes to UserSettings.
-    // No in-progress state: every tap starts the login again.
+    // The login screen's button: a medium haptic, then the hosted login; what it delivers goes to UserSettings.
+    // No in-progress state: every tap starts the login again, and the login it replaces ends silently, so two quick
+    // taps make one sign-in and no failure.
     Q_INVOKABLE void logIn();
 
 Q_SIGNALS:

@@ -23,6 +23,7 @@ Item {
         id: loading
 
         AppLoadingView {
+            objectName: "launchLoading"
             navigation: root.navigation
         }
     }
@@ -31,6 +32,7 @@ Item {
         id: onboarding
 
         OnboardingFlowView {
+            objectName: "onboarding"
             router: root.navigation.onboardingRouter
         }
     }
@@ -39,6 +41,7 @@ Item {
         id: login
 
         LoginView {
+            objectName: "login"
             navigation: root.navigation
         }
     }
@@ -47,6 +50,7 @@ Item {
         id: signedIn
 
         SignedInShellView {
+            objectName: "signedInShell"
             shell: root.navigation.shell
             navigation: root.navigation
         }

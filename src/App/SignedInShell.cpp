@@ -3,6 +3,7 @@
 #include "AppLifecycle.h"
 #include "Clock.h"
 #include "Console.h"
+#include "NotificationCenter.h"
 #include "FoodLogsViewModel.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
@@ -11,12 +12,29 @@
 
 namespace {
 
-// QObjects shared with coroutines go through the event loop on release: one may still be emitting when the last
-// holder lets go.
-template <typename T> std::shared_ptr<T> shareObject(T* object)
+// Passes everything on to the app's notification centre, except that once `closed` is true no reminder is added.
+class ClosableNotifications final : public NotificationCenter
 {
-    return std::shared_ptr<T>(object, [](T* held) { held->deleteLater(); });
-}
+public:
+    ClosableNotifications(NotificationCenter& center, const bool& closed) : m_center(center), m_closed(closed) {}
+
+    void authorizationStatus(StatusCompletion completion) override { m_center.authorizationStatus(completion); }
+    void requestAuthorization(RequestCompletion completion) override { m_center.requestAuthorization(completion); }
+    void add(const NotificationRequest& request, AddCompletion completion = {}) override
+    {
+        if (!m_closed) {
+            m_center.add(request, std::move(completion));
+        } else if (completion) {
+            completion(QStringLiteral("signed out"));
+        }
+    }
+    void removePending(const QStringList& identifiers) override { m_center.removePending(identifiers); }
+    void pending(PendingCompletion completion) const override { m_center.pending(completion); }
+
+private:
+    NotificationCenter& m_center;
+    const bool& m_closed;
+};
 
 } // namespace
 
@@ -30,13 +48,15 @@ SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
 // The user view model first, then the food log bound to that same instance.
 SignedInShell::SignedInShell(const Services& services, QObject* parent)
     : QObject(parent), m_services(services),
-      m_userInfo(shareObject(new UserInfoViewModel({services.api, services.secureStore, services.defaults,
-                                                    services.appGroup, services.console, services.clock,
-                                                    services.notifications, services.widgets, services.analytics}))),
-      m_foodLogs(shareObject(new FoodLogsViewModel({services.api, services.mealStreams, services.cloudStorage,
-                                                    services.appGroup, services.console, services.clock,
-                                                    services.haptics, services.widgets, services.analytics},
-                                                   *m_userInfo))),
+      m_notifications(std::make_unique<ClosableNotifications>(services.notifications, m_ended)),
+      m_userInfo(std::make_unique<UserInfoViewModel>(UserInfoViewModel::Services{
+          services.api, services.secureStore, services.defaults, services.appGroup, services.console, services.clock,
+          *m_notifications, services.widgets, services.analytics})),
+      m_foodLogs(std::make_unique<FoodLogsViewModel>(
+          FoodLogsViewModel::Services{services.api, services.mealStreams, services.cloudStorage, services.appGroup,
+                                      services.console, services.clock, services.haptics, services.widgets,
+                                      services.analytics},
+          *m_userInfo)),
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);
@@ -47,61 +67,73 @@ SignedInShell::~SignedInShell() = default;
 void SignedInShell::appeared()
 {
     // Set before anything else, so that coming on screen again never starts a second fetch.
-    if (m_hasFetchedData) {
+    if (m_hasFetchedData || m_ended) {
         return;
     }
     m_hasFetchedData = true;
-    runStartupFetch(QPointer<SignedInShell>(this), m_userInfo, m_foodLogs, m_services.console, m_currentDate);
+    runStartupFetch(QPointer<SignedInShell>(this));
 }
 
-QCoro::Task<> SignedInShell::runStartupFetch(QPointer<SignedInShell> shell, std::shared_ptr<UserInfoViewModel> userInfo,
-                                             std::shared_ptr<FoodLogsViewModel> foodLogs, Console& console,
-                                             QDateTime date)
+void SignedInShell::end()
 {
-    console.print(QStringLiteral("[DEBUG] We are fetching initial data"));
-    const std::optional<UserInfo> profile = co_await userInfo->fetchUserInfo();
-    const QString uuid = profile ? profile->user_uuid : userInfo->currentUserUUID();
-    co_await userInfo->resyncMealNotifications(uuid);
+    m_ended = true;
+}
+
+// Each step re-checks the shell: after sign-out nothing more is asked for and nothing brought back is used.
+QCoro::Task<> SignedInShell::runStartupFetch(QPointer<SignedInShell> shell)
+{
+    shell->m_services.console.print(QStringLiteral("[DEBUG] We are fetching initial data"));
+    const std::optional<UserInfo> profile = co_await shell->m_userInfo->fetchUserInfo();
+    if (!live(shell)) {
+        co_return;
+    }
+    const QString uuid = profile ? profile->user_uuid : shell->m_userInfo->currentUserUUID();
+    co_await shell->m_userInfo->resyncMealNotifications(uuid);
+    if (!live(shell)) {
+        co_return;
+    }
 
     // Both requests go out before either is awaited: tasks start running when they are called.
-    QCoro::Task<> meals = foodLogs->fetchMeals(date);
-    QCoro::Task<> weights = userInfo->fetchWeightHistory();
+    QCoro::Task<> meals = shell->m_foodLogs->fetchMeals(shell->m_currentDate);
+    QCoro::Task<> weights = shell->m_userInfo->fetchWeightHistory();
     co_await std::move(meals);
     co_await std::move(weights);
 
     // The tab view comes in on the next turn of the event loop, as every failure above has been reported.
-    if (shell) {
+    if (live(shell)) {
         QMetaObject::invokeMethod(shell.data(), &SignedInShell::finishStartup, Qt::QueuedConnection);
     }
 }
 
 void SignedInShell::finishStartup()
 {
-    if (m_ready) {
+    if (m_ready || m_ended) {
         return;
     }
-    m_tabs =
-        new TabBarModel({*m_foodLogs, *m_userInfo, m_services.clock, m_services.haptics, m_services.console}, this);
+    m_tabs = std::make_unique<TabBarModel>(
+        TabBarModel::Services{*m_foodLogs, *m_userInfo, m_services.clock, m_services.haptics, m_services.console});
     m_ready = true;
     Q_EMIT readyChanged();
 }
 
 void SignedInShell::sceneBecameActive()
 {
-    if (!m_hasFetchedData || m_userInfo->userInfo().has_value()) {
+    if (m_ended || !m_hasFetchedData || m_userInfo->userInfo().has_value()) {
         return;
     }
     // Not serialised: each qualifying return to the foreground starts its own refetch.
-    runForegroundRefetch(m_userInfo, m_foodLogs, m_currentDate);
+    runForegroundRefetch(QPointer<SignedInShell>(this));
 }
 
-QCoro::Task<> SignedInShell::runForegroundRefetch(std::shared_ptr<UserInfoViewModel> userInfo,
-                                                  std::shared_ptr<FoodLogsViewModel> foodLogs, QDateTime date)
+QCoro::Task<> SignedInShell::runForegroundRefetch(QPointer<SignedInShell> shell)
 {
-    const std::optional<UserInfo> profile = co_await userInfo->fetchUserInfo();
-    if (!profile) {
+    const std::optional<UserInfo> profile = co_await shell->m_userInfo->fetchUserInfo();
+    if (!profile || !live(shell)) {
         co_return;
     }
-    co_await userInfo->resyncMealNotifications(profile->user_uuid);
-    co_await foodLogs->fetchMeals(date);
+    co_await shell->m_userInfo->resyncMealNotifications(profile->user_uuid);
+    if (!live(shell)) {
+        co_return;
+    }
+    co_await shell->m_foodLogs->fetchMeals(shell->m_currentDate);
 }

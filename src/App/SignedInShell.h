@@ -20,8 +20,9 @@
 // screen, and then says `ready`, so the tab view replaces the loading screen. While no profile has arrived, each
 // return to the foreground fetches the profile again, and after it the reminder times and the day's meals.
 //
-// The day whose meals it fetches is the day it was created on, for its whole life. Work already started when the
-// shell goes away runs to its end against the view models it started with; the shell itself is then left alone.
+// The day whose meals it fetches is the day it was created on, for its whole life. The view models live exactly as
+// long as the shell: once it has ended (sign-out) a fetch still under way stops at its next step, so nothing it
+// brings back is written and no reminder is scheduled for a person who has left.
 class SignedInShell : public QObject
 {
     Q_OBJECT
@@ -60,12 +61,16 @@ public:
     UserInfoViewModel* userInfo() const { return m_userInfo.get(); }
     FoodLogsViewModel* foodLogs() const { return m_foodLogs.get(); }
     bool ready() const { return m_ready; }
-    TabBarModel* tabs() const { return m_tabs; }
+    TabBarModel* tabs() const { return m_tabs.get(); }
     const QDateTime& currentDate() const { return m_currentDate; }
     bool hasFetchedData() const { return m_hasFetchedData; }
 
     // The shell came on screen: starts the start-up fetch the first time, does nothing after that.
     Q_INVOKABLE void appeared();
+
+    // The person signed out: work under way stops at its next step and nothing new starts. The owner then deletes
+    // the shell (later, as QML may still be reading it).
+    void end();
 
 Q_SIGNALS:
     void readyChanged();
@@ -74,17 +79,22 @@ private:
     void sceneBecameActive();
     void finishStartup();
 
-    static QCoro::Task<> runStartupFetch(QPointer<SignedInShell> shell, std::shared_ptr<UserInfoViewModel> userInfo,
-                                         std::shared_ptr<FoodLogsViewModel> foodLogs, Console& console, QDateTime date);
-    static QCoro::Task<> runForegroundRefetch(std::shared_ptr<UserInfoViewModel> userInfo,
-                                              std::shared_ptr<FoodLogsViewModel> foodLogs, QDateTime date);
+    // Whether a sequence that started while this shell was live may go on.
+    static bool live(const QPointer<SignedInShell>& shell) { return shell && !shell->m_ended; }
+
+    static QCoro::Task<> runStartupFetch(QPointer<SignedInShell> shell);
+    static QCoro::Task<> runForegroundRefetch(QPointer<SignedInShell> shell);
 
     Services m_services;
-    // Shared with the fetches under way, so they can finish after the shell is gone.
-    std::shared_ptr<UserInfoViewModel> m_userInfo;
-    std::shared_ptr<FoodLogsViewModel> m_foodLogs;
+    bool m_ended = false;
+    // What the view models schedule reminders through: shut once the shell has ended, as a view model may still be
+    // finishing a request until the shell is deleted.
+    std::unique_ptr<NotificationCenter> m_notifications;
+    // Destroyed in reverse order: the tab view's state before the food log, the food log before the user's data.
+    std::unique_ptr<UserInfoViewModel> m_userInfo;
+    std::unique_ptr<FoodLogsViewModel> m_foodLogs;
+    std::unique_ptr<TabBarModel> m_tabs;
     QDateTime m_currentDate;
     bool m_hasFetchedData = false;
     bool m_ready = false;
-    TabBarModel* m_tabs = nullptr;
 };

@@ -64,8 +64,10 @@ QCoro::Task<> SplashViewModel::verifyAndConfigure()
         co_return;
     }
     m_services.console.print(QStringLiteral("[SplashViewModel] Task started, requesting age verification"));
+    const QPointer<DeclaredAgeRangeManager> manager(&ageRange);
     const AgeVerificationState state = co_await ageRange.checkAgeVerification();
-    if (!self) {
+    // The switches read the manager's state: without it there is nothing to apply.
+    if (!self || !manager) {
         co_return;
     }
     m_services.console.print(QStringLiteral("[SplashViewModel] Age verification completed: ") +

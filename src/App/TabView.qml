@@ -63,6 +63,7 @@ Item {
 
     // 3. The tab bar.
     CustomTabBar {
+        objectName: "tabBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -1,13 +1,9 @@
-// Platewise: builds the services, runs the launch sequence and shows the window.
+// Platewise: creates the platform layers, builds the app over them, runs the launch sequence and shows the window.
 
 #include "AgeRangeService.h"
-#include "ApiSession.h"
 #include "AppBundle.h"
-#include "AppCallbacks.h"
-#include "AppDelegate.h"
+#include "AppComposition.h"
 #include "AppLifecycle.h"
-#include "AppLifecycleObserver.h"
-#include "AppServices.h"
 #include "AppWindow.h"
 #include "BackendServices.h"
 #include "Clock.h"
@@ -16,18 +12,13 @@
 #include "DeclaredAgeRangeManager.h"
 #include "Haptics.h"
 #include "KeyValueStore.h"
-#include "MealStreamRequest.h"
 #include "NotificationCenter.h"
 #include "Presenter.h"
 #include "ProductAnalyticsClient.h"
 #include "PushRegistration.h"
 #include "SecureStore.h"
 #include "SocialSdk.h"
-#include "SplashViewModel.h"
 #include "TrackingAuthorization.h"
-#include "UserSettings.h"
-#include "VTRCore.h"
-#include "VTRCoreEnvironment.h"
 #include "WebLogin.h"
 #include "WidgetCenter.h"
 
@@ -39,6 +30,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -48,8 +40,8 @@ int main(int argc, char* argv[])
 
     StdoutConsole console;
 
-    const QString plistPath =
-        PlistAppBundle::pathFromEnvironment(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Info.plist")));
+    const QString plistPath = PlistAppBundle::pathFromEnvironment(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Info.plist")));
     QString error;
     const auto bundle = PlistAppBundle::load(plistPath, &error);
     if (!bundle) {
@@ -72,66 +64,61 @@ int main(int argc, char* argv[])
     SystemClock clock;
     QtAppLifecycle lifecycle;
     NullHaptics haptics;
-    ApiSession apiSession(*bundle, secureStore, console);
-
-    QNetworkAccessManager& network = apiSession.network();
-    QString loginError;
-    OAuthWebLogin webLogin(WebLoginConfig::fromBundle(*bundle, &loginError), network, clock, console);
-    if (!loginError.isEmpty()) {
-        console.print(QStringLiteral("Hosted login is not configured: ") + loginError);
-    }
     ConsoleWidgetCenter widgets(console);
-    HttpProductAnalyticsClient productAnalytics(network, clock, console);
-    MealStreamClient mealStreams(apiSession, console);
-    HttpCloudStorage cloudStorage(network, CloudStorageConfig::fromBundle(*bundle));
-    LinuxBackendServices backendServices(*bundle, console, network);
     LinuxSocialSdk socialSdk(console);
     LinuxAgeRangeService ageRangeService(console);
     LinuxPushRegistration push(console);
     LinuxTrackingAuthorization trackingAuthorization(console);
     QueuedPresenter presenter;
-
-    // The app delegate's later callbacks: device token, foreground notifications, incoming URLs, deep links.
-    auto callbacks = std::make_shared<AppCallbacks>(
-        AppCallbacks::Services{apiSession, *defaults, console, socialSdk, productAnalytics, &push});
-
-    // A reminder that fires while the app runs is shown as the foreground presentation options say.
     DesktopNotificationPresenter desktop(console);
-    LinuxNotificationCenter notifications(
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), clock, console,
-        [&desktop, callbacks](const NotificationRequest& request) {
-            if (callbacks->willPresentNotification(request).testFlag(NotificationPresentationOption::Banner)) {
-                desktop.present(request);
-            }
-        });
 
-    // Restores the session; on the first start after an install it wipes the keychain, so it must come before
-    // anything reads an identifier kept there (Vantor's device identifier among them).
-    UserSettings userSettings(
-        UserSettings::Services{secureStore, *defaults, appGroup.get(), apiSession, console, webLogin, notifications});
+    // The layers that share the backend session's network manager.
+    std::unique_ptr<OAuthWebLogin> webLogin;
+    std::unique_ptr<HttpProductAnalyticsClient> productAnalytics;
+    std::unique_ptr<HttpCloudStorage> cloudStorage;
+    std::unique_ptr<LinuxBackendServices> backendServices;
+    auto makeNetworked = [&](QNetworkAccessManager& network) {
+        QString loginError;
+        webLogin =
+            std::make_unique<OAuthWebLogin>(WebLoginConfig::fromBundle(*bundle, &loginError), network, clock, console);
+        if (!loginError.isEmpty()) {
+            console.print(QStringLiteral("Hosted login is not configured: ") + loginError);
+        }
+        productAnalytics = std::make_unique<HttpProductAnalyticsClient>(network, clock, console);
+        cloudStorage = std::make_unique<HttpCloudStorage>(network, CloudStorageConfig::fromBundle(*bundle));
+        backendServices = std::make_unique<LinuxBackendServices>(*bundle, console, network);
+        return NetworkedLayers{*webLogin, *productAnalytics, *cloudStorage, *backendServices};
+    };
+    auto makeNotificationCenter = [&](NotificationPresenter fired) -> std::unique_ptr<NotificationCenter> {
+        return std::make_unique<LinuxNotificationCenter>(
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), clock, console, std::move(fired));
+    };
 
-    VTRCore::install(
-        VTRCoreEnvironment{*defaults, secureStore, *bundle, clock, lifecycle, trackingAuthorization, network});
-    const auto delegate = std::make_shared<AppDelegate>(AppDelegate::Services{*bundle, console, socialSdk, backendServices});
-    AppDelegate::didFinishLaunching(delegate, std::nullopt, callbacks);
-
-    // Created early: its constructor starts the one remote-configuration fetch of the process.
-    DeclaredAgeRangeManager ageRange(DeclaredAgeRangeManager::Services{
-        *defaults, ageRangeService, backendServices, presenter, clock, console,
-        [] { return DeclaredAgeRangeManager::isSandboxReceipt(std::nullopt); }});
-    AppLifecycleObserver foregroundObserver(lifecycle, ageRange, socialSdk, console);
-    SplashViewModel splash(SplashViewModel::Services{ageRange, socialSdk, backendServices, productAnalytics, *bundle,
-                                                     console, clock,
-                                                     [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); }});
-
-    AppServices services{*bundle,      *defaults,    appGroup.get(),   secureStore,     console,
-                         clock,        lifecycle,    haptics,          apiSession,      webLogin,
-                         notifications, widgets,     productAnalytics, mealStreams,     cloudStorage,
-                         backendServices, socialSdk, presenter,        userSettings,    splash};
+    AppComposition composition(PlatformLayers{
+        *bundle,
+        *defaults,
+        appGroup.get(),
+        secureStore,
+        console,
+        clock,
+        lifecycle,
+        haptics,
+        widgets,
+        socialSdk,
+        ageRangeService,
+        &push,
+        trackingAuthorization,
+        presenter,
+        makeNetworked,
+        makeNotificationCenter,
+        desktop.asFunction(),
+        [] { return DeclaredAgeRangeManager::isSandboxReceipt(std::nullopt); },
+        [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
+    });
 
     AppWindow::configureAppearance();
     QQmlApplicationEngine engine;
-    if (!AppWindow::load(engine, services)) {
+    if (!AppWindow::load(engine, composition.services())) {
         return 1;
     }
     return QGuiApplication::exec();

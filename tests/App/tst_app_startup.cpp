@@ -1,28 +1,13 @@
-#include "ApiSession.h"
+#include "AppCallbacks.h"
+#include "AppRig.h"
 #include "AppServices.h"
 #include "AppWindow.h"
-#include "CapturingConsole.h"
-#include "CountingWidgetCenter.h"
 #include "DeclaredAgeRangeManager.h"
-#include "FakeAgeRangeService.h"
-#include "FakeAppBundle.h"
-#include "FakeAppLifecycle.h"
-#include "FakeBackendServices.h"
-#include "FakeCloudStorage.h"
-#include "FakeClock.h"
-#include "FakeNotificationCenter.h"
-#include "FakeSocialSdk.h"
-#include "FakeWebLogin.h"
-#include "MealStreamRequest.h"
-#include "MemoryKeyValueStore.h"
-#include "MemorySecureStore.h"
-#include "RecordingHaptics.h"
-#include "RecordingProductAnalytics.h"
-#include "Presenter.h"
 #include "RootNavigation.h"
 #include "SplashViewModel.h"
 #include "UserSettings.h"
 #include "VTRAdapterRegistry.h"
+#include "VTRCore.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -39,36 +24,19 @@ class AppStartupTest : public QObject
 private Q_SLOTS:
     void loadsRootWindowAndQuits()
     {
-        FakeAppBundle bundle;
-        bundle.set(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.0.0"));
-        MemoryKeyValueStore defaults;
-        MemorySecureStore secureStore;
-        CapturingConsole console;
-        FakeClock clock;
-        FakeAppLifecycle lifecycle;
-        RecordingHaptics haptics;
-        ApiSession apiSession(bundle, secureStore, console);
-        FakeWebLogin webLogin;
-        FakeNotificationCenter notifications;
-        CountingWidgetCenter widgets;
-        RecordingProductAnalytics productAnalytics;
-        UserSettings userSettings(
-            UserSettings::Services{secureStore, defaults, nullptr, apiSession, console, webLogin, notifications});
-        MealStreamClient mealStreams(apiSession, console);
-        FakeCloudStorage cloudStorage;
-        FakeBackendServices backendServices;
-        FakeSocialSdk socialSdk;
-        FakeAgeRangeService ageRangeService;
-        QueuedPresenter presenter;
-        DeclaredAgeRangeManager ageRange(DeclaredAgeRangeManager::Services{
-            defaults, ageRangeService, backendServices, presenter, clock, console, {}});
-        SplashViewModel splash(SplashViewModel::Services{
-            ageRange, socialSdk, backendServices, productAnalytics, bundle, console, clock,
-            [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); }});
-        AppServices services{bundle,        defaults,     nullptr,          secureStore,     console,
-                             clock,         lifecycle,    haptics,          apiSession,      webLogin,
-                             notifications, widgets,      productAnalytics, mealStreams,     cloudStorage,
-                             backendServices, socialSdk,  presenter,        userSettings,    splash};
+        QVERIFY(!VTRCore::isInstalled());
+        AppRig rig;
+        AppComposition& app = rig.build();
+        AppServices& services = app.services();
+        // The composition installs Vantor and runs the launch sequence, which starts Vantor's set-up.
+        QVERIFY(VTRCore::isInstalled());
+        QVERIFY(rig.console.lines().contains(QStringLiteral("API URL is not set")));
+        FakeClock& clock = rig.clock;
+        MemoryKeyValueStore& defaults = rig.defaults;
+        RecordingHaptics& haptics = rig.haptics;
+        FakeWebLogin& webLogin = rig.webLogin;
+        SplashViewModel& splash = services.splash;
+        UserSettings& userSettings = services.userSettings;
 
         QList<QQmlError> warnings;
         AppWindow::configureAppearance();
@@ -98,15 +66,21 @@ private Q_SLOTS:
         QVERIFY(!navigation->onboardingRouter());
 
         // The login button: a medium haptic and one start of the hosted login per tap, the result to UserSettings.
+        // The second tap replaces the first login, which ends without a failure being reported.
         navigation->logIn();
         navigation->logIn();
         QCOMPARE(haptics.calls(), QStringList({QStringLiteral("impact:Medium"), QStringLiteral("impact:Medium")}));
         QCOMPARE(webLogin.startCount(), 2);
-        const QString idToken = FakeWebLogin::makeIdToken(
-            {{QStringLiteral("sub"), QStringLiteral("auth0|ann")}, {QStringLiteral("email"), QStringLiteral("ann@example.com")}});
+        for (const QString& line : rig.console.lines()) {
+            QVERIFY2(!line.startsWith(QStringLiteral("Login failed")), qPrintable(line));
+        }
+        const QString idToken =
+            FakeWebLogin::makeIdToken({{QStringLiteral("sub"), QStringLiteral("auth0|ann")},
+                                       {QStringLiteral("email"), QStringLiteral("ann@example.com")}});
         QVERIFY(webLogin.succeed(idToken, QStringLiteral("access-1")));
         QTRY_VERIFY(userSettings.isLoggedIn());
         QCOMPARE(userSettings.email(), QStringLiteral("ann@example.com"));
+        QCOMPARE(rig.console.lines().count(QStringLiteral("storing user in database")), 1);
         // Signed in: the shell comes, and goes again at sign-out.
         QVERIFY(navigation->shell());
         userSettings.logout();
@@ -120,6 +94,20 @@ private Q_SLOTS:
             messages << warning.toString();
         }
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+
+    // A reminder that fires while the app runs goes through the delegate's foreground rule to the desktop.
+    void firedReminderReachesTheDesktop()
+    {
+        AppRig rig;
+        rig.build();
+        QVERIFY(rig.notifications);
+        QVERIFY(rig.fireReminder);
+        const NotificationRequest lunch{QStringLiteral("lunch"), QStringLiteral("Lunch"), QStringLiteral("Log it"), 12,
+                                        0};
+        rig.fireReminder(lunch);
+        QCOMPARE(rig.shown, QList<NotificationRequest>{lunch});
+        QVERIFY(rig.console.lines().contains(QStringLiteral("Notification was in foreground.")));
     }
 
     // The app is linked with every adapter module the project declares; the core must find each by name.

@@ -97,7 +97,8 @@ private Q_SLOTS:
     void observerReappliesSocialSwitches_data();
     void observerReappliesSocialSwitches();
     void observerIgnoresInactiveAndBackground();
-    void deferredResolvesOnceInOrder();
+    void checkEndsWhenManagerGoes_data();
+    void checkEndsWhenManagerGoes();
 };
 
 void TestDeclaredAgeRange::restoresStoredState_data()
@@ -266,9 +267,11 @@ void TestDeclaredAgeRange::eligibilityTimeoutIgnoresLateAnswer()
     QCOMPARE(rig.ageRange.waitingEligibility(), 1);
 
     rig.clock.advance(std::chrono::milliseconds(1999));
+    // A wait resumes on a later turn of the event loop: let it have that turn.
+    QCoreApplication::processEvents();
     QVERIFY(!result->has_value());
     rig.clock.advance(std::chrono::milliseconds(1));
-    QVERIFY(result->has_value());
+    QTRY_VERIFY(result->has_value());
     // A timeout is not an answer: no adult, no stamp, and the person is told.
     QCOMPARE(**result, State::MinorFallback);
     QCOMPARE(rig.defaults.value(kEligibility), QVariant(false));
@@ -294,7 +297,7 @@ void TestDeclaredAgeRange::checkWaitsForAlert()
     QCOMPARE(manager.currentState(), State::MinorFallback);
     QVERIFY(!result->has_value());
     QVERIFY(rig.presenter.tap(0));
-    QCOMPARE(result->value_or(State::Pending), State::MinorFallback);
+    QTRY_COMPARE(result->value_or(State::Pending), State::MinorFallback);
 
     // An alert that cannot be shown (closed with -1) ends the wait as well.
     rig.presenter.setAutoTap(-1);
@@ -367,8 +370,8 @@ void TestDeclaredAgeRange::checkWaitsForFirstFetch()
     (void)runCheck(manager, result);
     QCOMPARE(rig.ageRange.eligibilityQueries(), 0);
     rig.backend.finishFetch();
-    QCOMPARE(rig.ageRange.eligibilityQueries(), 1);
-    QCOMPARE(result->value_or(State::Pending), State::Adult);
+    QTRY_COMPARE(rig.ageRange.eligibilityQueries(), 1);
+    QTRY_COMPARE(result->value_or(State::Pending), State::Adult);
 }
 
 void TestDeclaredAgeRange::adultCache_data()
@@ -568,23 +571,66 @@ void TestDeclaredAgeRange::observerIgnoresInactiveAndBackground()
     QCOMPARE(social.calls(), (QStringList{QStringLiteral("autoLog=false"), QStringLiteral("advertiserId=false")}));
 }
 
-void TestDeclaredAgeRange::deferredResolvesOnceInOrder()
+enum class WaitingOn
 {
-    Deferred<int> deferred;
-    QStringList order;
-    auto waiter = [](Deferred<int>& d, QStringList& log, QString name) -> QCoro::Task<> {
-        const int value = co_await d.wait();
-        log.append(name + u'=' + QString::number(value));
-    };
-    (void)waiter(deferred, order, QStringLiteral("a"));
-    (void)waiter(deferred, order, QStringLiteral("b"));
-    (void)waiter(deferred, order, QStringLiteral("c"));
-    QVERIFY(order.isEmpty());
-    deferred.resolve(7);
-    deferred.resolve(9);
-    (void)waiter(deferred, order, QStringLiteral("d"));
-    QCOMPARE(order,
-             (QStringList{QStringLiteral("a=7"), QStringLiteral("b=7"), QStringLiteral("c=7"), QStringLiteral("d=7")}));
+    RemoteConfig,
+    Eligibility,
+    AgeRange,
+    Alert,
+};
+
+void TestDeclaredAgeRange::checkEndsWhenManagerGoes_data()
+{
+    QTest::addColumn<int>("waitingOn");
+    QTest::addColumn<State>("expected");
+    QTest::newRow("first remote-configuration fetch") << int(WaitingOn::RemoteConfig) << State::Pending;
+    QTest::newRow("eligibility answer") << int(WaitingOn::Eligibility) << State::Pending;
+    QTest::newRow("age-range answer") << int(WaitingOn::AgeRange) << State::Pending;
+    // The state was decided before the alert went up.
+    QTest::newRow("alert closed") << int(WaitingOn::Alert) << State::MinorFallback;
+}
+
+// A check still waiting when its manager is destroyed ends on a later turn without touching the manager or its
+// store, so its coroutine does not stay suspended for ever; an answer arriving afterwards changes nothing.
+void TestDeclaredAgeRange::checkEndsWhenManagerGoes()
+{
+    QFETCH(int, waitingOn);
+    QFETCH(State, expected);
+
+    Rig rig;
+    rig.presenter.setAutoTap(std::nullopt);
+    switch (WaitingOn(waitingOn)) {
+    case WaitingOn::RemoteConfig:
+        rig.backend.holdFetches(true);
+        break;
+    case WaitingOn::Eligibility:
+        break;
+    case WaitingOn::AgeRange:
+        rig.ageRange.scriptEligible(true);
+        break;
+    case WaitingOn::Alert:
+        rig.ageRange.scriptEligible(true);
+        rig.ageRange.scriptDeclined();
+        break;
+    }
+    auto& manager = rig.make();
+    auto result = std::make_shared<std::optional<State>>();
+    (void)runCheck(manager, result);
+    if (WaitingOn(waitingOn) == WaitingOn::Alert) {
+        QTRY_COMPARE(rig.presenter.openCount(), 1);
+    }
+    QVERIFY(!result->has_value());
+    const QVariant modeBefore = rig.defaults.value(kMode);
+
+    rig.manager.reset();
+    QTRY_VERIFY(result->has_value());
+    QCOMPARE(**result, expected);
+    // Late answers find nobody waiting.
+    rig.ageRange.answerEligibility({true, {}});
+    rig.ageRange.answerAgeRange({AgeRangeService::Response{AgeRangeService::Response::Kind::Sharing, 30, {}}, {}});
+    rig.presenter.tap(0);
+    rig.clock.advance(std::chrono::milliseconds(DeclaredAgeRangeManager::kEligibilityTimeoutMs));
+    QCOMPARE(rig.defaults.value(kMode), modeBefore);
 }
 
 QTEST_GUILESS_MAIN(TestDeclaredAgeRange)

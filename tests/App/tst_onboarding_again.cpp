@@ -1,31 +1,11 @@
 // The root view and the signed-in shell over the fake backend: a person who signs in on a device where someone
 // else answered the onboarding is taken through it again, and their own answers are the ones uploaded.
 
-#include "ApiSession.h"
-#include "AppServices.h"
-#include "CapturingConsole.h"
-#include "CountingWidgetCenter.h"
-#include "DeclaredAgeRangeManager.h"
-#include "FakeAgeRangeService.h"
-#include "FakeAppBundle.h"
-#include "FakeAppLifecycle.h"
+#include "AppRig.h"
 #include "FakeBackend.h"
 #include "FakeBackendAccountRoutes.h"
 #include "FakeBackendMealRoutes.h"
-#include "FakeBackendServices.h"
-#include "FakeClock.h"
-#include "FakeCloudStorage.h"
-#include "FakeNotificationCenter.h"
-#include "FakeSocialSdk.h"
-#include "FakeWebLogin.h"
-#include "MealStreamRequest.h"
-#include "MemoryKeyValueStore.h"
-#include "MemorySecureStore.h"
-#include "Presenter.h"
-#include "RecordingHaptics.h"
-#include "RecordingProductAnalytics.h"
 #include "RootNavigation.h"
-#include "SplashViewModel.h"
 #include "UserOnboarding.h"
 #include "UserSettings.h"
 
@@ -71,11 +51,10 @@ private Q_SLOTS:
             record.profile = {{"user_uuid", kBob.uuid}, {"fitness_profile_setup", false}};
         });
 
-        FakeAppBundle bundle;
-        bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
-        bundle.set(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4.0"));
-        MemoryKeyValueStore defaults;
-        MemorySecureStore secureStore;
+        AppRig rig;
+        rig.bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
+        MemoryKeyValueStore& defaults = rig.defaults;
+        MemorySecureStore& secureStore = rig.secureStore;
         // Alice answered the onboarding on this device and signed in.
         defaults.setValue(QStringLiteral("hasLaunchedBefore"), true);
         answers(80).store(defaults);
@@ -85,33 +64,9 @@ private Q_SLOTS:
         secureStore.set(QStringLiteral("accessToken"), qs(kAlice.accessToken));
         secureStore.set(QStringLiteral("profileURL"), QString());
         secureStore.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
-
-        CapturingConsole console;
-        FakeClock clock;
-        FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
-        RecordingHaptics haptics;
-        ApiSession apiSession(bundle, secureStore, console);
-        FakeWebLogin webLogin;
-        FakeNotificationCenter notifications;
-        CountingWidgetCenter widgets;
-        RecordingProductAnalytics productAnalytics;
-        UserSettings userSettings(
-            UserSettings::Services{secureStore, defaults, nullptr, apiSession, console, webLogin, notifications});
-        MealStreamClient mealStreams(apiSession.network(), bundle, secureStore, console);
-        FakeCloudStorage cloudStorage;
-        FakeBackendServices backendServices;
-        FakeSocialSdk socialSdk;
-        FakeAgeRangeService ageRangeService;
-        QueuedPresenter presenter;
-        DeclaredAgeRangeManager ageRange(DeclaredAgeRangeManager::Services{
-            defaults, ageRangeService, backendServices, presenter, clock, console, {}});
-        SplashViewModel splash(
-            SplashViewModel::Services{ageRange, socialSdk, backendServices, productAnalytics, bundle, console, clock,
-                                      [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); }});
-        AppServices services{bundle,          defaults,  nullptr,          secureStore,  console,
-                             clock,           lifecycle, haptics,          apiSession,   webLogin,
-                             notifications,   widgets,   productAnalytics, mealStreams,  cloudStorage,
-                             backendServices, socialSdk, presenter,        userSettings, splash};
+        AppServices& services = rig.build().services();
+        UserSettings& userSettings = services.userSettings;
+        FakeWebLogin& webLogin = rig.webLogin;
         RootNavigation navigation(services);
         const auto uploads = [&backend] {
             std::vector<RecordedRequest> sent;

@@ -18,11 +18,15 @@
 #include "RecordingProductAnalytics.h"
 #include "SignedInShell.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
 
+#include <QNetworkAccessManager>
+
+#include <future>
 #include <memory>
 
 namespace {
@@ -162,7 +166,8 @@ private Q_SLOTS:
     void foregroundRefetch_data();
     void foregroundRefetch();
     void refetchAsksForTheCreationDayAfterMidnight();
-    void viewModelsOutliveTheShellWhileFetching();
+    void signOutDuringStartupFetch_data();
+    void signOutDuringStartupFetch();
 };
 
 void TestSignedInShell::startupFetch_data()
@@ -339,19 +344,96 @@ void TestSignedInShell::refetchAsksForTheCreationDayAfterMidnight()
     }
 }
 
-void TestSignedInShell::viewModelsOutliveTheShellWhileFetching()
+void TestSignedInShell::signOutDuringStartupFetch_data()
 {
+    QTest::addColumn<QString>("heldPath");
+    // The shell is deleted a turn after sign-out; a reply may come in between.
+    QTest::addColumn<bool>("replyBeforeDeletion");
+    QTest::newRow("profile reply, shell deleted") << QStringLiteral("/user_info/v2") << false;
+    QTest::newRow("reminder times, shell deleted") << QStringLiteral("/user/notifications") << false;
+    QTest::newRow("profile reply, shell not yet deleted") << QStringLiteral("/user_info/v2") << true;
+    QTest::newRow("reminder times, shell not yet deleted") << QStringLiteral("/user/notifications") << true;
+}
+
+// The person signs out while a start-up request waits on the backend; its reply comes afterwards and must change
+// nothing: no reminder scheduled, no identity handed to the widgets, no later request of the sequence sent.
+void TestSignedInShell::signOutDuringStartupFetch()
+{
+    QFETCH(QString, heldPath);
+    QFETCH(bool, replyBeforeDeletion);
+
     Rig rig;
     rig.setProfile(Profile::Arrives);
-    SignedInShell& shell = rig.makeShell();
-    const QPointer<UserInfoViewModel> userInfo = shell.userInfo();
-    shell.appeared();
-    rig.shell.reset();
+    rig.accounts->update(kAlice, [](FakeAccountRecord& record) {
+        record.notifications = {
+            {"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"}, {"dinner_time", "20:00:00"}};
+    });
+    // The held route answers what the real one would, once the test lets it go.
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = gate->get_future().share();
+    bool opened = false;
+    // A failing check must not leave the peer's thread waiting for ever.
+    const auto openOnExit = qScopeGuard([&] {
+        if (!opened) {
+            gate->set_value();
+        }
+    });
+    const nlohmann::json heldBody =
+        heldPath == QStringLiteral("/user_info/v2")
+            ? nlohmann::json{{"user_info",
+                              {{"user_uuid", kAlice.uuid}, {"fitness_profile_setup", true}, {"streak", 2}}}}
+            : nlohmann::json{
+                  {"notifications",
+                   {{"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"}, {"dinner_time", "20:00:00"}}}};
+    rig.backend.peer().on("GET", heldPath.toStdString(), [released, heldBody](const RecordedRequest&) {
+        released.wait();
+        return PeerReply::json(200, heldBody);
+    });
 
-    // The sequence runs to its end against the view models it started with.
-    QTRY_COMPARE(rig.count("/user_info/weight"), 1);
-    QTRY_VERIFY(!userInfo);
-    QCOMPARE(rig.count("/meals"), 1);
+    QSignalSpy finished(&rig.api.network(), &QNetworkAccessManager::finished);
+    SignedInShell& shell = rig.makeShell();
+    const QPointer<SignedInShell> watched(&shell);
+    shell.appeared();
+    QTRY_COMPARE(rig.count(heldPath.toStdString()), 1);
+    const int widgetReloads = rig.widgets.reloadCount();
+    const QVariant widgetUuid = rig.appGroup.value(QStringLiteral("user_uuid"));
+    const int answered = int(finished.count());
+
+    // Sign-out: the session leaves the keychain, and the root navigation ends the shell and deletes it later.
+    for (const char* key : {"userId", "userEmail", "accessToken", "profileURL"}) {
+        rig.keychain.remove(QString::fromLatin1(key));
+    }
+    shell.end();
+    const auto releaseReply = [&] {
+        gate->set_value();
+        opened = true;
+        QTRY_COMPARE(int(finished.count()), answered + 1);
+        // The awaiting coroutines resume on the turn after the reply finished.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    if (replyBeforeDeletion) {
+        releaseReply();
+        rig.shell.reset();
+    } else {
+        rig.shell.release()->deleteLater();
+        QTRY_VERIFY(!watched);
+        releaseReply();
+    }
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    for (const QString& call : rig.notifications.calls()) {
+        QVERIFY2(!call.startsWith(QStringLiteral("add:")), qPrintable(call));
+    }
+    QVERIFY(rig.notifications.pendingRequests().isEmpty());
+    QCOMPARE(rig.widgets.reloadCount(), widgetReloads);
+    QCOMPARE(rig.appGroup.value(QStringLiteral("user_uuid")), widgetUuid);
+    QCOMPARE(rig.count("/meals"), 0);
+    QCOMPARE(rig.count("/user_info/weight"), 0);
+    QCOMPARE(rig.unexpected(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSignedInShell)

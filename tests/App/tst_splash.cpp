@@ -205,7 +205,7 @@ void TestSplash::minorFallbackWaitsForTheAlert()
     QVERIFY(rig.switchCalls().isEmpty());
 
     QVERIFY(rig.presenter.tap(0));
-    QVERIFY(rig.printed(QStringLiteral("[SplashViewModel] Age verification completed: minorFallback")));
+    QTRY_VERIFY(rig.printed(QStringLiteral("[SplashViewModel] Age verification completed: minorFallback")));
     QCOMPARE(rig.switchCalls(), Rig::switches(false));
     QCOMPARE(rig.analytics.optOutCount(), 1);
 }

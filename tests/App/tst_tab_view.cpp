@@ -2,6 +2,7 @@
 // menu item drive the food log's flags, the chosen sheet shows and clears its flag when closed, and a streak rise
 // opens the half-sheet. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
 
+#include "QuickDriver.h"
 #include "ViewModelRig.h"
 #include "TabBarModel.h"
 
@@ -18,6 +19,9 @@
 
 #include <memory>
 
+using QuickDriver::click;
+using QuickDriver::find;
+
 namespace {
 
 struct Rig : ViewModelRig
@@ -32,39 +36,6 @@ struct Rig : ViewModelRig
         userInfo.setUserInfo(info);
     }
 };
-
-// The first item of that name that is on screen.
-QQuickItem* findItem(QQuickItem* root, const QString& objectName)
-{
-    if (!root->isVisible()) {
-        return nullptr;
-    }
-    if (root->objectName() == objectName) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, objectName)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// The window's whole tree, popups included.
-QQuickItem* find(QQuickWindow& window, const QString& objectName)
-{
-    QQuickItem* top = window.contentItem();
-    while (top->parentItem()) {
-        top = top->parentItem();
-    }
-    return findItem(top, objectName);
-}
-
-void click(QQuickWindow& window, QQuickItem* item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-}
 
 void save(QQuickWindow& window, const QString& name)
 {

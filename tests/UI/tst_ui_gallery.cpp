@@ -29,7 +29,7 @@ private:
 
     static void save(const QImage& image, const QString& name)
     {
-        const QString dir = qEnvironmentVariable("PLATEWISE_SCREENS_DIR");
+        const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
         if (!dir.isEmpty()) {
             QDir().mkpath(dir);
             QVERIFY(image.save(QDir(dir).filePath(name)));

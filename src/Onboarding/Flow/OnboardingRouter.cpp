@@ -123,7 +123,8 @@ void OnboardingRouter::startPlanCalculation()
 {
     SaveUserData::Context context{
         m_services.store, m_services.console, m_services.clock.now().date(),
-        [this](const QString& name, const QVariantMap& properties) { Q_EMIT analyticsEvent(name, properties); }};
+        [this](const QString& name, const QVariantMap& properties) { Q_EMIT analyticsEvent(name, properties); },
+        m_services.analyticsStarted};
     UserOnboarding record = m_record;
     SaveUserData::run(record, context);
     setRecord(record);

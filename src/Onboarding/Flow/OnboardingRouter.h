@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <functional>
 
 class Clock;
 class Console;
@@ -52,6 +53,8 @@ public:
         Clock& clock;
         Haptics& haptics;
         Console& console;
+        // Whether the product-analytics client runs; empty: it does.
+        std::function<bool()> analyticsStarted = {};
     };
 
     static constexpr std::chrono::milliseconds kHandOverDelay{12000};

@@ -80,7 +80,9 @@ void run(UserOnboarding& record, const Context& context)
         return;
     }
 
-    context.console.print(QStringLiteral("User data sent to product analytics"));
+    if (!context.analyticsStarted || context.analyticsStarted()) {
+        context.console.print(QStringLiteral("User data sent to product analytics"));
+    }
     context.sendEvent(kProfileSavedEvent, profileProperties(record));
 }
 

@@ -28,6 +28,8 @@ struct Context
     Console& console;
     QDate today;
     SendEvent sendEvent;
+    // Whether the product-analytics client runs (set up and not opted out); empty: it does.
+    std::function<bool()> analyticsStarted = {};
 };
 
 // The age for a birth date text; an unreadable one reports the record through kInvalidBirthDateEvent and gives 25.

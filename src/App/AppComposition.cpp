@@ -1,0 +1,78 @@
+#include "AppComposition.h"
+
+#include "ApiSession.h"
+#include "AppCallbacks.h"
+#include "AppDelegate.h"
+#include "AppLifecycleObserver.h"
+#include "DeclaredAgeRangeManager.h"
+#include "MealStreamRequest.h"
+#include "Presenter.h"
+#include "SplashViewModel.h"
+#include "UserSettings.h"
+#include "VTRCore.h"
+#include "VTRCoreEnvironment.h"
+
+AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layers))
+{
+    PlatformLayers& p = m_layers;
+    m_apiSession = std::make_unique<ApiSession>(p.bundle, p.secureStore, p.console);
+    QNetworkAccessManager& network = m_apiSession->network();
+    m_networked.emplace(p.makeNetworked(network));
+    NetworkedLayers& net = *m_networked;
+    m_mealStreams = std::make_unique<MealStreamClient>(*m_apiSession, p.console);
+
+    // The app delegate's later callbacks: device token, foreground notifications, incoming URLs, deep links.
+    m_callbacks = std::make_shared<AppCallbacks>(
+        AppCallbacks::Services{*m_apiSession, p.defaults, p.console, p.socialSdk, net.productAnalytics, p.push});
+
+    // A reminder that fires while the app runs is shown as the foreground presentation options say.
+    m_notifications = p.makeNotificationCenter(
+        [show = p.showNotification, callbacks = m_callbacks](const NotificationRequest& request) {
+            if (callbacks->willPresentNotification(request).testFlag(NotificationPresentationOption::Banner) && show) {
+                show(request);
+            }
+        });
+
+    // Restores the session; on the first start after an install it wipes the keychain, so it must come before
+    // anything reads an identifier kept there (Vantor's device identifier among them).
+    m_userSettings = std::make_unique<UserSettings>(UserSettings::Services{
+        p.secureStore, p.defaults, p.appGroup, *m_apiSession, p.console, net.webLogin, *m_notifications});
+
+    VTRCore::install(VTRCoreEnvironment{p.defaults, p.secureStore, p.bundle, p.clock, p.lifecycle,
+                                        p.trackingAuthorization, network});
+    m_delegate =
+        std::make_shared<AppDelegate>(AppDelegate::Services{p.bundle, p.console, p.socialSdk, net.backendServices});
+    AppDelegate::didFinishLaunching(m_delegate, std::nullopt, m_callbacks);
+
+    // After the launch: its constructor starts the one remote-configuration fetch of the process.
+    m_ageRange = std::make_unique<DeclaredAgeRangeManager>(DeclaredAgeRangeManager::Services{
+        p.defaults, p.ageRangeService, net.backendServices, p.presenter, p.clock, p.console, p.isSandboxBuild});
+    m_foregroundObserver = std::make_unique<AppLifecycleObserver>(p.lifecycle, *m_ageRange, p.socialSdk, p.console);
+    m_splash = std::make_unique<SplashViewModel>(
+        SplashViewModel::Services{*m_ageRange, p.socialSdk, net.backendServices, net.productAnalytics, p.bundle,
+                                  p.console, p.clock, p.topScreenName});
+
+    m_services.reset(new AppServices{p.bundle,
+                                     p.defaults,
+                                     p.appGroup,
+                                     p.secureStore,
+                                     p.console,
+                                     p.clock,
+                                     p.lifecycle,
+                                     p.haptics,
+                                     *m_apiSession,
+                                     net.webLogin,
+                                     *m_notifications,
+                                     p.widgets,
+                                     net.productAnalytics,
+                                     *m_mealStreams,
+                                     net.cloudStorage,
+                                     net.backendServices,
+                                     p.socialSdk,
+                                     p.presenter,
+                                     *m_userSettings,
+                                     *m_splash});
+}
+
+// Members go in reverse order of construction: the splash and the age-range manager before the services they use.
+AppComposition::~AppComposition() = default;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "AppServices.h"
+#include "NotificationCenter.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AgeRangeService;
+class AppCallbacks;
+class AppDelegate;
+class AppLifecycleObserver;
+class DeclaredAgeRangeManager;
+class PushRegistration;
+class QNetworkAccessManager;
+class TrackingAuthorization;
+
+// The layers that talk over the app's one network connection; made once that connection exists.
+struct NetworkedLayers
+{
+    WebLogin& webLogin;
+    ProductAnalyticsClient& productAnalytics;
+    CloudStorage& cloudStorage;
+    BackendServices& backendServices;
+};
+
+// The platform layers the app runs on: main() hands in the real ones, the start-up test fakes. Every one of them
+// must outlive the AppComposition built over it.
+struct PlatformLayers
+{
+    AppBundle& bundle;
+    KeyValueStore& defaults;
+    KeyValueStore* appGroup; // the widgets' shared store; may be null
+    SecureStore& secureStore;
+    Console& console;
+    Clock& clock;
+    AppLifecycle& lifecycle;
+    Haptics& haptics;
+    WidgetCenter& widgets;
+    SocialSdk& socialSdk;
+    AgeRangeService& ageRangeService;
+    PushRegistration* push; // may be null
+    TrackingAuthorization& trackingAuthorization;
+    QueuedPresenter& presenter;
+    // Given the backend session's network manager, the layers that share it.
+    std::function<NetworkedLayers(QNetworkAccessManager& network)> makeNetworked;
+    // Given what to call when a reminder fires while the app runs, the notification centre.
+    std::function<std::unique_ptr<NotificationCenter>(NotificationPresenter fired)> makeNotificationCenter;
+    // Shows a fired reminder on the desktop, once the foreground rules have let it through as a banner.
+    NotificationPresenter showNotification;
+    // Whether this is a test build; empty: never.
+    std::function<bool()> isSandboxBuild;
+    // The screen on top of the window, for the age check's alert; nullopt while no window is shown.
+    std::function<std::optional<QString>()> topScreenName;
+};
+
+// The app's own objects over the platform layers, built once, in the order the launch needs: the backend session,
+// the meal streams, the delegate's callbacks and the notification handler, the login state (which may wipe the
+// keychain on the first start, so before anything reads it), Vantor, the launch sequence, the age-range manager
+// (whose remote-configuration fetch needs the launched backend services), its foreground observer and the splash.
+// main() and the start-up test both build the app through this one class.
+class AppComposition
+{
+public:
+    explicit AppComposition(PlatformLayers layers);
+    ~AppComposition();
+
+    AppComposition(const AppComposition&) = delete;
+    AppComposition& operator=(const AppComposition&) = delete;
+
+    AppServices& services() { return *m_services; }
+    DeclaredAgeRangeManager& ageRange() { return *m_ageRange; }
+    AppCallbacks& callbacks() { return *m_callbacks; }
+
+private:
+    PlatformLayers m_layers;
+    std::unique_ptr<ApiSession> m_apiSession;
+    std::optional<NetworkedLayers> m_networked;
+    std::unique_ptr<MealStreamClient> m_mealStreams;
+    std::shared_ptr<AppCallbacks> m_callbacks;
+    std::unique_ptr<NotificationCenter> m_notifications;
+    std::unique_ptr<UserSettings> m_userSettings;
+    std::shared_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<DeclaredAgeRangeManager> m_ageRange;
+    std::unique_ptr<AppLifecycleObserver> m_foregroundObserver;
+    std::unique_ptr<SplashViewModel> m_splash;
+    std::unique_ptr<AppServices> m_services;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+// Finding items of a window by objectName and tapping them, as a person would.
+
+#include <QPointF>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace QuickDriver {
+
+// The first item of that name that is on screen (itself and all its ancestors visible).
+inline QQuickItem* findVisible(QQuickItem* root, const QString& objectName)
+{
+    if (!root->isVisible()) {
+        return nullptr;
+    }
+    if (root->objectName() == objectName) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findVisible(child, objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The window's whole tree, popups included.
+inline QQuickItem* find(QQuickWindow& window, const QString& objectName)
+{
+    QQuickItem* top = window.contentItem();
+    while (top->parentItem()) {
+        top = top->parentItem();
+    }
+    return findVisible(top, objectName);
+}
+
+inline void click(QQuickWindow& window, QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+} // namespace QuickDriver
