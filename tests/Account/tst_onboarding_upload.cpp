@@ -2,6 +2,7 @@
 // answers may be uploaded for which account.
 
 #include "AccountRig.h"
+#include "NetworkIdle.h"
 #include "UserOnboarding.h"
 
 #include <QCoro/QCoroTask>
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
         QVERIFY(!model.userInfo()->fitness_profile_setup);
         QVERIFY(!model.hasUserWeight());
-        QTest::qWait(50);
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(0));
         // Without answers this person would never get goals: the onboarding asks for them again.
         QCOMPARE(m_rig->defaults.value(kCompletedKey), QVariant(false));
@@ -166,7 +167,7 @@ private Q_SLOTS:
         store(R"({"unit":"metric","weight":80})");
         UserInfoViewModel model(m_rig->services());
         QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
-        QTest::qWait(50);
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(0));
         QVERIFY(!model.hasUserWeight());
     }
@@ -196,7 +197,7 @@ private Q_SLOTS:
                  qPrintable(lines.join(u'\n')));
         QVERIFY(!model.userInfo()->fitness_profile_setup);
         QVERIFY(!model.hasUserWeight());
-        QTest::qWait(50);
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(0));
         QCOMPARE(m_rig->defaults.value(kCompletedKey), QVariant(false));
     }

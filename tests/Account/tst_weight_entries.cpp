@@ -2,6 +2,7 @@
 // UTC, so that the UTC dates on the wire differ from the local days the list is kept in.
 
 #include "AccountRig.h"
+#include "NetworkIdle.h"
 #include "ScriptedReplies.h"
 
 #include <QCoro/QCoroTask>
@@ -121,7 +122,7 @@ private Q_SLOTS:
         UserInfoViewModel model(m_rig->services());
         model.addOrUpdateWeight(local(10), QUuid(), 78.0);
         QTRY_VERIFY(m_rig->accounts->record(kAlice).weights.size() == 1);
-        QTest::qWait(20);
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QVERIFY(!model.hasUserWeight());
     }
 
@@ -307,7 +308,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(m_rig->console.lines().size(), 1);
         QVERIFY(m_rig->console.lines().at(0).startsWith(line));
-        QTest::qWait(50);
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QCOMPARE(published.count(), 0);
         QCOMPARE(m_rig->requests("GET", "/user_info/v2").size(), size_t(0));
     }

@@ -11,6 +11,7 @@
 #include "FakeSocialSdk.h"
 #include "MemoryKeyValueStore.h"
 #include "MemorySecureStore.h"
+#include "NetworkIdle.h"
 #include "NotificationCenter.h"
 #include "RecordingProductAnalytics.h"
 
@@ -206,7 +207,7 @@ void TestAppCallbacks::withoutUsableUrlOnlySaves()
     rig.callbacks.sendDeviceToken(QStringLiteral("beef"));
     QCOMPARE(rig.defaults.value(QStringLiteral("DeviceToken")), QVariant(QStringLiteral("beef")));
     QCOMPARE(rig.console.lines().last(), line);
-    QTest::qWait(50);
+    QVERIFY(waitForNetworkIdle(rig.api.network()));
     QCOMPARE(finished.count(), 0);
     QCOMPARE(rig.backend.peer().requestCount(), std::size_t(0));
 }
