@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Platewise.App
+import Platewise.UI
 
 // The app's one window: a 6.1-inch phone in the light appearance, 16-point text by default.
 ApplicationWindow {
@@ -12,8 +13,8 @@ ApplicationWindow {
     height: 844
     visible: true
     title: qsTr("Platewise")
-    color: "#FFFFFF"
-    font.pixelSize: 16
+    color: Theme.white
+    font.pixelSize: Theme.calloutSize
 
     RootView {
         anchors.fill: parent
@@ -23,5 +24,36 @@ ApplicationWindow {
     AlertOverlay {
         anchors.fill: parent
         navigation: window.navigation
+    }
+
+    // A test build that simulates an age-range outcome says so in a small label near the top-left corner, just
+    // below the status bar, over everything else.
+    Rectangle {
+        id: ageTestingLabel
+
+        objectName: "ageTestingLabel"
+        readonly property string text: window.navigation.splash.ageRange.debugLabelText
+
+        visible: text.length > 0
+        x: 8
+        y: Theme.topInset + 8
+        width: Math.min(labelText.width + 16, 200)
+        height: labelText.height + 8
+        radius: 4
+        clip: true
+        color: Theme.debugLabelFill
+
+        Text {
+            id: labelText
+
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, 200)
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignLeft
+            text: ageTestingLabel.text
+            font.pixelSize: Theme.caption1Size
+            font.bold: true
+            color: Theme.debugLabelText
+        }
     }
 }

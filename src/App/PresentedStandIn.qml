@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Platewise.UI
 
 // A sheet (from a little below the top) or a full-screen cover that shows a stand-in screen while `shown` is true.
 // Dismissing it, by gesture or by its close button, reports dismissed(); the owner clears the flag behind `shown`.
@@ -23,7 +24,7 @@ Popup {
     visible: shown
     onClosed: presented.dismissed()
 
-    background: Rectangle { color: "#FFFFFF"; radius: presented.fullScreen ? 0 : 12 }
+    background: Rectangle { color: Theme.white; radius: presented.fullScreen ? 0 : 12 }
 
     ScreenStandIn {
         id: content

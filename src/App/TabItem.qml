@@ -1,4 +1,5 @@
 import QtQuick
+import Platewise.UI
 
 // One item of the tab bar: its icon over its title on a white rounded card; the whole card is tappable.
 Rectangle {
@@ -13,7 +14,7 @@ Rectangle {
 
     height: 100
     radius: 25
-    color: "#FFFFFF"
+    color: Theme.white
 
     Column {
         id: stack
@@ -28,12 +29,42 @@ Rectangle {
             height: childrenRect.height
         }
 
-        Text {
+        Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: item.title
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
-            color: item.selected ? "#373248" : "#C1C1C1"
+            width: titleText.implicitWidth
+            height: titleText.implicitHeight
+
+            Text {
+                id: titleText
+
+                text: item.title
+                font.pixelSize: Theme.smallSize
+                font.weight: Font.DemiBold
+                color: Theme.inactive
+                // While selected the canvas paints the title; this text keeps the layout.
+                visible: !item.selected
+            }
+
+            // The selected title: the same text painted with a leading-to-trailing gradient from the dark violet
+            // grey to black.
+            Canvas {
+                objectName: "selectedTitle"
+                anchors.fill: parent
+                visible: item.selected
+                onVisibleChanged: requestPaint()
+                onWidthChanged: requestPaint()
+                onPaint: {
+                    const ctx = getContext("2d");
+                    ctx.reset();
+                    const gradient = ctx.createLinearGradient(0, 0, width, 0);
+                    gradient.addColorStop(0, Theme.gradientStart);
+                    gradient.addColorStop(1, Theme.gradientEnd);
+                    ctx.fillStyle = gradient;
+                    ctx.font = "600 " + titleText.font.pixelSize + "px '" + titleText.font.family + "'";
+                    ctx.textBaseline = "top";
+                    ctx.fillText(titleText.text, 0, 0);
+                }
+            }
         }
     }
 

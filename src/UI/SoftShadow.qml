@@ -1,0 +1,55 @@
+import QtQuick
+import Platewise.UI
+
+// The blurred shadow of a rounded shape (a card, a round button): black at `strength` opacity, blurred with a
+// radius of `blur` points and moved by the offset. Place it under the shape with the shape's geometry
+// (anchors.fill) and give it the shape's corner radius. The blur is painted (a Gaussian blur of the canvas), so
+// the shadow looks the same on every scene-graph backend, the software one of offscreen pictures included.
+Item {
+    id: shadow
+
+    property real shapeRadius: 0
+    property real blur: 20
+    property real offsetX: 0
+    property real offsetY: 0
+    property real strength: 0.1
+
+    Canvas {
+        id: canvas
+
+        // Room for the blur on every side.
+        readonly property real margin: shadow.blur * 1.5 + Math.max(Math.abs(shadow.offsetX), Math.abs(shadow.offsetY))
+
+        x: -margin
+        y: -margin
+        width: shadow.width + 2 * margin
+        height: shadow.height + 2 * margin
+
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d");
+            ctx.reset();
+            if (shadow.width <= 0 || shadow.height <= 0)
+                return;
+            // The shape is drawn far outside the canvas and only its shadow is moved into view, so nothing of the
+            // shape itself shows where the offset uncovers it.
+            const away = width + height;
+            const r = Math.min(shadow.shapeRadius, shadow.width / 2, shadow.height / 2);
+            ctx.shadowColor = Qt.rgba(0, 0, 0, shadow.strength);
+            ctx.shadowBlur = shadow.blur;
+            ctx.shadowOffsetX = shadow.offsetX + away;
+            ctx.shadowOffsetY = shadow.offsetY;
+            ctx.fillStyle = Theme.black;
+            ctx.beginPath();
+            ctx.roundedRect(margin - away, margin, shadow.width, shadow.height, r, r);
+            ctx.fill();
+        }
+    }
+
+    onShapeRadiusChanged: canvas.requestPaint()
+    onBlurChanged: canvas.requestPaint()
+    onOffsetXChanged: canvas.requestPaint()
+    onOffsetYChanged: canvas.requestPaint()
+    onStrengthChanged: canvas.requestPaint()
+}
