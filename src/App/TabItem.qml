@@ -41,28 +41,40 @@ Rectangle {
                 font.pixelSize: Theme.smallSize
                 font.weight: Font.DemiBold
                 color: Theme.inactive
-                // While selected the canvas paints the title; this text keeps the layout.
+                // While selected the slices below paint the title; this text keeps the layout.
                 visible: !item.selected
             }
 
             // The selected title: the same text painted with a leading-to-trailing gradient from the dark violet
-            // grey to black.
-            Canvas {
+            // grey to black, as thin vertical slices of the text, each in the gradient's colour at its place. Plain
+            // items, so it draws the same on every scene-graph backend.
+            Row {
                 objectName: "selectedTitle"
-                anchors.fill: parent
                 visible: item.selected
-                onVisibleChanged: requestPaint()
-                onWidthChanged: requestPaint()
-                onPaint: {
-                    const ctx = getContext("2d");
-                    ctx.reset();
-                    const gradient = ctx.createLinearGradient(0, 0, width, 0);
-                    gradient.addColorStop(0, Theme.gradientStart);
-                    gradient.addColorStop(1, Theme.gradientEnd);
-                    ctx.fillStyle = gradient;
-                    ctx.font = "600 " + titleText.font.pixelSize + "px '" + titleText.font.family + "'";
-                    ctx.textBaseline = "top";
-                    ctx.fillText(titleText.text, 0, 0);
+
+                Repeater {
+                    model: 16
+
+                    Item {
+                        id: slice
+
+                        required property int index
+                        // Whole points, so that neighbouring clips meet without a seam.
+                        readonly property real share: Math.ceil(titleText.implicitWidth / 16)
+
+                        width: share
+                        height: titleText.implicitHeight
+                        clip: true
+
+                        Text {
+                            x: -slice.index * slice.share
+                            text: titleText.text
+                            font: titleText.font
+                            color: Qt.tint(Theme.gradientStart,
+                                           Qt.rgba(Theme.gradientEnd.r, Theme.gradientEnd.g, Theme.gradientEnd.b,
+                                                   (slice.index + 0.5) / 16))
+                        }
+                    }
                 }
             }
         }
