@@ -19,11 +19,17 @@ Item {
 
         // Room for the blur on every side.
         readonly property real margin: shadow.blur * 1.5 + Math.max(Math.abs(shadow.offsetX), Math.abs(shadow.offsetY))
+        // A shadow has no fine detail: it is painted at a fraction of the size and stretched, which keeps the cost
+        // of a wide blur low.
+        readonly property real reduction: Math.max(1, shadow.blur / 8)
 
         x: -margin
         y: -margin
-        width: shadow.width + 2 * margin
-        height: shadow.height + 2 * margin
+        width: (shadow.width + 2 * margin) / reduction
+        height: (shadow.height + 2 * margin) / reduction
+        scale: reduction
+        transformOrigin: Item.TopLeft
+        smooth: true
 
         onWidthChanged: requestPaint()
         onHeightChanged: requestPaint()
@@ -32,17 +38,19 @@ Item {
             ctx.reset();
             if (shadow.width <= 0 || shadow.height <= 0)
                 return;
-            // The shape is drawn far outside the canvas and only its shadow is moved into view, so nothing of the
-            // shape itself shows where the offset uncovers it.
+            // Everything in canvas pixels: the item's points divided by the reduction. The shape is drawn far
+            // outside the canvas and only its shadow is moved into view, so nothing of the shape itself shows where
+            // the offset uncovers it.
+            const k = reduction;
             const away = width + height;
-            const r = Math.min(shadow.shapeRadius, shadow.width / 2, shadow.height / 2);
+            const r = Math.min(shadow.shapeRadius, shadow.width / 2, shadow.height / 2) / k;
             ctx.shadowColor = Qt.rgba(0, 0, 0, shadow.strength);
-            ctx.shadowBlur = shadow.blur;
-            ctx.shadowOffsetX = shadow.offsetX + away;
-            ctx.shadowOffsetY = shadow.offsetY;
+            ctx.shadowBlur = shadow.blur / k;
+            ctx.shadowOffsetX = shadow.offsetX / k + away;
+            ctx.shadowOffsetY = shadow.offsetY / k;
             ctx.fillStyle = Theme.black;
             ctx.beginPath();
-            ctx.roundedRect(margin - away, margin, shadow.width, shadow.height, r, r);
+            ctx.roundedRect(margin / k - away, margin / k, shadow.width / k, shadow.height / k, r, r);
             ctx.fill();
         }
     }
