@@ -28,32 +28,8 @@ ApplicationWindow {
 
     // A test build that simulates an age-range outcome says so in a small label near the top-left corner, just
     // below the status bar, over everything else.
-    Rectangle {
-        id: ageTestingLabel
-
+    DebugLabel {
         objectName: "ageTestingLabel"
-        readonly property string text: window.navigation.splash.ageRange.debugLabelText
-
-        visible: text.length > 0
-        x: 8
-        y: Theme.topInset + 8
-        width: Math.min(labelText.width + 16, 200)
-        height: labelText.height + 8
-        radius: 4
-        clip: true
-        color: Theme.debugLabelFill
-
-        Text {
-            id: labelText
-
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, 200)
-            wrapMode: Text.WordWrap
-            horizontalAlignment: Text.AlignLeft
-            text: ageTestingLabel.text
-            font.pixelSize: Theme.caption1Size
-            font.bold: true
-            color: Theme.debugLabelText
-        }
+        text: window.navigation.splash.ageRange.debugLabelText
     }
 }
