@@ -21,7 +21,7 @@ Rectangle {
         anchors.centerIn: parent
         width: 270
         height: content.implicitHeight + 32
-        radius: 14
+        radius: Theme.alertRadius
         color: Theme.alertFill
 
         Column {

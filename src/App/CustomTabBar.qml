@@ -14,7 +14,7 @@ Item {
     readonly property bool expanded: foodLogs.expandedPlusButton
     readonly property bool springing: model.menuTransition === TabBarModel.Spring
 
-    height: 100
+    height: Theme.tabBarHeight
 
     // 1 and 3: the white bar with the notch cut out of it, under the tab row's two white cards, all casting one
     // soft shadow (black at 10 %, blur radius 40, no offset). The canvas reaches above the bar to hold the shadow.
@@ -89,7 +89,7 @@ Item {
             icon: MailboxIcon { selected: bar.model.selectedTab === 0 }
         }
 
-        Item { width: 88; height: 100 }
+        Item { width: 88; height: Theme.tabBarHeight }
 
         TabItem {
             objectName: "planTabButton"

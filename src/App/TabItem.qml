@@ -12,7 +12,7 @@ Rectangle {
 
     signal tapped
 
-    height: 100
+    height: Theme.tabBarHeight
     radius: 25
     color: Theme.white
 
