@@ -15,7 +15,8 @@ Popup {
     signal dismissed
 
     parent: Overlay.overlay
-    y: fullScreen ? 0 : 54
+    // A sheet starts a little below the status bar.
+    y: fullScreen ? 0 : Theme.topInset + 7
     width: parent ? parent.width : 0
     height: parent ? parent.height - y : 0
     padding: 0
