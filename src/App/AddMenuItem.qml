@@ -1,4 +1,5 @@
 import QtQuick
+import Platewise.UI
 
 // One item of the add menu: a white circle, 70 across, centred on its parent's origin while the menu is closed
 // and moved by its offset while it is open; springs out, eases back in 0.2 s, or jumps when an item was chosen.
@@ -16,7 +17,7 @@ Rectangle {
     width: 70
     height: 70
     radius: 35
-    color: "#FFFFFF"
+    color: Theme.white
     x: (expanded ? offsetX : 0) - width / 2
     y: (expanded ? offsetY : 0) - height / 2
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Platewise.App
+import Platewise.UI
 
 // The first waiting alert of the presenter, over everything else; a tapped button answers it.
 Rectangle {
@@ -10,7 +11,7 @@ Rectangle {
     readonly property var presenter: navigation.presenter
 
     visible: presenter.hasAlert
-    color: "#66000000"
+    color: Theme.alertDim
 
     MouseArea {
         anchors.fill: parent
@@ -20,8 +21,8 @@ Rectangle {
         anchors.centerIn: parent
         width: 270
         height: content.implicitHeight + 32
-        radius: 14
-        color: "#F2F2F2"
+        radius: Theme.alertRadius
+        color: Theme.alertFill
 
         Column {
             id: content
@@ -37,7 +38,7 @@ Rectangle {
                 visible: text.length > 0
                 text: overlay.presenter.title
                 font.bold: true
-                font.pixelSize: 17
+                font.pixelSize: Theme.bodySize
             }
 
             Text {
@@ -45,7 +46,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: overlay.presenter.message
-                font.pixelSize: 13
+                font.pixelSize: Theme.footnoteSize
             }
 
             Repeater {

@@ -1,5 +1,6 @@
 import QtQuick
 import Platewise.App
+import Platewise.UI
 
 // The plain loading screen: the product name in the vertical middle of a white screen. The first one of the
 // process starts the splash start-up (age check and analytics switches); later ones only show the title.
@@ -8,14 +9,14 @@ Rectangle {
 
     required property RootNavigation navigation
 
-    color: "white"
+    color: Theme.white
 
     Text {
         anchors.centerIn: parent
         text: qsTr("Platewise")
-        font.pixelSize: 34
+        font.pixelSize: Theme.largeTitleSize
         font.bold: true
-        color: "black"
+        color: Theme.black
     }
 
     Connections {

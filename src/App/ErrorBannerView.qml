@@ -1,16 +1,17 @@
 import QtQuick
-import QtQuick.Shapes
 import Platewise.App
+import Platewise.UI
 
-// The banner that reports a failed meal log: it slides down from above the top edge, stays 4 s and slides away.
+// The banner that reports a failed meal log: it slides down from above the top edge of the area it is given (the
+// tab view gives it the screen below the status bar), stays 4 s and slides away.
 // When it shows and what it says come from the ErrorBannerModel; this view only places and animates it.
 Item {
     id: view
 
     required property ErrorBannerModel model
     // Sized and hidden against the device's screen, not against the space this view gets.
-    readonly property real screenWidth: 390
-    readonly property real screenHeight: 844
+    readonly property real screenWidth: Theme.screenWidth
+    readonly property real screenHeight: Theme.screenHeight
 
     z: 1
 
@@ -22,8 +23,8 @@ Item {
         y: -view.screenHeight
         width: view.screenWidth * 0.95
         height: 75
-        radius: 20
-        color: "#F2F2F7"
+        radius: Theme.cardRadius
+        color: Theme.systemGray6
 
         Row {
             anchors.centerIn: parent
@@ -32,38 +33,14 @@ Item {
             rightPadding: 25
             spacing: 8
 
-            // "exclamationmark.triangle", fitted into 25 x 25.
-            Shape {
+            SystemSymbol {
                 id: warning
 
                 anchors.verticalCenter: parent.verticalCenter
                 width: 25
                 height: 25
-                layer.enabled: true
-                layer.samples: 4
-
-                ShapePath {
-                    strokeColor: "#FFCC00"
-                    strokeWidth: 2
-                    fillColor: "transparent"
-                    joinStyle: ShapePath.RoundJoin
-                    startX: 12.5
-                    startY: 2.5
-                    PathLine { x: 24; y: 22.5 }
-                    PathLine { x: 1; y: 22.5 }
-                    PathLine { x: 12.5; y: 2.5 }
-                }
-                ShapePath {
-                    strokeColor: "#FFCC00"
-                    strokeWidth: 2.2
-                    fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
-                    startX: 12.5
-                    startY: 9
-                    PathLine { x: 12.5; y: 15 }
-                    PathMove { x: 12.5; y: 18.6 }
-                    PathLine { x: 12.5; y: 18.8 }
-                }
+                name: "exclamationmark.triangle"
+                color: Theme.systemYellow
             }
 
             Text {
@@ -74,9 +51,9 @@ Item {
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
                 text: view.model.text
-                font.pixelSize: 13
+                font.pixelSize: Theme.footnoteSize
                 font.bold: true
-                color: "black"
+                color: Theme.black
             }
         }
 

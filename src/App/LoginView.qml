@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Platewise.App
-import Platewise.Onboarding.Flow
+import Platewise.UI
 
 // The welcome and login screen: title, the scanning picture and one "Log In" button that starts the hosted login.
 Rectangle {
@@ -9,27 +9,27 @@ Rectangle {
 
     required property RootNavigation navigation
     // The picture is sized against the device's screen, not against the space this view gets.
-    readonly property real screenWidth: 390
-    readonly property real screenHeight: 844
+    readonly property real screenWidth: Theme.screenWidth
+    readonly property real screenHeight: Theme.screenHeight
 
-    color: "white"
+    color: Theme.white
 
     Column {
         id: title
 
         anchors.top: parent.top
-        anchors.topMargin: 16 + 47
+        anchors.topMargin: Theme.topInset + Theme.screenPadding
         anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width - 32
+        width: parent.width - 2 * Theme.screenPadding
         spacing: 10
 
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Platewise")
-            font.pixelSize: 34
+            font.pixelSize: Theme.largeTitleSize
             font.bold: true
-            color: "black"
+            color: Theme.black
         }
 
         Text {
@@ -37,8 +37,8 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: qsTr("Easiest way to track your calories.")
-            font.pixelSize: 22
-            color: "black"
+            font.pixelSize: Theme.title2Size
+            color: Theme.black
         }
     }
 
@@ -72,8 +72,8 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: qsTr("Scan your meal to quickly track your nutrition.")
-                font.pixelSize: 17
-                color: "black"
+                font.pixelSize: Theme.bodySize
+                color: Theme.black
             }
         }
     }
@@ -83,9 +83,9 @@ Rectangle {
 
         objectName: "logInButton"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16 + 34
+        anchors.bottomMargin: Theme.bottomInset + Theme.screenPadding
         anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width - 32
+        width: parent.width - 2 * Theme.screenPadding
         title: qsTr("Log In")
         showArrow: false
         onTapped: login.navigation.logIn()

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Platewise.App
+import Platewise.UI
 
 // The app's one window: a 6.1-inch phone in the light appearance, 16-point text by default.
 ApplicationWindow {
@@ -12,8 +13,8 @@ ApplicationWindow {
     height: 844
     visible: true
     title: qsTr("Platewise")
-    color: "#FFFFFF"
-    font.pixelSize: 16
+    color: Theme.white
+    font.pixelSize: Theme.calloutSize
 
     RootView {
         anchors.fill: parent
@@ -23,5 +24,12 @@ ApplicationWindow {
     AlertOverlay {
         anchors.fill: parent
         navigation: window.navigation
+    }
+
+    // A test build that simulates an age-range outcome says so in a small label near the top-left corner, just
+    // below the status bar, over everything else.
+    DebugLabel {
+        objectName: "ageTestingLabel"
+        text: window.navigation.splash.ageRange.debugLabelText
     }
 }

@@ -16,12 +16,13 @@ Item {
     width: 70
     height: 70
 
-    // The soft shadow below the disc: black at 25 %, 10 down.
-    Rectangle {
-        x: 2; y: 12
-        width: 66; height: 66; radius: 33
-        color: "#000000"
-        opacity: 0.12
+    // The shadow below the disc: black at 25 %, blur radius 10, 10 down.
+    SoftShadow {
+        anchors.fill: parent
+        shapeRadius: width / 2
+        blur: 10
+        offsetY: 10
+        strength: 0.25
     }
 
     Shape {
@@ -30,8 +31,8 @@ Item {
             strokeColor: "transparent"
             fillGradient: LinearGradient {
                 x1: 10; y1: 10; x2: 60; y2: 60
-                GradientStop { position: 0; color: "#373248" }
-                GradientStop { position: 1; color: "#000000" }
+                GradientStop { position: 0; color: Theme.gradientStart }
+                GradientStop { position: 1; color: Theme.black }
             }
             PathAngleArc { centerX: 35; centerY: 35; radiusX: 35; radiusY: 35; startAngle: 0; sweepAngle: 360 }
         }
@@ -41,7 +42,7 @@ Item {
         anchors.centerIn: parent
         width: 34; height: 34; radius: 17
         color: "transparent"
-        border.color: "#FFFFFF"
+        border.color: Theme.white
         border.width: 2
     }
 
@@ -49,7 +50,7 @@ Item {
         anchors.centerIn: parent
         width: 16; height: 16
         shape: Icons.PlusIcon
-        color: "#FFFFFF"
+        color: Theme.white
         lineWidth: 2
         rotation: button.expanded ? 45 : 0
 

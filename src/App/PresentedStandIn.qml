@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Platewise.UI
 
 // A sheet (from a little below the top) or a full-screen cover that shows a stand-in screen while `shown` is true.
 // Dismissing it, by gesture or by its close button, reports dismissed(); the owner clears the flag behind `shown`.
@@ -14,7 +15,8 @@ Popup {
     signal dismissed
 
     parent: Overlay.overlay
-    y: fullScreen ? 0 : 54
+    // A sheet starts a little below the status bar.
+    y: fullScreen ? 0 : Theme.topInset + 7
     width: parent ? parent.width : 0
     height: parent ? parent.height - y : 0
     padding: 0
@@ -23,7 +25,7 @@ Popup {
     visible: shown
     onClosed: presented.dismissed()
 
-    background: Rectangle { color: "#FFFFFF"; radius: presented.fullScreen ? 0 : 12 }
+    background: Rectangle { color: Theme.white; radius: presented.fullScreen ? 0 : 12 }
 
     ScreenStandIn {
         id: content

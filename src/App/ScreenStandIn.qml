@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Platewise.UI
 
 // Holds the place of a screen that is not built yet and says what it will be. A presented stand-in offers a
 // close button, which stands for the screen clearing its own presentation flag.
@@ -12,7 +13,7 @@ Rectangle {
 
     signal closeRequested
 
-    color: "#FFFFFF"
+    color: Theme.white
 
     Column {
         anchors.centerIn: parent
@@ -23,9 +24,9 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: standIn.title
-            font.pixelSize: 22
+            font.pixelSize: Theme.title2Size
             font.weight: Font.Bold
-            color: "#111111"
+            color: Theme.black
         }
 
         Label {
@@ -33,8 +34,8 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: standIn.purpose
-            font.pixelSize: 15
-            color: "#6B6B6B"
+            font.pixelSize: Theme.subheadlineSize
+            color: Theme.secondaryText
         }
 
         Button {

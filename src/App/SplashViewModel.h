@@ -26,6 +26,7 @@ struct ProductAnalyticsConfig;
 class SplashViewModel : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("DeclaredAgeRangeManager.h")
     QML_ELEMENT
     QML_UNCREATABLE("Kept by the app for the whole process")
     Q_PROPERTY(bool hasViewAppeared READ hasViewAppeared NOTIFY hasViewAppearedChanged)
@@ -34,6 +35,8 @@ class SplashViewModel : public QObject
     // Set on the normal path once the age check has returned, just before the switches.
     Q_PROPERTY(bool hasCompletedInitialization READ hasCompletedInitialization NOTIFY
                    hasCompletedInitializationChanged)
+    // The age-range manager, whose testing label a test build shows over the window.
+    Q_PROPERTY(DeclaredAgeRangeManager* ageRange READ ageRange CONSTANT)
 
 public:
     struct Services
@@ -57,6 +60,7 @@ public:
     bool hasViewAppeared() const { return m_hasViewAppeared; }
     bool readyToOpenApp() const { return m_readyToOpenApp; }
     bool hasCompletedInitialization() const { return m_hasCompletedInitialization; }
+    DeclaredAgeRangeManager* ageRange() const { return &m_services.ageRange; }
 
     // Called each time a loading screen comes on screen; starts the work the first time only.
     Q_INVOKABLE void onAppear();

@@ -37,9 +37,9 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: qsTr("Streak")
-                font.pixelSize: 20
+                font.pixelSize: Theme.title3Size
                 font.bold: true
-                color: "black"
+                color: Theme.black
             }
 
             Item {
@@ -49,21 +49,12 @@ Item {
                 width: 40
                 height: 40
 
-                // The soft shadow (black at 10 %, blur 20, 4 down), painted so that it shows on every renderer.
-                Canvas {
-                    x: -24
-                    y: -24 + 4
-                    width: 88
-                    height: 88
-                    onPaint: {
-                        const ctx = getContext("2d");
-                        const gradient = ctx.createRadialGradient(44, 44, 10, 44, 44, 44);
-                        gradient.addColorStop(0, Qt.rgba(0, 0, 0, 0.1));
-                        gradient.addColorStop(0.4, Qt.rgba(0, 0, 0, 0.07));
-                        gradient.addColorStop(1, Qt.rgba(0, 0, 0, 0));
-                        ctx.fillStyle = gradient;
-                        ctx.fillRect(0, 0, width, height);
-                    }
+                SoftShadow {
+                    anchors.fill: closeCircle
+                    shapeRadius: closeCircle.radius
+                    blur: 20
+                    offsetY: 4
+                    strength: 0.1
                 }
 
                 Rectangle {
@@ -71,28 +62,16 @@ Item {
 
                     anchors.fill: parent
                     radius: width / 2
-                    color: "white"
+                    color: Theme.white
                 }
 
                 // "xmark" at its natural size inside a 24 x 24 frame.
-                Shape {
+                SystemSymbol {
                     anchors.centerIn: parent
                     width: 24
                     height: 24
-                    layer.enabled: true
-                    layer.samples: 4
-
-                    ShapePath {
-                        strokeColor: "black"
-                        strokeWidth: 2
-                        fillColor: "transparent"
-                        capStyle: ShapePath.RoundCap
-                        startX: 6
-                        startY: 6
-                        PathLine { x: 18; y: 18 }
-                        PathMove { x: 18; y: 6 }
-                        PathLine { x: 6; y: 18 }
-                    }
+                    name: "xmark"
+                    color: Theme.black
                 }
 
                 MouseArea {
@@ -173,7 +152,7 @@ Item {
                 width: 20
                 height: 22.5
                 shape: Icons.FireStreakIcon
-                color: "white"
+                color: Theme.white
             }
         }
 
@@ -196,9 +175,9 @@ Item {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: cell.index + 1
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.smallSize
                         font.weight: Font.Light
-                        color: "black"
+                        color: Theme.black
                     }
 
                     Rectangle {
@@ -207,7 +186,7 @@ Item {
                         height: 34
                         radius: 17
                         // Fixed colours (StreakHalfSheetModel::streakRed / trackGrey); circleColor is for the arc only.
-                        color: cell.modelData ? "#F42160" : "#F9F9FA"
+                        color: cell.modelData ? Theme.streakRed : Theme.streakTrack
 
                         IconShape {
                             anchors.centerIn: parent
@@ -215,7 +194,7 @@ Item {
                             width: 12
                             height: 8
                             shape: Icons.CheckIcon
-                            color: "white"
+                            color: Theme.white
                             lineWidth: 2
                             capStyle: Qt.RoundCap
                             joinStyle: Qt.RoundJoin
@@ -232,9 +211,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: sheet.model.message
-            font.pixelSize: 14
+            font.pixelSize: Theme.smallSize
             font.weight: Font.Light
-            color: "black"
+            color: Theme.black
         }
     }
 }

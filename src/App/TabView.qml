@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Platewise.Account
 import Platewise.App
 import Platewise.FoodLog
+import Platewise.UI
 
 // The signed-in tabs: the tab content, the dimming layer of the add menu, the tab bar and the error banner, with
 // the streak half-sheet and the three add-food presentations. Each presentation is bound both ways to its flag.
@@ -43,8 +44,8 @@ Item {
     Rectangle {
         objectName: "dimmingLayer"
         anchors.fill: parent
-        color: "black"
-        opacity: view.foodLogs.expandedPlusButton ? 0.25 : 0
+        color: Theme.black
+        opacity: view.foodLogs.expandedPlusButton ? Theme.menuDimOpacity : 0
         visible: opacity > 0
 
         Behavior on opacity {
@@ -74,36 +75,79 @@ Item {
     // 4. The error banner over everything.
     ErrorBannerView {
         anchors.fill: parent
+        anchors.topMargin: Theme.topInset
         model: view.model.errorBanner
     }
 
-    // The streak half-sheet: half the screen, with a drag indicator.
+    // The streak half-sheet: half the screen, with a drag indicator. Dragged down far enough (or flicked) it
+    // closes; otherwise it springs back to its place.
     Popup {
+        id: streakSheet
+
         objectName: "streakSheet"
         parent: Overlay.overlay
-        y: view.height / 2
+        property real dragOffset: 0
+        y: view.height / 2 + dragOffset
         width: view.width
         height: view.height / 2
         padding: 0
         modal: true
         visible: view.model.showStreakHalfSheet
         onClosed: view.model.showStreakHalfSheet = false
+        onAboutToShow: dragOffset = 0
 
-        background: Rectangle { color: "#FFFFFF"; radius: 12 }
+        background: Rectangle { color: Theme.white; radius: Theme.sheetRadius }
 
-        Rectangle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 5
-            width: 36
-            height: 5
-            radius: 2.5
-            color: "#C7C7CC"
-        }
-
-        StreakHalfSheet {
+        Item {
             anchors.fill: parent
-            model: view.model.streakSheet
-            onDismissRequested: view.model.showStreakHalfSheet = false
+
+            DragHandler {
+                id: sheetDrag
+
+                objectName: "streakSheetDrag"
+                target: null
+                yAxis.enabled: true
+                xAxis.enabled: false
+                onTranslationChanged: {
+                    if (active)
+                        streakSheet.dragOffset = view.model.streakSheet.dragOffset(translation.y);
+                }
+                onActiveChanged: {
+                    if (active) {
+                        springBack.stop();
+                        return;
+                    }
+                    if (view.model.streakSheet.dragDismisses(translation.y, centroid.velocity.y, streakSheet.height))
+                        view.model.showStreakHalfSheet = false;
+                    else
+                        springBack.start();
+                }
+            }
+
+            SpringAnimation {
+                id: springBack
+
+                target: streakSheet
+                property: "dragOffset"
+                to: 0
+                spring: 4
+                damping: 0.4
+            }
+
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 5
+                width: 36
+                height: 5
+                radius: 2.5
+                color: Theme.systemGray4
+            }
+
+            StreakHalfSheet {
+                anchors.fill: parent
+                model: view.model.streakSheet
+                onDismissRequested: view.model.showStreakHalfSheet = false
+            }
         }
     }
 

@@ -14,7 +14,7 @@ Item {
         width: 24
         height: 24
         shape: Icons.BurnedCals
-        color: "white"
+        color: Theme.white
         lineWidth: 1.5
         capStyle: Qt.RoundCap
     }

@@ -21,6 +21,6 @@ Item {
     IconShape {
         anchors.fill: parent
         shape: Icons.CalendarDots
-        color: "white"
+        color: Theme.white
     }
 }

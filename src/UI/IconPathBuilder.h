@@ -54,6 +54,13 @@ public:
         return *this;
     }
 
+    // A quadratic curve to (x, y) with control point (cx, cy), stored as the equivalent cubic.
+    PathBuilder& quad(qreal x, qreal y, qreal cx, qreal cy)
+    {
+        m_path.quadTo(point(cx, cy), point(x, y));
+        return *this;
+    }
+
     PathBuilder& close()
     {
         m_path.closeSubpath();

@@ -8,7 +8,7 @@ using namespace detail;
 
 QPainterPath arrowLeft(const QRectF& rect)
 {
-    // The shaft sits at 0.49999 of the height and the head's tip at 0.5: both as drawn originally.
+    // The shaft sits at 0.49999 of the height and the head's tip at 0.5, a hair apart on purpose.
     return fractions(rect)
         .move(0.16667, 0.49999)
         .line(0.83333, 0.49999)
@@ -400,6 +400,26 @@ QPainterPath path(Shape shape, const QRectF& rect)
         return check(rect);
     case Shape::PlusIcon:
         return plus(rect);
+    case Shape::ArrowRight:
+        return arrowRight(rect);
+    case Shape::ScaleIcon:
+        return scale(rect);
+    case Shape::FatsIcon:
+        return fats(rect);
+    case Shape::BreadIcon:
+        return bread(rect);
+    case Shape::ChickenIcon:
+        return chicken(rect);
+    case Shape::CurvedOutline:
+        return curvedOutline(rect);
+    case Shape::CurvedCheckMark:
+        return curvedCheckMark(rect);
+    case Shape::LoseWeightIcon:
+        return loseWeight(rect);
+    case Shape::MaintainWeightIcon:
+        return maintainWeight(rect);
+    case Shape::GainWeightIcon:
+        return gainWeight(rect);
     case Shape::MailboxHouse:
         return mailboxHouse();
     case Shape::CalendarFrame:

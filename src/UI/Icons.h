@@ -35,7 +35,17 @@ enum class Shape
     GenderIcon,
     CheckIcon,
     PlusIcon,
-    // Parts of the composed icons (MailboxIcon.qml, CalendarIcon.qml); they do not stretch like the shapes above.
+    ArrowRight,
+    ScaleIcon,
+    FatsIcon,
+    BreadIcon,
+    ChickenIcon,
+    CurvedOutline,
+    CurvedCheckMark,
+    LoseWeightIcon,
+    MaintainWeightIcon,
+    GainWeightIcon,
+    // Pieces of the composed icons (MailboxIcon.qml, CalendarIcon.qml); they do not stretch like the shapes above.
     MailboxHouse,
     CalendarFrame,
     CalendarDots,
@@ -66,6 +76,20 @@ QPainterPath heightProfile(const QRectF& rect);
 QPainterPath gender(const QRectF& rect);
 QPainterPath check(const QRectF& rect);
 QPainterPath plus(const QRectF& rect);
+
+// The pictograms of the onboarding, the macro cards and the navigation rows (PictogramIcons.cpp).
+QPainterPath arrowRight(const QRectF& rect);
+QPainterPath scale(const QRectF& rect);
+QPainterPath fats(const QRectF& rect);
+QPainterPath bread(const QRectF& rect);
+QPainterPath chicken(const QRectF& rect);
+// The eight-lobed seal of the check badge and its check mark.
+QPainterPath curvedOutline(const QRectF& rect);
+QPainterPath curvedCheckMark(const QRectF& rect);
+// The goal gauges, filled: the same dial with its needle pointing left, up or right.
+QPainterPath loseWeight(const QRectF& rect);
+QPainterPath maintainWeight(const QRectF& rect);
+QPainterPath gainWeight(const QRectF& rect);
 
 // The house of the "Home" tab icon with its smile cut out: absolute points, 18 wide and 20 high from the top-left
 // corner; the rectangle is ignored entirely.

@@ -6,6 +6,6 @@ import Platewise.UI
 IconShape {
     property bool selected: false
 
-    color: selected ? "#373248" : "#C1C1C1"
-    gradientEndColor: selected ? "black" : "#C1C1C1"
+    color: selected ? Theme.gradientStart : Theme.inactive
+    gradientEndColor: selected ? Theme.gradientEnd : Theme.inactive
 }

@@ -1,10 +1,10 @@
 // The tab view on screen over fakes: it loads without warnings, the tab bar switches tabs, the plus button and a
 // menu item drive the food log's flags, the chosen sheet shows and clears its flag when closed, and a streak rise
-// opens the half-sheet. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
+// opens the half-sheet, which a drag down closes. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
 
 #include "QuickDriver.h"
-#include "ViewModelRig.h"
 #include "TabBarModel.h"
+#include "ViewModelRig.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -118,6 +118,29 @@ void TestTabView::tabsMenuAndSheets()
     QVERIFY(rig.tabs.showStreakHalfSheet());
     QTRY_VERIFY(find(*window, QStringLiteral("streakCloseButton")));
     save(*window, QStringLiteral("tab_view_streak.png"));
+
+    // Dragging the sheet down a little and letting go slowly springs it back; dragging it far closes it.
+    QObject* streakSheet = object->findChild<QObject*>(QStringLiteral("streakSheet"));
+    QVERIFY(streakSheet);
+    QTRY_VERIFY(streakSheet->property("opened").toBool());
+    // Grabbed at the title, beside the close button; returns how far the sheet followed before the release.
+    const auto drag = [&](int steps, int step) {
+        QQuickItem* closeButton = find(*window, QStringLiteral("streakCloseButton"));
+        QPoint at(window->width() / 2, closeButton->mapToScene(QPointF(20, 20)).toPoint().y());
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        for (int i = 0; i < steps; ++i) {
+            at.ry() += step;
+            QTest::mouseMove(window, at, 40);
+        }
+        const qreal followed = streakSheet->property("dragOffset").toReal();
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at, 40);
+        return followed;
+    };
+    QVERIFY(drag(5, 8) > 0);
+    QVERIFY(rig.tabs.showStreakHalfSheet());
+    QTRY_COMPARE(streakSheet->property("dragOffset").toReal(), 0.0);
+    drag(6, 40);
+    QTRY_VERIFY(!rig.tabs.showStreakHalfSheet());
 }
 
 QTEST_MAIN(TestTabView)

@@ -51,6 +51,23 @@ QList<Element> scaled(const QList<Element>& fractions, qreal w, qreal h)
     return list;
 }
 
+// The points a path passes through, in order: the start of every subpath, line ends and curve ends (control points
+// left out).
+QList<QPointF> anchors(const QPainterPath& path)
+{
+    QList<QPointF> list;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type == QPainterPath::CurveToElement) {
+            i += 2;
+            list << QPointF(path.elementAt(i).x, path.elementAt(i).y);
+        } else {
+            list << QPointF(e.x, e.y);
+        }
+    }
+    return list;
+}
+
 bool samePoints(const QList<Element>& a, const QList<Element>& b, qreal tolerance)
 {
     if (a.size() != b.size()) {
@@ -85,6 +102,7 @@ const char* nameOf(Shape shape)
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Element>)
+Q_DECLARE_METATYPE(QList<QPointF>)
 
 // The icon paths: the shapes given point by point, the extent of every shape, how a shape follows its rectangle,
 // the fill rule of the filled shapes, and the fixed-size and scaled composed icons.
@@ -117,6 +135,23 @@ private Q_SLOTS:
                                           {M, 0.07143, 0.49495}, {L, 0.33516, 0.81818}, {L, 0.92857, 0.09091}};
         QTest::newRow("PlusIcon") << Shape::PlusIcon
                                   << QList<Element>{{M, 0.5, 0.125}, {L, 0.5, 0.875}, {M, 0.875, 0.5}, {L, 0.125, 0.5}};
+        QTest::newRow("ArrowRight: shaft at 0.49999, tip at 0.5")
+            << Shape::ArrowRight << QList<Element>{{M, 0.83333, 0.49999}, {L, 0.16667, 0.49999}, {M, 0.625, 0.70833},
+                                                   {C, 0.625, 0.70833},   {D, 0.83333, 0.5549},  {D, 0.83333, 0.5},
+                                                   {C, 0.83333, 0.4451},  {D, 0.625, 0.29167},   {D, 0.625, 0.29167}};
+        QTest::newRow("FatsIcon: the drop and its highlight")
+            << Shape::FatsIcon << QList<Element>{{M, 0.14583, 0.56992}, {C, 0.14583, 0.39558}, {D, 0.29503, 0.22329},
+                                                 {D, 0.39976, 0.12384}, {C, 0.45663, 0.06983}, {D, 0.54337, 0.06983},
+                                                 {D, 0.60025, 0.12384}, {C, 0.70497, 0.22329}, {D, 0.85417, 0.39558},
+                                                 {D, 0.85417, 0.56992}, {C, 0.85417, 0.74085}, {D, 0.72005, 0.91667},
+                                                 {D, 0.5, 0.91667},     {C, 0.27995, 0.91667}, {D, 0.14583, 0.74085},
+                                                 {D, 0.14583, 0.56992}, {M, 0.66667, 0.58333}, {C, 0.66667, 0.67538},
+                                                 {D, 0.59205, 0.75},    {D, 0.5, 0.75}};
+        QTest::newRow("CurvedCheckMark") << Shape::CurvedCheckMark
+                                         << QList<Element>{{M, 0.08333, 0.63952}, {C, 0.08333, 0.63952},
+                                                           {D, 0.25, 0.74136},    {D, 0.33333, 0.89063},
+                                                           {C, 0.33333, 0.89063}, {D, 0.58333, 0.30469},
+                                                           {D, 0.91667, 0.10938}};
     }
 
     void exactPoints()
@@ -158,6 +193,71 @@ private Q_SLOTS:
         row(Shape::GenderIcon, 0.25, 0.917, 0.083, 0.917);
         row(Shape::CheckIcon, 0.071, 0.929, 0.091, 0.818);
         row(Shape::PlusIcon, 0.125, 0.875, 0.125, 0.875);
+        row(Shape::ArrowRight, 0.167, 0.833, 0.292, 0.708);
+        row(Shape::FatsIcon, 0.146, 0.854, 0.083, 0.917);
+        row(Shape::ScaleIcon, 0.125, 0.875, 0.083, 0.917);
+        row(Shape::CurvedOutline, 0.019, 0.981, 0.019, 0.981);
+        row(Shape::LoseWeightIcon, 0.067, 0.933, 0.15, 0.85);
+        row(Shape::MaintainWeightIcon, 0.067, 0.933, 0.15, 0.85);
+        row(Shape::GainWeightIcon, 0.067, 0.933, 0.15, 0.85);
+    }
+
+    // The shapes given by the points they pass through (their control points are drawn to fit).
+    void passesThroughItsPoints_data()
+    {
+        QTest::addColumn<Shape>("shape");
+        QTest::addColumn<QList<QPointF>>("points");
+
+        QTest::newRow("ScaleIcon: body, dial window, foot, needle")
+            << Shape::ScaleIcon
+            << QList<QPointF>{{0.27844, 0.20833}, {0.16161, 0.24379}, {0.125, 0.45755},   {0.125, 0.66624},
+                              {0.16161, 0.87999}, {0.375, 0.91667},   {0.625, 0.91667},   {0.83839, 0.87999},
+                              {0.875, 0.66624},   {0.875, 0.45755},   {0.83839, 0.24379}, {0.72156, 0.20833},
+                              {0.29272, 0.27251}, {0.27896, 0.12629}, {0.29536, 0.10574}, {0.44376, 0.08333},
+                              {0.55624, 0.08333}, {0.70464, 0.10574}, {0.72104, 0.12629}, {0.70728, 0.27251},
+                              {0.66199, 0.38673}, {0.64277, 0.4014},  {0.51848, 0.41667}, {0.48152, 0.41667},
+                              {0.35722, 0.4014},  {0.33801, 0.38673}, {0.29272, 0.27251}, {0.41667, 0.75},
+                              {0.58333, 0.75},    {0.47917, 0.41667}, {0.52083, 0.29167}};
+        QTest::newRow("BreadIcon: crust, crossing lines, short strokes")
+            << Shape::BreadIcon
+            << QList<QPointF>{{0.13309, 0.58654}, {0.08902, 0.82295}, {0.25883, 0.89901}, {0.63778, 0.59561},
+                              {0.89765, 0.26531}, {0.84165, 0.09301}, {0.55573, 0.1699},  {0.13309, 0.58654},
+                              {0.5069, 0.4081},   {0.55573, 0.1699},  {0.28525, 0.34148}, {0.13309, 0.58654},
+                              {0.2731, 0.63852},  {0.55573, 0.1699},  {0.69175, 0.22566}};
+    }
+
+    void passesThroughItsPoints()
+    {
+        QFETCH(Shape, shape);
+        QFETCH(QList<QPointF>, points);
+        const QList<QPointF> actual = anchors(Icons::path(shape, QRectF(0, 0, 1, 1)));
+        QCOMPARE(actual.size(), points.size());
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            QVERIFY2(qAbs(actual[i].x() - points[i].x()) < 1e-9 && qAbs(actual[i].y() - points[i].y()) < 1e-9,
+                     qPrintable(QStringLiteral("point %1: (%2, %3)").arg(i).arg(actual[i].x()).arg(actual[i].y())));
+        }
+    }
+
+    void curvedOutlineHasEightLobes()
+    {
+        const QList<QPointF> points = anchors(Icons::path(Shape::CurvedOutline, QRectF(0, 0, 1, 1)));
+        // 24 points and the return to the start, which is the lower right tip.
+        QCOMPARE(points.size(), 25);
+        QCOMPARE(points.constFirst(), QPointF(0.83608, 0.83654));
+        QCOMPARE(points.constLast(), points.constFirst());
+        const QList<QPointF> sideTips{{0.5, 0.98077}, {0.01923, 0.5}, {0.5, 0.01923}, {0.98077, 0.5}};
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(points[3 + 6 * k], sideTips[k]);
+        }
+        const QPointF centre(0.5, 0.5);
+        for (int i = 0; i < 24; ++i) {
+            const qreal distance = QLineF(centre, points[i]).length();
+            if (i % 3 == 0) {
+                QVERIFY2(qAbs(distance - 0.48) < 0.005, qPrintable(QString::number(i)));
+            } else {
+                QVERIFY2(qAbs(distance - 0.417) < 1e-4, qPrintable(QString::number(i)));
+            }
+        }
     }
 
     void extents()
@@ -208,6 +308,13 @@ private Q_SLOTS:
         QTest::newRow("camera beside the dot") << Shape::CameraIcon << QPointF(14, 6) << false;
         QTest::newRow("flame body") << Shape::FireStreakIcon << QPointF(12, 14) << true;
         QTest::newRow("between the flame's tips") << Shape::FireStreakIcon << QPointF(13, 2) << false;
+        QTest::newRow("gauge band") << Shape::LoseWeightIcon << QPointF(2, 14) << true;
+        QTest::newRow("inside the gauge") << Shape::LoseWeightIcon << QPointF(7, 14) << false;
+        QTest::newRow("gauge base bar") << Shape::GainWeightIcon << QPointF(12, 20) << true;
+        QTest::newRow("lose: needle points up left") << Shape::LoseWeightIcon << QPointF(10.32, 14.96) << true;
+        QTest::newRow("gain: nothing up left") << Shape::GainWeightIcon << QPointF(10.32, 14.96) << false;
+        QTest::newRow("gain: needle points up right") << Shape::GainWeightIcon << QPointF(13.56, 14.96) << true;
+        QTest::newRow("maintain: needle points straight up") << Shape::MaintainWeightIcon << QPointF(12, 13) << true;
     }
 
     void filledShapesUseTheNonZeroRule()

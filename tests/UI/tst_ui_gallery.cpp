@@ -8,10 +8,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
-// Renders the icon and ruler galleries (tests/UI/gallery) offscreen and checks what a person would see first: every
-// icon cell shows a drawing, and every ruler opened centred on its value with its centre line drawn. When
-// PLATEWISE_SCREENS_DIR names a directory, the pictures are saved there (icons.png, rulers.png) for looking at.
+// Renders the icon, control and ruler galleries (tests/UI/gallery) offscreen and checks what a person would see
+// first: every icon and symbol cell shows a drawing, the soft shadow is blurred, the busy ring turns, and every ruler
+// opened centred on its value. When PLATEWISE_SCREENS_DIR names a directory, the pictures are saved there
+// (icons.png, controls.png, rulers.png) for looking at. Shadows are painted, not shader effects, so the offscreen
+// pictures show them as the window does.
 class UiGalleryTest : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,14 @@ private:
             return nullptr;
         }
         return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    }
+
+    static QQuickItem* findItem(QQuickWindow* window, const QString& name)
+    {
+        const QList<QQuickItem*> items = allItems(window->contentItem());
+        const auto it =
+            std::find_if(items.begin(), items.end(), [&](QQuickItem* i) { return i->objectName() == name; });
+        return it == items.end() ? nullptr : *it;
     }
 
     static void save(const QImage& image, const QString& name)
@@ -94,8 +105,52 @@ private Q_SLOTS:
                 blank << item->objectName();
             }
         }
-        QCOMPARE(cells, 20 * 2 + 10);
+        QCOMPARE(cells, 30 * 2 + 10 + 5 * 2);
         QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1String(", "))));
+    }
+
+    // The controls' picture: the soft shadow is a real blur, drawn offscreen too: darkest just below the card and
+    // fading to the background further down.
+    void controlsShowTheirShadows()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = load(engine, QStringLiteral("ControlsGallery.qml"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const qreal ratio = window->effectiveDevicePixelRatio();
+        QQuickItem* card = findItem(window, QStringLiteral("shadowCard"));
+        QVERIFY(card);
+        const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        QImage image;
+        const auto lightness = [&](qreal below) {
+            return image.pixelColor((QPointF(box.center().x(), box.bottom() + below) * ratio).toPoint()).lightness();
+        };
+        // Canvases paint on a later frame than the first one.
+        QTRY_VERIFY_WITH_TIMEOUT((image = window->grabWindow(), lightness(6) < 200), 3000);
+        save(image, QStringLiteral("controls.png"));
+        const int near = lightness(6);
+        const int middle = lightness(20);
+        const int far = lightness(45);
+        QVERIFY2(near < middle && middle < far, qPrintable(QStringLiteral("%1 %2 %3").arg(near).arg(middle).arg(far)));
+        QVERIFY2(far > 245, qPrintable(QString::number(far)));
+        // The card itself stays white: the shadow is only below and around it.
+        QCOMPARE(image.pixelColor((box.center() * ratio).toPoint()), QColor(Qt::white));
+    }
+
+    void busyRingTurns()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = load(engine, QStringLiteral("ControlsGallery.qml"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem* ring = findItem(window, QStringLiteral("busyRing"));
+        QVERIFY(ring);
+        const QRect area = pictureRect(ring, window->effectiveDevicePixelRatio());
+        QImage first;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (first = window->grabWindow().copy(area), showsDrawing(first, first.rect(), Qt::white)), 3000);
+        // It keeps turning: the picture changes.
+        QTRY_VERIFY_WITH_TIMEOUT(window->grabWindow().copy(area) != first, 2000);
     }
 
     void rulersOpenCentredOnTheirValues()

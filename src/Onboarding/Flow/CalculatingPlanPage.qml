@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Platewise.Onboarding.Flow
+import Platewise.UI
 
 // The page shown while the plan is prepared: a large percentage, a gradient bar, a status line and the
 // "Daily Recommendation" checklist, all driven by the calculating model.
@@ -9,10 +10,11 @@ Rectangle {
 
     required property PlanCalculatingModel model
 
-    color: "white"
+    color: Theme.white
 
     ColumnLayout {
         anchors.fill: parent
+        anchors.topMargin: Theme.topInset
         spacing: 0
 
         Item {
@@ -33,7 +35,7 @@ Rectangle {
             Layout.rightMargin: 40
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("We're setting\neverything up\nfor you")
-            font.pixelSize: 28
+            font.pixelSize: Theme.titleSize
             font.weight: Font.Bold
         }
 
@@ -48,7 +50,7 @@ Rectangle {
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2
-                color: "#E5E5EA"
+                color: Theme.systemGray5
             }
 
             Rectangle {
@@ -99,16 +101,16 @@ Rectangle {
                 id: previous
                 anchors.horizontalCenter: parent.horizontalCenter
                 opacity: 0
-                font.pixelSize: 14
-                color: "#8E8E93"
+                font.pixelSize: Theme.smallSize
+                color: Theme.systemGray
             }
 
             Text {
                 id: current
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: page.model.stageMessage
-                font.pixelSize: 14
-                color: "#8E8E93"
+                font.pixelSize: Theme.smallSize
+                color: Theme.systemGray
             }
 
             ParallelAnimation {
@@ -146,7 +148,7 @@ Rectangle {
             Text {
                 Layout.bottomMargin: 16
                 text: qsTr("Daily Recommendation")
-                font.pixelSize: 15
+                font.pixelSize: Theme.subheadlineSize
                 font.weight: Font.DemiBold
             }
 
@@ -185,8 +187,8 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: qsTr("Calculated with the Mifflin-St Jeor equation. Sources and the medical disclaimer are on the next screen.")
-            font.pixelSize: 11
-            color: "#8E8E8E"
+            font.pixelSize: Theme.caption2Size
+            color: Theme.secondaryText
         }
     }
 }

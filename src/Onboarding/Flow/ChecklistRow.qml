@@ -1,6 +1,5 @@
 import QtQuick
-
-import "IconPaths.js" as IconPaths
+import Platewise.UI
 
 // One row of the calculating page's checklist: "· label", and a filled check circle that springs in once checked.
 Item {
@@ -15,16 +14,16 @@ Item {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         text: qsTr("· %1").arg(row.label)
-        font.pixelSize: 15
+        font.pixelSize: Theme.subheadlineSize
     }
 
-    Rectangle {
+    SystemSymbol {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 22
         height: 22
-        radius: 11
-        color: "black"
+        name: "checkmark.circle.fill"
+        color: Theme.black
         opacity: row.checked ? 1 : 0
         scale: row.checked ? 1 : 0.4
 
@@ -41,13 +40,6 @@ Item {
                 damping: 0.4
                 epsilon: 0.01
             }
-        }
-
-        StrokedIcon {
-            anchors.fill: parent
-            commands: IconPaths.check
-            strokeColor: "white"
-            lineWidth: 2
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Platewise.UI
 
 // The sheet that names the data sources and the formulas behind the plan, with a medical disclaimer.
 Popup {
@@ -16,7 +17,7 @@ Popup {
 
     background: Rectangle {
         radius: 20
-        color: "white"
+        color: Theme.white
     }
 
     contentItem: Column {
@@ -25,7 +26,7 @@ Popup {
         Text {
             width: parent.width
             text: qsTr("Nutritional Sources & Disclaimer")
-            font.pixelSize: 20
+            font.pixelSize: Theme.title3Size
             font.weight: Font.Bold
             wrapMode: Text.WordWrap
         }
@@ -40,7 +41,7 @@ Popup {
                 required property string modelData
                 width: parent.width
                 text: modelData
-                font.pixelSize: 14
+                font.pixelSize: Theme.smallSize
                 wrapMode: Text.WordWrap
             }
         }

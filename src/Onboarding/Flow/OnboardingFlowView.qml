@@ -1,5 +1,6 @@
 import QtQuick
 import Platewise.Onboarding.Flow
+import Platewise.UI
 
 // Shows the router's current onboarding entry and nothing else: the router decides, this view only builds the
 // page for each entry that comes on screen and cross-fades between pages when the change asks for it.
@@ -11,7 +12,7 @@ Rectangle {
     property Item currentPage: null
     property bool currentFades: false
 
-    color: "white"
+    color: Theme.white
 
     Component {
         id: standIn

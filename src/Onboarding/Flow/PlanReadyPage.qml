@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Platewise.Onboarding.Flow
-
-import "IconPaths.js" as IconPaths
+import Platewise.UI
 
 // The last onboarding page: the check badge, what the person should do by when, the four daily recommendation
 // cards, the sources footer and the "Next" button that ends the onboarding.
@@ -11,16 +10,17 @@ Rectangle {
 
     required property PlanReadyModel model
 
-    color: "white"
+    color: Theme.white
 
     readonly property var goalIcons: ({
-            "lose": IconPaths.loseWeight,
-            "gain": IconPaths.gainWeight,
-            "maintain": IconPaths.maintainWeight
+            "lose": Icons.LoseWeightIcon,
+            "gain": Icons.GainWeightIcon,
+            "maintain": Icons.MaintainWeightIcon
         })
 
     ColumnLayout {
         anchors.fill: parent
+        anchors.topMargin: Theme.topInset
         spacing: 8
 
         Item {
@@ -46,7 +46,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     text: qsTr("Congratulations Your Custom Plan Is Ready!")
-                    font.pixelSize: 28
+                    font.pixelSize: Theme.titleSize
                     font.weight: Font.DemiBold
                 }
             }
@@ -58,7 +58,7 @@ Rectangle {
                 Text {
                     Layout.alignment: Qt.AlignHCenter
                     text: page.model.goalHeading
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.calloutSize
                     font.weight: Font.DemiBold
                 }
 
@@ -67,24 +67,25 @@ Rectangle {
                     Layout.preferredWidth: 232
                     Layout.preferredHeight: 45
                     radius: height / 2
-                    color: "#F2F2F7"
+                    color: Theme.systemGray6
 
                     Row {
                         anchors.centerIn: parent
                         spacing: 15
 
-                        StrokedIcon {
+                        IconShape {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 24
                             height: 24
-                            commands: page.goalIcons[page.model.goalIcon]
+                            shape: page.goalIcons[page.model.goalIcon] ?? Icons.MaintainWeightIcon
+                            color: Theme.black
                             lineWidth: 1
                         }
 
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.model.goalValue
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.smallSize
                         }
                     }
                 }
@@ -123,7 +124,7 @@ Rectangle {
                         Layout.fillHeight: true
                         labelText: "Calories"
                         goal: page.model.calories
-                        iconCommands: IconPaths.scale
+                        iconShape: Icons.ScaleIcon
                         progress: 0.9
                     }
 
@@ -132,7 +133,7 @@ Rectangle {
                         Layout.fillHeight: true
                         labelText: "Protein"
                         goal: page.model.protein
-                        iconCommands: IconPaths.chicken
+                        iconShape: Icons.ChickenIcon
                         progress: 0.5
                     }
 
@@ -141,7 +142,7 @@ Rectangle {
                         Layout.fillHeight: true
                         labelText: "Carbs"
                         goal: page.model.carbs
-                        iconCommands: IconPaths.bread
+                        iconShape: Icons.BreadIcon
                         progress: 0.25
                     }
 
@@ -150,7 +151,7 @@ Rectangle {
                         Layout.fillHeight: true
                         labelText: "Fats"
                         goal: page.model.fats
-                        iconCommands: IconPaths.fats
+                        iconShape: Icons.FatsIcon
                         progress: 0.35
                     }
                 }
@@ -165,14 +166,14 @@ Rectangle {
 
         Rectangle {
             Layout.fillWidth: true
-            Layout.preferredHeight: nextButton.height + 10 + 34
-            color: "white"
+            Layout.preferredHeight: nextButton.height + 10 + Theme.bottomInset
+            color: Theme.white
 
             CustomGradientButton {
                 id: nextButton
-                x: 25
+                x: Theme.buttonPadding
                 y: 10
-                width: parent.width - 50
+                width: parent.width - 2 * Theme.buttonPadding
                 title: "Next"
                 enableAfterSeconds: 1
                 onTapped: page.model.start()

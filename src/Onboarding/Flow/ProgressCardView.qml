@@ -1,4 +1,5 @@
 import QtQuick
+import Platewise.UI
 
 // A daily-recommendation card: pictogram, divider, value over its caption, and a thin decorative line below.
 Item {
@@ -6,7 +7,7 @@ Item {
 
     property string labelText
     property string goal
-    property var iconCommands: []
+    property int iconShape: Icons.ScaleIcon
     property real progress: 0
 
     implicitWidth: 160
@@ -14,19 +15,18 @@ Item {
 
     SoftShadow {
         anchors.fill: background
-        cornerRadius: background.radius
+        shapeRadius: background.radius
         offsetY: 10
         blur: 100
         strength: 0.05
-        steps: 20
     }
 
     Rectangle {
         id: background
         anchors.fill: parent
-        radius: 20
-        color: "white"
-        border.color: "#F6F6F6"
+        radius: Theme.cardRadius
+        color: Theme.white
+        border.color: Theme.faintFill
         border.width: 2
     }
 
@@ -39,18 +39,20 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 20
 
-            StrokedIcon {
+            IconShape {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24
                 height: 24
-                commands: card.iconCommands
+                shape: card.iconShape
+                color: Theme.black
+                lineWidth: 1.5
             }
 
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 1
                 height: 34
-                color: "#F6F6F6"
+                color: Theme.faintFill
             }
 
             Column {
@@ -59,13 +61,13 @@ Item {
 
                 Text {
                     text: card.goal
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.smallSize
                     font.weight: Font.DemiBold
                 }
 
                 Text {
                     text: qsTr(card.labelText)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.smallSize
                     font.weight: Font.Light
                 }
             }
@@ -79,14 +81,14 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 1
-                color: "#F1F1F1"
+                color: Theme.lineTrack
             }
 
             Rectangle {
                 width: parent.width * card.progress
                 height: 2
                 radius: 1
-                color: "black"
+                color: Theme.black
 
                 Behavior on width {
                     NumberAnimation {

@@ -1,4 +1,5 @@
 import QtQuick
+import Platewise.UI
 
 // Where the plan's numbers come from, in two small lines, with a link that asks for the sources sheet.
 Column {
@@ -13,8 +14,8 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         text: qsTr("Estimates from USDA FoodData Central & Open Food Facts.")
-        font.pixelSize: 11
-        color: "#8E8E8E"
+        font.pixelSize: Theme.caption2Size
+        color: Theme.secondaryText
     }
 
     Text {
@@ -22,16 +23,16 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         text: qsTr("Not a substitute for professional medical advice.")
-        font.pixelSize: 11
-        color: "#8E8E8E"
+        font.pixelSize: Theme.caption2Size
+        color: Theme.secondaryText
     }
 
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("Data Sources & Medical Disclaimer")
-        font.pixelSize: 11
+        font.pixelSize: Theme.caption2Size
         font.underline: true
-        color: "#8E8E8E"
+        color: Theme.secondaryText
 
         MouseArea {
             anchors.fill: parent

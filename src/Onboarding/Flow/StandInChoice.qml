@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Platewise.UI
 
 // One way out of a stand-in page: what it writes, over the button that takes it.
 ColumnLayout {
@@ -18,8 +19,8 @@ ColumnLayout {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         text: choice.entry ? qsTr("writes: %1").arg(choice.entry.writes) : ""
-        font.pixelSize: 12
-        color: "#8E8E8E"
+        font.pixelSize: Theme.caption1Size
+        color: Theme.secondaryText
     }
 
     CustomGradientButton {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Platewise.Onboarding.Flow
+import Platewise.UI
 
 // Stands in for an onboarding page that is not built yet: it names the screen, shows what each way out writes
 // into the answers, and moves the router the way the real page will. A stand-in offers at most three ways out.
@@ -15,13 +16,14 @@ Rectangle {
     required property real progress
     required property var choices
 
-    color: "white"
+    color: Theme.white
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
-        anchors.bottomMargin: 34
+        anchors.topMargin: Theme.topInset
+        anchors.leftMargin: Theme.pagePadding
+        anchors.rightMargin: Theme.pagePadding
+        anchors.bottomMargin: Theme.bottomInset
         spacing: 12
 
         ProgressLineView {
@@ -39,7 +41,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Screen %1").arg(page.screen)
-            font.pixelSize: 34
+            font.pixelSize: Theme.largeTitleSize
             font.weight: Font.Bold
         }
 
@@ -48,7 +50,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: page.title
-            font.pixelSize: 22
+            font.pixelSize: Theme.title2Size
             font.weight: Font.DemiBold
         }
 
@@ -59,8 +61,8 @@ Rectangle {
             text: page.choices.length > 0
                   ? qsTr("This page is not built yet. Each choice below writes what the page will write.")
                   : qsTr("This page is not built yet and has no way on.")
-            font.pixelSize: 14
-            color: "#8E8E8E"
+            font.pixelSize: Theme.smallSize
+            color: Theme.secondaryText
         }
 
         Item {

@@ -165,35 +165,13 @@ private Q_SLOTS:
         QCOMPARE(screen.router->record().gender, u"female"_s);
         QVERIFY(screen.shoot(u"stand-in-activity"_s));
 
-        // The back arrow of the progress line (20 pt in from the left, 5 pt down): one screen back, at once.
-        QTest::mouseClick(&screen.view, Qt::LeftButton, {}, QPoint(20 + 20, 5 + 20));
+        // The back arrow of the progress line (20 pt in from the left, 5 pt below the status bar): one screen back.
+        QTest::mouseClick(&screen.view, Qt::LeftButton, {}, QPoint(20 + 20, 47 + 5 + 20));
         QCOMPARE(screen.router->currentScreen(), 1);
 
         screen.router->setCurrentScreen(26);
         QVERIFY(screen.findText(u"no screen"_s));
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
-    }
-
-    void busyRingTurns()
-    {
-        QQuickView view;
-        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
-        view.setColor(Qt::white);
-        view.setSource(QUrl(u"qrc:/qt/qml/Platewise/Onboarding/Flow/GradientCircleView.qml"_s));
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(80, 80);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTest::qWait(100);
-        const QImage first = view.grabWindow();
-        QTest::qWait(400);
-        const QImage later = view.grabWindow();
-        QVERIFY(!first.isNull());
-        QVERIFY(first != later); // a quarter turn apart
-        const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            later.save(QDir(dir).filePath(u"busy-ring.png"_s));
-        }
     }
 };
 

@@ -1,5 +1,4 @@
 #include "FakeClock.h"
-#include "GradientButtonState.h"
 #include "MemoryKeyValueStore.h"
 #include "PlanCalculatingModel.h"
 #include "PlanReadyModel.h"
@@ -167,63 +166,6 @@ private Q_SLOTS:
         QCOMPARE(store.value(u"isOnboardingCompleted"_s), QVariant(true));
         QCOMPARE(events.size(), 1);
         QVERIFY(model.started());
-    }
-
-    void buttonEnablesItself_data()
-    {
-        QTest::addColumn<bool>("disabled");
-        QTest::addColumn<int>("enableAfter");
-        QTest::addColumn<int>("waitMs");
-        QTest::addColumn<bool>("before"); // isDisabled just before waitMs
-        QTest::addColumn<bool>("after");  // isDisabled at waitMs
-        QTest::newRow("grey for 2 s") << true << 2 << 2000 << true << false;
-        QTest::newRow("enabled page, delay changes nothing") << false << 1 << 1000 << false << false;
-        QTest::newRow("no delay stays grey") << true << -1 << 60000 << true << true;
-        QTest::newRow("0 s enables on the next turn") << true << 0 << 0 << true << false;
-    }
-
-    void buttonEnablesItself()
-    {
-        QFETCH(bool, disabled);
-        QFETCH(int, enableAfter);
-        QFETCH(int, waitMs);
-        QFETCH(bool, before);
-        QFETCH(bool, after);
-        FakeClock clock;
-        GradientButtonState button;
-        button.setClock(&clock);
-        button.setDisabled(disabled);
-        button.setEnableAfterSeconds(enableAfter);
-        QCOMPARE(button.isDisabled(), disabled);
-        button.appeared();
-        QCOMPARE(button.isDisabled(), before);
-        QCOMPARE(button.tap(), !before);
-        clock.advance(std::chrono::milliseconds(std::max(waitMs - 1, 0)));
-        if (waitMs > 0) {
-            QCOMPARE(button.isDisabled(), before);
-        }
-        clock.advance(1ms);
-        QCOMPARE(button.isDisabled(), after);
-        QCOMPARE(button.tap(), !after);
-    }
-
-    void buttonFollowsThePage()
-    {
-        FakeClock clock;
-        GradientButtonState button;
-        button.setClock(&clock);
-        button.setDisabled(true);
-        button.setEnableAfterSeconds(1);
-        button.appeared();
-        clock.advance(1s);
-        QVERIFY(!button.isDisabled());
-        button.setDisabled(false);
-        button.setDisabled(true);
-        QVERIFY(button.isDisabled());
-        clock.advance(10s); // the timer fired once and does not again
-        QVERIFY(button.isDisabled());
-        button.setDisabled(false);
-        QVERIFY(!button.isDisabled());
     }
 };
 

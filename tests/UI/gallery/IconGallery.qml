@@ -6,7 +6,7 @@ import Platewise.UI
 // 1.5 and 4.5 wide with round ends, or filled where their screens fill them), then the composed icons.
 Window {
     width: 12 + 6 * 162
-    height: grid.implicitHeight + composed.implicitHeight + 24
+    height: grid.implicitHeight + composed.implicitHeight + symbolRow.implicitHeight + 56
     color: "white"
     visible: true
 
@@ -30,8 +30,22 @@ Window {
         { name: "HeightProfileIcon", shape: Icons.HeightProfileIcon, filled: false },
         { name: "GenderIcon", shape: Icons.GenderIcon, filled: false },
         { name: "CheckIcon", shape: Icons.CheckIcon, filled: false },
-        { name: "PlusIcon", shape: Icons.PlusIcon, filled: false }
+        { name: "PlusIcon", shape: Icons.PlusIcon, filled: false },
+        { name: "ArrowRight", shape: Icons.ArrowRight, filled: false },
+        { name: "ScaleIcon", shape: Icons.ScaleIcon, filled: false },
+        { name: "FatsIcon", shape: Icons.FatsIcon, filled: false },
+        { name: "BreadIcon", shape: Icons.BreadIcon, filled: false },
+        { name: "ChickenIcon", shape: Icons.ChickenIcon, filled: false },
+        { name: "CurvedOutline", shape: Icons.CurvedOutline, filled: false },
+        { name: "CurvedCheckMark", shape: Icons.CurvedCheckMark, filled: false },
+        { name: "LoseWeightIcon", shape: Icons.LoseWeightIcon, filled: true },
+        { name: "MaintainWeightIcon", shape: Icons.MaintainWeightIcon, filled: true },
+        { name: "GainWeightIcon", shape: Icons.GainWeightIcon, filled: true }
     ]
+
+    // The symbol pictures, drawn through Qt Svg.
+    readonly property var symbols: ["arrow.left", "bookmark", "checkmark.circle.fill", "exclamationmark.triangle",
+        "xmark"]
 
     Grid {
         id: grid
@@ -160,6 +174,41 @@ Window {
                     objectName: "cell:BurnedCalIcon@48"
                     width: 48; height: 48; color: "#373248"
                     BurnedCalIcon { anchors.fill: parent }
+                }
+            }
+        }
+    }
+
+    Column {
+        id: symbolRow
+        x: 12
+        anchors.top: composed.bottom
+        anchors.topMargin: 16
+        spacing: 4
+
+        Text { text: "Symbols (24 and 48, black and yellow)"; font.pixelSize: 11 }
+
+        Row {
+            spacing: 12
+
+            Repeater {
+                model: symbols
+
+                Row {
+                    id: symbolCells
+                    required property string modelData
+                    spacing: 4
+
+                    Rectangle {
+                        objectName: "cell:symbol:" + symbolCells.modelData + "@24"
+                        width: 24; height: 24; color: "#EEEEEE"
+                        SystemSymbol { anchors.fill: parent; name: symbolCells.modelData }
+                    }
+                    Rectangle {
+                        objectName: "cell:symbol:" + symbolCells.modelData + "@48"
+                        width: 48; height: 48; color: "#373248"
+                        SystemSymbol { anchors.fill: parent; name: symbolCells.modelData; color: "#FFCC00" }
+                    }
                 }
             }
         }

@@ -1,10 +1,9 @@
 import QtQuick
-import Platewise.Onboarding.Flow
-
-import "IconPaths.js" as IconPaths
+import Platewise.UI
 
 // The app's full-width call-to-action pill: grey and inert while disabled, a dark gradient with a white label
-// while enabled. It can enable itself a number of seconds after it comes on screen.
+// while enabled. It can enable itself a number of seconds after it comes on screen. Whether a tap acts is the
+// GradientButtonState's decision, never this view's.
 Item {
     id: button
 
@@ -19,12 +18,13 @@ Item {
     signal tapped
 
     implicitWidth: 340
-    implicitHeight: 60
+    implicitHeight: Theme.buttonHeight
 
     GradientButtonState {
         id: buttonState
         disabled: button.disabled
         enableAfterSeconds: button.enableAfterSeconds
+        onActivated: button.tapped()
     }
 
     Component.onCompleted: buttonState.appeared()
@@ -32,11 +32,12 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: "#F6F6F6"
+        color: Theme.faintFill
     }
 
     Canvas {
         id: enabledLook
+
         anchors.fill: parent
         antialiasing: true
         opacity: button.isDisabled ? 0 : 1
@@ -56,8 +57,8 @@ Item {
             const ctx = getContext("2d");
             ctx.reset();
             const gradient = ctx.createLinearGradient(0, 0, width, height);
-            gradient.addColorStop(0, "#373248");
-            gradient.addColorStop(1, "#000000");
+            gradient.addColorStop(0, Theme.gradientStart);
+            gradient.addColorStop(1, Theme.gradientEnd);
             ctx.fillStyle = gradient;
             ctx.beginPath();
             ctx.roundedRect(0, 0, width, height, height / 2, height / 2);
@@ -72,26 +73,24 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr(button.title)
-            font.pixelSize: 17
+            font.pixelSize: Theme.bodySize
             font.weight: Font.Bold
-            color: button.isDisabled ? "#C1C1C1" : "white"
+            color: button.isDisabled ? Theme.inactive : Theme.white
         }
 
-        StrokedIcon {
+        IconShape {
             anchors.verticalCenter: parent.verticalCenter
             visible: button.showArrow
             width: 24
             height: 24
-            commands: IconPaths.arrowRight
-            strokeColor: "#C1C1C1"
+            shape: Icons.ArrowRight
+            color: Theme.inactive
+            lineWidth: 1.5
         }
     }
 
     MouseArea {
         anchors.fill: parent
-        onClicked: {
-            if (buttonState.tap())
-                button.tapped();
-        }
+        onClicked: buttonState.tap()
     }
 }

@@ -34,6 +34,15 @@ void GradientButtonState::appeared()
     clock.schedule(std::chrono::seconds(m_enableAfterSeconds), this, [this] { setIsDisabled(false); });
 }
 
+bool GradientButtonState::tap()
+{
+    if (m_isDisabled) {
+        return false;
+    }
+    Q_EMIT activated();
+    return true;
+}
+
 void GradientButtonState::setIsDisabled(bool isDisabled)
 {
     if (isDisabled == m_isDisabled) {

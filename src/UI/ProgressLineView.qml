@@ -1,6 +1,5 @@
 import QtQuick
-
-import "IconPaths.js" as IconPaths
+import Platewise.UI
 
 // The onboarding's top bar: a round back button and a white pill holding a thin line filled to `progress`.
 Item {
@@ -23,7 +22,7 @@ Item {
 
         SoftShadow {
             anchors.fill: circle
-            cornerRadius: circle.radius
+            shapeRadius: circle.radius
             offsetY: 10
             blur: 20
             strength: 0.1
@@ -33,15 +32,15 @@ Item {
             id: circle
             anchors.fill: parent
             radius: width / 2
-            color: "white"
+            color: Theme.white
         }
 
-        StrokedIcon {
+        SystemSymbol {
             anchors.centerIn: parent
-            width: 20
-            height: 20
-            commands: IconPaths.arrowLeft
-            lineWidth: 2
+            width: Theme.title3Size
+            height: Theme.title3Size
+            name: "arrow.left"
+            color: Theme.black
         }
 
         MouseArea {
@@ -58,7 +57,7 @@ Item {
 
         SoftShadow {
             anchors.fill: pill
-            cornerRadius: pill.radius
+            shapeRadius: pill.radius
             offsetY: 10
             blur: 20
             strength: 0.05
@@ -68,7 +67,7 @@ Item {
             id: pill
             anchors.fill: parent
             radius: height / 2
-            color: "white"
+            color: Theme.white
         }
 
         Item {
@@ -81,14 +80,14 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 1
-                color: "#F1F1F1"
+                color: Theme.lineTrack
             }
 
             Rectangle {
                 width: track.width * line.progress
                 height: 2
                 radius: 1
-                color: "black"
+                color: Theme.black
 
                 Behavior on width {
                     NumberAnimation {

@@ -32,13 +32,16 @@ public:
 
     // The button came on screen: starts the timed enabling, if any.
     Q_INVOKABLE void appeared();
-    // A tap: true when the button's action should run (it is enabled).
-    Q_INVOKABLE bool tap() const { return !m_isDisabled; }
+    // A tap: runs the button's action (activated) only while the button is enabled, and says whether it did. A
+    // grey button never acts.
+    Q_INVOKABLE bool tap();
 
 Q_SIGNALS:
     void disabledChanged();
     void enableAfterSecondsChanged();
     void isDisabledChanged();
+    // The button was tapped while enabled: the page's action runs.
+    void activated();
 
 private:
     void setIsDisabled(bool isDisabled);

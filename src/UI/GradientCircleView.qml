@@ -1,4 +1,5 @@
 import QtQuick
+import Platewise.UI
 
 // The rotating busy ring: a 4-point circle outline shading from black to faint black across it, turning clockwise
 // once every 1.5 s for as long as it is on screen.
@@ -27,7 +28,7 @@ Item {
             const ctx = getContext("2d");
             ctx.reset();
             const gradient = ctx.createLinearGradient(0, 0, width, 0);
-            gradient.addColorStop(0, "black");
+            gradient.addColorStop(0, Theme.black);
             gradient.addColorStop(1, Qt.rgba(0, 0, 0, 0.1));
             ctx.strokeStyle = gradient;
             ctx.lineWidth = 4;

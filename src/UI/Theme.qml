@@ -1,0 +1,73 @@
+pragma Singleton
+
+import QtQuick
+
+// The app's look in one place: colours, text sizes and weights, spacings, corner radii, shadows and the insets of
+// the phone's screen. Screens name these instead of writing literals, so one change here changes every screen.
+QtObject {
+    // Colours.
+    readonly property color white: "#FFFFFF"
+    readonly property color black: "#000000"
+    // The dark violet grey that starts the app's dark gradients (button, plus button, selected tab).
+    readonly property color gradientStart: "#373248"
+    readonly property color gradientEnd: black
+    // Inactive: a grey button's label, an unselected tab, the button's arrow.
+    readonly property color inactive: "#C1C1C1"
+    // A grey button's fill, card borders and dividers.
+    readonly property color faintFill: "#F6F6F6"
+    // The empty part of a thin progress line.
+    readonly property color lineTrack: "#F1F1F1"
+    readonly property color streakRed: "#F42160"
+    // The ring's track and an empty day circle of the streak sheet.
+    readonly property color streakTrack: "#F9F9FA"
+    readonly property color secondaryText: "#8E8E8E"
+    readonly property color systemGray: "#8E8E93"
+    readonly property color systemGray4: "#C7C7CC"
+    readonly property color systemGray5: "#E5E5EA"
+    readonly property color systemGray6: "#F2F2F7"
+    readonly property color systemYellow: "#FFCC00"
+    readonly property color alertFill: "#F2F2F2"
+    // Behind a modal alert, and behind an open add menu.
+    readonly property color alertDim: Qt.rgba(0, 0, 0, 0.4)
+    readonly property real menuDimOpacity: 0.25
+    // The debug label of a test build.
+    readonly property color debugLabelText: "cyan"
+    readonly property color debugLabelFill: Qt.rgba(0, 0, 0, 0.7)
+
+    // Text sizes, in points, after the phone's text styles.
+    readonly property int largeTitleSize: 34
+    readonly property int titleSize: 28
+    readonly property int title2Size: 22
+    readonly property int title3Size: 20
+    readonly property int bodySize: 17
+    readonly property int calloutSize: 16
+    readonly property int subheadlineSize: 15
+    readonly property int smallSize: 14
+    readonly property int footnoteSize: 13
+    readonly property int caption1Size: 12
+    readonly property int caption2Size: 11
+
+    // Spacings.
+    // The system's default padding around a screen's content.
+    readonly property real screenPadding: 16
+    // The side margin of most onboarding pages and sheets.
+    readonly property real pagePadding: 20
+    // The side margin of a page's call-to-action button.
+    readonly property real buttonPadding: 25
+
+    // The phone's safe areas: the status bar above every screen's content, the home indicator below it.
+    readonly property real topInset: 47
+    readonly property real bottomInset: 34
+    // The device's screen, for sizes that the layouts take from it rather than from the space they are given.
+    readonly property real screenWidth: 390
+    readonly property real screenHeight: 844
+
+    // Corner radii.
+    readonly property real cardRadius: 20
+    readonly property real sheetRadius: 12
+    readonly property real alertRadius: 14
+
+    // Controls.
+    readonly property real buttonHeight: 60
+    readonly property real tabBarHeight: 100
+}
