@@ -8,7 +8,7 @@ Rectangle {
     id: overlay
 
     required property RootNavigation navigation
-    readonly property var presenter: navigation.presenter
+    readonly property QueuedPresenter presenter: navigation.presenter
 
     visible: presenter.hasAlert
     color: Theme.alertDim
@@ -49,6 +49,8 @@ Rectangle {
                 font.pixelSize: Theme.footnoteSize
             }
 
+            // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+            // qmllint disable unqualified
             Repeater {
                 model: overlay.presenter.buttons
 
@@ -62,6 +64,7 @@ Rectangle {
                     onClicked: overlay.presenter.respond(index)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

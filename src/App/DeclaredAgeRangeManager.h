@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 
@@ -39,6 +40,8 @@ QString ageVerificationStateName(AgeVerificationState state);
 class DeclaredAgeRangeManager final : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created once at start-up")
     Q_PROPERTY(QString debugLabelText READ debugLabelText NOTIFY debugLabelTextChanged)
 
 public:

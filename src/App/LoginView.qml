@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Platewise.App
 import Platewise.UI
 

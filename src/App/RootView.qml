@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Platewise.App
 import Platewise.Onboarding.Flow
 
@@ -19,6 +18,8 @@ Item {
                          : root.navigation.shell ? signedIn : login
     }
 
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     Component {
         id: loading
 
@@ -55,4 +56,5 @@ Item {
             navigation: root.navigation
         }
     }
+    // qmllint enable unqualified
 }

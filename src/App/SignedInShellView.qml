@@ -19,6 +19,8 @@ Item {
         initialItem: page
     }
 
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     Component {
         id: page
 
@@ -57,4 +59,5 @@ Item {
             userInfo: shellView.shell.userInfo
         }
     }
+    // qmllint enable unqualified
 }

@@ -52,6 +52,8 @@ Rectangle {
                 objectName: "selectedTitle"
                 visible: item.selected
 
+                // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+                // qmllint disable unqualified
                 Repeater {
                     model: 16
 
@@ -76,6 +78,7 @@ Rectangle {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

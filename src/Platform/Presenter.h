@@ -25,7 +25,7 @@ public:
 
 // The app's presenter: alerts wait in a queue and the window shows the first one through these properties; the
 // window calls respond() when a button is tapped. An alert without buttons cannot be closed, so it is refused.
-class QueuedPresenter final : public QObject, public Presenter
+class QueuedPresenter : public QObject, public Presenter
 {
     Q_OBJECT
     Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
