@@ -21,6 +21,7 @@
 #include "Presenter.h"
 #include "ProductAnalyticsClient.h"
 #include "PushRegistration.h"
+#include "KeychainWorker.h"
 #include "SecureStore.h"
 #include "SocialSdk.h"
 #include "SplashViewModel.h"
@@ -69,10 +70,12 @@ int main(int argc, char* argv[])
     }
 
     LibsecretSecureStore secureStore;
+    // Every keychain call of the session and of Vantor runs on this worker's thread, never on the GUI thread.
+    KeychainWorker keychain(secureStore);
     SystemClock clock;
     QtAppLifecycle lifecycle;
     NullHaptics haptics;
-    ApiSession apiSession(*bundle, secureStore, console);
+    ApiSession apiSession(*bundle, console);
 
     QNetworkAccessManager& network = apiSession.network();
     QString loginError;
@@ -108,10 +111,10 @@ int main(int argc, char* argv[])
     // Restores the session; on the first start after an install it wipes the keychain, so it must come before
     // anything reads an identifier kept there (Vantor's device identifier among them).
     UserSettings userSettings(
-        UserSettings::Services{secureStore, *defaults, appGroup.get(), apiSession, console, webLogin, notifications});
+        UserSettings::Services{keychain, *defaults, appGroup.get(), apiSession, console, webLogin, notifications});
 
     VTRCore::install(
-        VTRCoreEnvironment{*defaults, secureStore, *bundle, clock, lifecycle, trackingAuthorization, network});
+        VTRCoreEnvironment{*defaults, keychain, *bundle, clock, lifecycle, trackingAuthorization, network});
     const auto delegate = std::make_shared<AppDelegate>(AppDelegate::Services{*bundle, console, socialSdk, backendServices});
     AppDelegate::didFinishLaunching(delegate, std::nullopt, callbacks);
 

@@ -13,6 +13,7 @@
 #include "FakeNotificationCenter.h"
 #include "FakeSocialSdk.h"
 #include "FakeWebLogin.h"
+#include "KeychainWorker.h"
 #include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
 #include "MemorySecureStore.h"
@@ -47,13 +48,14 @@ private Q_SLOTS:
         FakeClock clock;
         FakeAppLifecycle lifecycle;
         RecordingHaptics haptics;
-        ApiSession apiSession(bundle, secureStore, console);
+        KeychainWorker keychain(secureStore);
+        ApiSession apiSession(bundle, console);
         FakeWebLogin webLogin;
         FakeNotificationCenter notifications;
         CountingWidgetCenter widgets;
         RecordingProductAnalytics productAnalytics;
         UserSettings userSettings(
-            UserSettings::Services{secureStore, defaults, nullptr, apiSession, console, webLogin, notifications});
+            UserSettings::Services{keychain, defaults, nullptr, apiSession, console, webLogin, notifications});
         MealStreamClient mealStreams(apiSession.network(), bundle, secureStore, console);
         FakeCloudStorage cloudStorage;
         FakeBackendServices backendServices;

@@ -95,7 +95,7 @@ struct Rig
     RecordingProductAnalytics analytics;
     RecordingHaptics haptics;
     FakeCloudStorage storage;
-    ApiSession api{bundle, keychain, console};
+    ApiSession api{bundle, console};
     MealStreamClient streams{api.network(), bundle, keychain, console};
     UserInfoViewModel userInfo{{api, keychain, defaults, &appGroup, console, clock, notifications, widgets, analytics}};
     FoodLogsViewModel model{{api, streams, storage, &appGroup, console, clock, haptics, widgets, analytics}, userInfo};
@@ -106,6 +106,7 @@ struct Rig
         meals->setStreamPause(std::chrono::milliseconds(2));
         bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
         keychain.set(QStringLiteral("accessToken"), qs(kAlice.accessToken));
+        api.setAccessToken(qs(kAlice.accessToken));
         appGroup.setValue(QStringLiteral("user_uuid"), qs(kAlice.uuid));
     }
 

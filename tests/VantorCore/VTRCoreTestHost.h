@@ -10,6 +10,7 @@
 #include "FakeTrackingAuthorization.h"
 #include "LoopbackPeer.h"
 #include "MemoryKeyValueStore.h"
+#include "KeychainWorker.h"
 #include "MemorySecureStore.h"
 #include "RecordingAdapters.h"
 #include "VTRConfigurationClient.h"
@@ -52,7 +53,7 @@ public:
     VTRCoreTestHost(const VTRCoreTestHost&) = delete;
     VTRCoreTestHost& operator=(const VTRCoreTestHost&) = delete;
 
-    void install() { VTRCore::install({defaults, keychain, bundle, clock, lifecycle, authorization, network}); }
+    void install() { VTRCore::install({defaults, keychainWorker, bundle, clock, lifecycle, authorization, network}); }
 
     // The calls one service's adapter received, as "operation(first text argument)".
     QStringList callsOf(const QString& service) const
@@ -95,6 +96,7 @@ public:
     FakeAppBundle bundle;
     MemoryKeyValueStore defaults;
     MemorySecureStore keychain;
+    KeychainWorker keychainWorker{keychain};
     FakeClock clock;
     FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
     FakeTrackingAuthorization authorization;
