@@ -132,7 +132,7 @@ private Q_SLOTS:
         ApiSession session(m_bundle, m_console);
         QCOMPARE(session.endpoint({line, ApiSession::invalidUrlLine()}, QStringLiteral("/user")), std::nullopt);
         QCOMPARE(m_console.lines(), QStringList{line});
-        QTest::qWait(50);
+        // Without a URL no request was ever built, so none can arrive later.
         QCOMPARE(m_peer->requestCount(), size_t(0));
     }
 

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace AccountTest;
 using namespace std::chrono_literals;
@@ -471,6 +472,26 @@ private Q_SLOTS:
             QStringLiteral("Registration reply ignored: the session it was sent for has ended")));
         QVERIFY(!settings->isLoggedIn());
         QVERIFY(!m_rig->keychain.get(QStringLiteral("userStoredInDB")).has_value());
+    }
+
+    // Restore, registration, sign-in, account deletion and sign-out: not one keychain call on the GUI thread.
+    void keychainIsNeverAskedOnTheGuiThread()
+    {
+        m_rig->signIn(kAlice);
+        m_rig->keychain.clearCallers();
+        const auto settings = makeSettings();
+        QVERIFY(settings->isLoggedIn());
+        QTRY_VERIFY(m_rig->keychain.items().contains(QStringLiteral("userStoredInDB")));
+        QVERIFY(!QCoro::waitFor(settings->deleteAccount()));
+        settings->logout();
+        QTRY_VERIFY(!m_rig->keychain.items().contains(QStringLiteral("userId")));
+        settings->handleLoginResult(loginAs(kBob));
+        QTRY_VERIFY(settings->isLoggedIn());
+        QTRY_VERIFY(m_rig->keychain.items().contains(QStringLiteral("userStoredInDB")));
+
+        const QList<QThread*> callers = m_rig->keychain.callers();
+        QVERIFY(!callers.isEmpty());
+        QVERIFY(!callers.contains(QThread::currentThread()));
     }
 
     void logoutEndsTheLocalSession_data()

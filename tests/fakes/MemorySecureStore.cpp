@@ -1,5 +1,14 @@
 #include "MemorySecureStore.h"
 
+#include <QThread>
+
+void MemorySecureStore::noteCaller()
+{
+    QThread* const caller = QThread::currentThread();
+    if (!m_callers.contains(caller))
+        m_callers.append(caller);
+}
+
 bool MemorySecureStore::fail(QString* error) const
 {
     if (error)
@@ -19,6 +28,7 @@ bool MemorySecureStore::refusesWrite(const QString& key, QString* error) const
 std::optional<QString> MemorySecureStore::get(const QString& key, QString* error)
 {
     std::lock_guard lock(m_mutex);
+    noteCaller();
     if (m_failing) {
         fail(error);
         return std::nullopt;
@@ -32,6 +42,7 @@ std::optional<QString> MemorySecureStore::get(const QString& key, QString* error
 bool MemorySecureStore::set(const QString& key, const QString& value, QString* error)
 {
     std::lock_guard lock(m_mutex);
+    noteCaller();
     if (m_failing)
         return fail(error);
     if (refusesWrite(key, error))
@@ -43,6 +54,7 @@ bool MemorySecureStore::set(const QString& key, const QString& value, QString* e
 bool MemorySecureStore::addIfAbsent(const QString& key, const QString& value, QString* error)
 {
     std::lock_guard lock(m_mutex);
+    noteCaller();
     if (m_failing)
         return fail(error);
     if (m_items.contains(key))
@@ -56,6 +68,7 @@ bool MemorySecureStore::addIfAbsent(const QString& key, const QString& value, QS
 bool MemorySecureStore::remove(const QString& key, QString* error)
 {
     std::lock_guard lock(m_mutex);
+    noteCaller();
     if (m_failing)
         return fail(error);
     m_items.remove(key);
@@ -65,6 +78,7 @@ bool MemorySecureStore::remove(const QString& key, QString* error)
 bool MemorySecureStore::removeAll(QString* error)
 {
     std::lock_guard lock(m_mutex);
+    noteCaller();
     if (m_failing)
         return fail(error);
     m_items.clear();

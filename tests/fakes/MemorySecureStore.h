@@ -2,7 +2,10 @@
 
 #include "SecureStore.h"
 
+#include <QList>
 #include <QMap>
+
+class QThread;
 
 #include <mutex>
 
@@ -34,6 +37,17 @@ public:
         m_refusedKey = onlyKey;
         m_refusalMessage = message;
     }
+    // The threads that called get, set, addIfAbsent, remove or removeAll since the last clearCallers(), each once.
+    QList<QThread*> callers() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_callers;
+    }
+    void clearCallers()
+    {
+        std::lock_guard lock(m_mutex);
+        m_callers.clear();
+    }
     // Everything stored, for assertions (not affected by the failure modes).
     QMap<QString, QString> items() const
     {
@@ -42,11 +56,13 @@ public:
     }
 
 private:
+    void noteCaller();
     bool fail(QString* error) const;
     bool refusesWrite(const QString& key, QString* error) const;
 
     mutable std::mutex m_mutex;
     QMap<QString, QString> m_items;
+    QList<QThread*> m_callers;
     bool m_failing = false;
     QString m_failureMessage;
     bool m_refusingWrites = false;
