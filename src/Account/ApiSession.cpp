@@ -2,8 +2,6 @@
 
 #include "AppBundle.h"
 #include "Console.h"
-#include "SecureStore.h"
-#include "StoredKeys.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
@@ -12,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-
 
 QString encodeQuery(const ApiSession::Query& query)
 {
@@ -56,15 +53,23 @@ QString ApiSession::invalidUrlLine()
     return QStringLiteral("Invalid URL");
 }
 
-ApiSession::ApiSession(const AppBundle& bundle, SecureStore& secureStore, Console& console, QObject* parent)
-    : QObject(parent), m_bundle(bundle), m_secureStore(secureStore), m_console(console)
+ApiSession::ApiSession(const AppBundle& bundle, Console& console, QObject* parent)
+    : QObject(parent), m_bundle(bundle), m_console(console)
+{}
+
+void ApiSession::setAccessToken(std::optional<QString> token)
 {
+    if (token && token->isEmpty()) {
+        token.reset();
+    }
+    m_accessToken = std::move(token);
 }
 
 const QString& ApiSession::appVersionString() const
 {
     if (!m_appVersion) {
-        m_appVersion = m_bundle.infoString(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral("unknown"));
+        m_appVersion =
+            m_bundle.infoString(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral("unknown"));
     }
     return *m_appVersion;
 }
@@ -72,7 +77,7 @@ const QString& ApiSession::appVersionString() const
 std::optional<QString> ApiSession::baseUrl(const UrlErrorLines& lines) const
 {
     auto base = m_bundle.infoString(QStringLiteral("API_URL"));
-    if (!base) {
+    if (!base && !lines.missingBaseUrl.isEmpty()) {
         m_console.print(lines.missingBaseUrl);
     }
     return base;
@@ -101,9 +106,9 @@ QNetworkRequest ApiSession::request(const QUrl& url, std::optional<std::chrono::
 {
     QNetworkRequest request(url);
     request.setRawHeader(QByteArrayLiteral("X-App-Version"), appVersionString().toUtf8());
-    const auto token = m_secureStore.get(KeychainKeys::accessToken);
-    if (token && !token->isEmpty()) {
-        request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
+    if (m_accessToken) {
+        request.setRawHeader(QByteArrayLiteral("Authorization"),
+                             QByteArrayLiteral("Bearer ") + m_accessToken->toUtf8());
     }
     request.setTransferTimeout(timeout ? static_cast<int>(timeout->count()) : 0);
     return request;
@@ -127,7 +132,7 @@ QCoro::Task<ApiReply> ApiSession::send(QByteArray method, QUrl url, nlohmann::js
 }
 
 QCoro::Task<ApiReply> ApiSession::sendWithoutBody(QByteArray method, QUrl url,
-                                                   std::optional<std::chrono::milliseconds> timeout)
+                                                  std::optional<std::chrono::milliseconds> timeout)
 {
     co_return co_await finish(m_network.sendCustomRequest(request(url, timeout), method));
 }

@@ -16,7 +16,6 @@
 
 class AppBundle;
 class Console;
-class SecureStore;
 
 // Which statuses a backend call accepts as success.
 enum class SuccessRule
@@ -39,13 +38,15 @@ struct ApiReply
 // The console lines a call prints when its URL cannot be built.
 struct UrlErrorLines
 {
-    QString missingBaseUrl; // printed when "API_URL" is missing or not a string
+    QString missingBaseUrl; // printed when "API_URL" is missing or not a string; empty prints nothing
     QString invalidUrl;     // printed when base + path is no valid URL; empty prints nothing
 };
 
 // The one backend session of the process. Every request the app builds itself for the maker's backend goes
 // through here, so that each carries "X-App-Version" exactly once and, while signed in, the bearer token.
-// The base URL is read from the bundle on every call, never cached.
+// The base URL is read from the bundle on every call, never cached. The access token is held in memory: the
+// signed-in session hands it over when it is restored or signed in and clears it at sign-out, so building a
+// request never waits for the keychain.
 class ApiSession : public QObject
 {
     Q_OBJECT
@@ -56,16 +57,20 @@ public:
     // A plain URL load gets the same idle timeout a default platform session would give it.
     static constexpr std::chrono::milliseconds kDefaultTimeout{std::chrono::seconds(60)};
 
-    static QString missingKeyInfoPlistLine();     // used by the account calls
-    static QString missingKeySchemeLine();        // used by the user-profile calls
+    static QString missingKeyInfoPlistLine(); // used by the account calls
+    static QString missingKeySchemeLine();    // used by the user-profile calls
     static QString invalidUrlLine();
 
-    ApiSession(const AppBundle& bundle, SecureStore& secureStore, Console& console, QObject* parent = nullptr);
+    ApiSession(const AppBundle& bundle, Console& console, QObject* parent = nullptr);
+
+    // The bearer token of the signed-in session; nullopt (or empty) sends no "Authorization" header.
+    void setAccessToken(std::optional<QString> token);
+    bool hasAccessToken() const { return m_accessToken.has_value(); }
 
     // "CFBundleShortVersionString" when it is a string, else "unknown"; computed once.
     const QString& appVersionString() const;
 
-    // The backend base URL as the bundle holds it now; prints lines.missingBaseUrl when absent.
+    // The backend base URL as the bundle holds it now; prints lines.missingBaseUrl (unless empty) when absent.
     std::optional<QString> baseUrl(const UrlErrorLines& lines) const;
 
     // base + path, plus the query items percent-encoded in the given order ("+" included).
@@ -91,8 +96,8 @@ private:
     QCoro::Task<ApiReply> finish(QNetworkReply* reply);
 
     const AppBundle& m_bundle;
-    SecureStore& m_secureStore;
     Console& m_console;
+    std::optional<QString> m_accessToken;
     QNetworkAccessManager m_network;
     mutable std::optional<QString> m_appVersion;
 };

@@ -44,20 +44,20 @@ QCoro::Task<bool> UserInfoViewModel::resyncMealNotifications(std::optional<QStri
         m_console.print(QStringLiteral("[MealNotifications] Skipping resync: no user uuid yet"));
         co_return false;
     }
-    const std::optional<QString> base = m_api.baseUrl(profileLines());
-    if (!base) {
-        co_return false;
-    }
-    // The uuid is encoded, so no text from outside can add to the query or the path.
-    const QString urlText =
-        *base + QStringLiteral("/user/notifications?user_uuid=") + QString::fromLatin1(QUrl::toPercentEncoding(uuid));
-    const QUrl url(urlText, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
-        m_console.print(QStringLiteral("Invalid URL: ") + urlText);
+    // The uuid goes in as a percent-encoded query item, so no text from outside can add to the query or the path.
+    // An address that cannot be built is reported with the text it would have had.
+    const std::optional<QUrl> url =
+        m_api.endpoint({ApiSession::missingKeySchemeLine(), QString()}, QStringLiteral("/user/notifications"),
+                       {{QStringLiteral("user_uuid"), uuid}});
+    if (!url) {
+        if (const std::optional<QString> base = m_api.baseUrl({})) {
+            m_console.print(QStringLiteral("Invalid URL: ") + *base + QStringLiteral("/user/notifications?user_uuid=") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(uuid)));
+        }
         co_return false;
     }
 
-    const ApiReply reply = co_await m_api.get(url);
+    const ApiReply reply = co_await m_api.get(*url);
     if (!self) {
         co_return false;
     }

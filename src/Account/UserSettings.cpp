@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "JwtClaims.h"
 #include "KeyValueStore.h"
+#include "KeychainWorker.h"
 #include "SecureStore.h"
 #include "StoredKeys.h"
 #include "UserLoginEvent.h"
@@ -42,42 +43,93 @@ QString missingAccountText()
         QT_TRANSLATE_NOOP("UserSettings", "We couldn't find your account details. Please sign in again and retry."));
 }
 
+QString sessionNotSavedText()
+{
+    return translated(QT_TRANSLATE_NOOP(
+        "UserSettings", "We couldn't save your sign-in on this device. Please unlock your keychain and try again."));
+}
+
+// What the keychain held at start, read in one call on the keychain thread.
+struct StoredSession
+{
+    std::optional<QString> wipeError; // set when the first-launch wipe failed
+    std::optional<QString> email;
+    std::optional<QString> userId;
+    std::optional<QString> profileURL;
+    std::optional<QString> accessToken;
+    bool registered = false;
+};
+
+StoredSession readStoredSession(SecureStore& store, bool wipeFirst)
+{
+    StoredSession stored;
+    if (wipeFirst) {
+        QString error;
+        if (!store.removeAll(&error)) {
+            stored.wipeError = error;
+        }
+    }
+    // Stops at the first absent entry, as a partial session counts as none.
+    stored.email = store.get(keys::userEmail);
+    stored.userId = stored.email ? store.get(keys::userId) : std::nullopt;
+    stored.profileURL = stored.userId ? store.get(keys::profileURL) : std::nullopt;
+    stored.accessToken = stored.profileURL ? store.get(keys::accessToken) : std::nullopt;
+    stored.registered = stored.accessToken && store.get(keys::userStoredInDB).has_value();
+    return stored;
+}
+
+// The outcome of writing a signed-in session: whether it is a first-time login, or why the keychain refused it.
+struct SessionWrite
+{
+    bool firstTime = false;
+    QString error;
+};
+
 } // namespace
 
 UserSettings::UserSettings(const Services& services, QObject* parent)
-    : QObject(parent), m_secureStore(services.secureStore), m_defaults(services.defaults), m_api(services.api),
+    : QObject(parent), m_keychain(services.keychain), m_defaults(services.defaults), m_api(services.api),
       m_console(services.console), m_webLogin(services.webLogin), m_widgetIdentity(services.appGroup),
       m_reminders(services.notifications, services.console)
 {
-    restore();
+    QCoro::Task<> task = restore();
+    Q_UNUSED(task)
 }
 
-void UserSettings::restore()
+QCoro::Task<> UserSettings::restore()
 {
-    if (!m_defaults.value(keys::hasLaunchedBefore).toBool()) {
-        // Keychain items outlive an uninstall; a fresh installation must not inherit them. This takes every item of
-        // the app, the analytics library's device identifier included, so that one is made anew.
-        QString error;
-        if (!m_secureStore.removeAll(&error)) {
-            m_console.print(QStringLiteral("Could not clear the keychain on first launch: ") + error);
+    const QPointer<UserSettings> self(this);
+    // Keychain items outlive an uninstall; a fresh installation must not inherit them. The wipe takes every item of
+    // the app, the analytics library's device identifier included, so that one is made anew: it is queued on the
+    // keychain thread before anything else can ask for that identifier.
+    const bool firstLaunch = !m_defaults.value(keys::hasLaunchedBefore).toBool();
+    const auto read = [firstLaunch](SecureStore& store) { return readStoredSession(store, firstLaunch); };
+    const StoredSession stored = co_await m_keychain.run(read);
+    if (!self) {
+        co_return;
+    }
+    if (firstLaunch) {
+        if (stored.wipeError) {
+            m_console.print(QStringLiteral("Could not clear the keychain on first launch: ") + *stored.wipeError);
         }
         m_defaults.setValue(keys::hasLaunchedBefore, true);
     }
 
-    const std::optional<QString> email = m_secureStore.get(keys::userEmail);
-    const std::optional<QString> subject = email ? m_secureStore.get(keys::userId) : std::nullopt;
-    const std::optional<QString> picture = subject ? m_secureStore.get(keys::profileURL) : std::nullopt;
-    const bool hasToken = picture && m_secureStore.get(keys::accessToken).has_value();
-    if (!hasToken) {
-        return;
+    if (stored.accessToken) {
+        // A login that finished meanwhile was published already and wins.
+        if (!m_isLoggedIn) {
+            m_api.setAccessToken(*stored.accessToken);
+            setEmail(*stored.email);
+            setUserId(*stored.userId);
+            setProfileURL(*stored.profileURL);
+            setLoggedIn(true);
+            if (!stored.registered) {
+                storeUser(*stored.email, *stored.userId, deviceToken());
+            }
+        }
     }
-    m_email = *email;
-    m_isLoggedIn = true;
-    m_userId = *subject;
-    m_profileURL = *picture;
-    if (!m_secureStore.get(keys::userStoredInDB)) {
-        storeUser(*email, *subject, deviceToken());
-    }
+    m_isRestored = true;
+    Q_EMIT isRestoredChanged();
 }
 
 QString UserSettings::deviceToken() const
@@ -125,25 +177,65 @@ void UserSettings::handleLoginResult(const WebLoginResult& result)
         return;
     }
     const QString picture = claims->text(QStringLiteral("picture")).value_or(QString());
-    const bool firstTime = !m_secureStore.get(keys::userEmail).has_value();
+    setLoginError(QString());
+    QCoro::Task<> task = completeLogin(Session{*email, *subject, picture, credentials.accessToken});
+    Q_UNUSED(task)
+}
 
-    m_secureStore.set(keys::userEmail, *email);
-    m_secureStore.set(keys::userId, *subject);
-    m_secureStore.set(keys::accessToken, credentials.accessToken);
-    m_secureStore.set(keys::profileURL, picture);
+QCoro::Task<> UserSettings::completeLogin(Session session)
+{
+    const QPointer<UserSettings> self(this);
+    const auto write = [session](SecureStore& store) {
+        SessionWrite result;
+        // Noted before anything is written: a first-time login is one with no e-mail in the keychain.
+        result.firstTime = !store.get(keys::userEmail).has_value();
+        const std::pair<QLatin1StringView, QString> entries[] = {{keys::userEmail, session.email},
+                                                                 {keys::userId, session.userId},
+                                                                 {keys::accessToken, session.accessToken},
+                                                                 {keys::profileURL, session.profileURL}};
+        for (const auto& [key, value] : entries) {
+            if (!store.set(key, value, &result.error)) {
+                if (result.error.isEmpty()) {
+                    result.error = QStringLiteral("the item was not stored");
+                }
+                // Half a session must not be restored at the next start.
+                for (const QLatin1StringView written : {keys::userEmail, keys::userId, keys::accessToken}) {
+                    store.remove(written);
+                }
+                break;
+            }
+        }
+        return result;
+    };
+    const SessionWrite written = co_await m_keychain.run(write);
+    if (!self) {
+        co_return;
+    }
+    if (!written.error.isEmpty()) {
+        // Signing in without a stored session would sign the person out again at the next start, silently.
+        m_console.print(QStringLiteral("Login failed: the keychain did not store the session: ") + written.error);
+        setLoginError(sessionNotSavedText());
+        Q_EMIT loginFailed(m_loginError);
+        co_return;
+    }
+    publishLogin(session, written.firstTime);
+    storeUser(session.email, session.userId, deviceToken());
+    printStoredOnboarding();
+}
 
-    // isLoggedIn goes last, so that its observers find the other members already set.
-    setEmail(*email);
+void UserSettings::publishLogin(const Session& session, bool firstTime)
+{
+    // The token first, so that requests started by observers of the members below already carry it; isLoggedIn
+    // goes last, so that its observers find the other members already set.
+    m_api.setAccessToken(session.accessToken);
+    setEmail(session.email);
     setFirstTimeLogin(firstTime);
-    setUserId(*subject);
-    setProfileURL(picture);
+    setUserId(session.userId);
+    setProfileURL(session.profileURL);
     setLoggedIn(true);
-    const QString method = loginMethod(*subject);
+    const QString method = loginMethod(session.userId);
     VTRCore::track(UserLoginEvent(method));
     Q_EMIT userLoggedIn(method);
-
-    storeUser(*email, *subject, deviceToken());
-    printStoredOnboarding();
 }
 
 void UserSettings::printStoredOnboarding()
@@ -188,12 +280,26 @@ QCoro::Task<> UserSettings::storeUser(QString email, QString userId, std::option
     }
     m_console.print(QStringLiteral("Response data string: ") + *text);
     // Registration belongs to the session it was sent for. After sign-out (or a login as someone else) the reply
-    // must neither mark the new state as registered nor sign anybody back in.
-    if (!m_isLoggedIn || m_secureStore.get(keys::userId) != userId) {
+    // must neither mark the new state as registered nor sign anybody back in. The check and the write are one
+    // keychain call, so a sign-out cannot come between them.
+    bool marked = false;
+    if (m_isLoggedIn) {
+        const auto mark = [userId](SecureStore& store) {
+            if (store.get(keys::userId) != userId) {
+                return false;
+            }
+            store.set(keys::userStoredInDB, QStringLiteral("true"));
+            return true;
+        };
+        marked = co_await m_keychain.run(mark);
+        if (!self) {
+            co_return;
+        }
+    }
+    if (!marked || !m_isLoggedIn) {
         m_console.print(QStringLiteral("Registration reply ignored: the session it was sent for has ended"));
         co_return;
     }
-    m_secureStore.set(keys::userStoredInDB, QStringLiteral("true"));
     setLoggedIn(true);
 }
 
@@ -215,12 +321,28 @@ void UserSettings::logout()
 
 void UserSettings::endLocalSession()
 {
-    for (const QLatin1StringView key : {keys::userEmail, keys::userId, keys::accessToken, keys::userStoredInDB}) {
-        QString error;
-        if (!m_secureStore.remove(key, &error)) {
-            m_console.print(QStringLiteral("Could not remove ") + key + QStringLiteral(" from the keychain: ") + error);
-        }
-    }
+    // The removals run on the keychain thread, after any write queued before them; their failures are reported
+    // when they come back.
+    m_keychain.post(
+        this,
+        [](SecureStore& store) {
+            QStringList failures;
+            for (const QLatin1StringView key :
+                 {keys::userEmail, keys::userId, keys::accessToken, keys::userStoredInDB}) {
+                QString error;
+                if (!store.remove(key, &error)) {
+                    failures << QStringLiteral("Could not remove ") + key + QStringLiteral(" from the keychain: ") +
+                                    error;
+                }
+            }
+            return failures;
+        },
+        [this](const QStringList& failures) {
+            for (const QString& line : failures) {
+                m_console.print(line);
+            }
+        });
+    m_api.setAccessToken(std::nullopt);
     setEmail(QString());
     setLoggedIn(false);
     // Nothing of this person may stay behind for the next one: no reminders and no identity for the widgets. The
@@ -233,8 +355,14 @@ void UserSettings::endLocalSession()
 QCoro::Task<std::optional<QString>> UserSettings::deleteAccount()
 {
     const QPointer<UserSettings> self(this);
-    const std::optional<QString> subject = m_secureStore.get(keys::userId);
-    const std::optional<QString> email = m_secureStore.get(keys::userEmail);
+    const auto readAccount = [](SecureStore& store) {
+        const std::optional<QString> storedSubject = store.get(keys::userId);
+        return std::pair(storedSubject, store.get(keys::userEmail));
+    };
+    const auto [subject, email] = co_await m_keychain.run(readAccount);
+    if (!self) {
+        co_return deleteFailedText();
+    }
     if (!subject || !email) {
         m_console.print(QStringLiteral("deleteAccount: missing credentials in keychain"));
         co_return missingAccountText();
@@ -271,6 +399,15 @@ void UserSettings::setLoggedIn(bool value)
     }
     m_isLoggedIn = value;
     Q_EMIT isLoggedInChanged();
+}
+
+void UserSettings::setLoginError(const QString& value)
+{
+    if (m_loginError == value) {
+        return;
+    }
+    m_loginError = value;
+    Q_EMIT loginErrorChanged();
 }
 
 void UserSettings::setEmail(const QString& value)

@@ -13,16 +13,21 @@
 
 class ApiSession;
 class Console;
+class KeychainWorker;
 class KeyValueStore;
 class NotificationCenter;
-class SecureStore;
 class WebLogin;
 struct WebLoginResult;
 
 // Whether the person is signed in, for the whole process. It restores the session from the keychain at start,
 // takes over the result of the hosted web login, registers the person with the backend, signs out and asks the
 // backend to delete the account. The keychain entries it writes ("userEmail", "userId", "accessToken",
-// "profileURL", "userStoredInDB") are read directly by the user-profile calls.
+// "profileURL", "userStoredInDB") are read directly by the user-profile calls. It hands the access token to
+// ApiSession, which keeps it in memory for the requests.
+//
+// Every keychain call goes through the keychain worker, so the GUI thread never waits for the secret service:
+// the restore finishes after construction (isRestored), and a login is published only once the keychain has
+// stored it.
 class UserSettings : public QObject
 {
     Q_OBJECT
@@ -34,12 +39,14 @@ class UserSettings : public QObject
     Q_PROPERTY(QString userId READ userId NOTIFY userIdChanged)
     Q_PROPERTY(QString profileURL READ profileURL NOTIFY profileURLChanged)
     Q_PROPERTY(bool isFirstTimeLogin READ isFirstTimeLogin NOTIFY isFirstTimeLoginChanged)
+    Q_PROPERTY(bool isRestored READ isRestored NOTIFY isRestoredChanged)
+    Q_PROPERTY(QString loginError READ loginError NOTIFY loginErrorChanged)
 
 public:
     // appGroup is the store shared with the widgets; it may be null when it could not be opened.
     struct Services
     {
-        SecureStore& secureStore;
+        KeychainWorker& keychain;
         KeyValueStore& defaults;
         KeyValueStore* appGroup;
         ApiSession& api;
@@ -48,8 +55,9 @@ public:
         NotificationCenter& notifications;
     };
 
-    // Restores the state. On the first start after an installation the app's whole keychain is wiped first (so a
-    // reinstall always starts signed out); a full session that the backend has not registered yet is registered.
+    // Starts restoring the state. On the first start after an installation the app's whole keychain is wiped first
+    // (so a reinstall always starts signed out); a full session that the backend has not registered yet is
+    // registered. Signed out until the restore has finished (isRestored).
     explicit UserSettings(const Services& services, QObject* parent = nullptr);
 
     bool isLoggedIn() const { return m_isLoggedIn; }
@@ -57,9 +65,14 @@ public:
     QString userId() const { return m_userId; }
     QString profileURL() const { return m_profileURL; }
     bool isFirstTimeLogin() const { return m_isFirstTimeLogin; }
+    // Whether the session kept in the keychain has been read (and, on a first start, the keychain wiped).
+    bool isRestored() const { return m_isRestored; }
+    // Why the last login could not be completed, for the login screen; empty when it could.
+    QString loginError() const { return m_loginError; }
 
-    // Takes the hosted login's outcome: on success stores the session, publishes it (isLoggedIn last), reports
-    // the login and registers the person with the backend.
+    // Takes the hosted login's outcome: on success stores the session and, once the keychain has stored it,
+    // publishes it (isLoggedIn last), reports the login and registers the person with the backend. A keychain that
+    // refuses the session ends the login with loginFailed and publishes nothing.
     void handleLoginResult(const WebLoginResult& result);
 
     // POST "/user". The entry "userStoredInDB" is written only when the backend accepted the person and the same
@@ -83,12 +96,27 @@ Q_SIGNALS:
     void userIdChanged();
     void profileURLChanged();
     void isFirstTimeLoginChanged();
+    void isRestoredChanged();
+    void loginErrorChanged();
+    // A successful hosted login could not be kept (the keychain refused it); message is for the login screen.
+    void loginFailed(const QString& message);
     // A login was published (and its typed analytics event tracked); method as loginMethod() gives it.
     void userLoggedIn(const QString& method);
 
 private:
-    void restore();
+    struct Session
+    {
+        QString email;
+        QString userId;
+        QString profileURL;
+        QString accessToken;
+    };
+
+    QCoro::Task<> restore();
+    QCoro::Task<> completeLogin(Session session);
+    void publishLogin(const Session& session, bool firstTime);
     void endLocalSession();
+    void setLoginError(const QString& value);
     void setLoggedIn(bool value);
     void setEmail(const QString& value);
     void setUserId(const QString& value);
@@ -97,7 +125,7 @@ private:
     QString deviceToken() const;
     void printStoredOnboarding();
 
-    SecureStore& m_secureStore;
+    KeychainWorker& m_keychain;
     KeyValueStore& m_defaults;
     ApiSession& m_api;
     Console& m_console;
@@ -110,4 +138,6 @@ private:
     QString m_userId;
     QString m_profileURL;
     bool m_isFirstTimeLogin = false;
+    bool m_isRestored = false;
+    QString m_loginError;
 };

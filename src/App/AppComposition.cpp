@@ -15,7 +15,7 @@
 AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layers))
 {
     PlatformLayers& p = m_layers;
-    m_apiSession = std::make_unique<ApiSession>(p.bundle, p.secureStore, p.console);
+    m_apiSession = std::make_unique<ApiSession>(p.bundle, p.console);
     QNetworkAccessManager& network = m_apiSession->network();
     m_networked.emplace(p.makeNetworked(network));
     NetworkedLayers& net = *m_networked;
@@ -36,9 +36,9 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
     // Restores the session; on the first start after an install it wipes the keychain, so it must come before
     // anything reads an identifier kept there (Vantor's device identifier among them).
     m_userSettings = std::make_unique<UserSettings>(UserSettings::Services{
-        p.secureStore, p.defaults, p.appGroup, *m_apiSession, p.console, net.webLogin, *m_notifications});
+        p.keychain, p.defaults, p.appGroup, *m_apiSession, p.console, net.webLogin, *m_notifications});
 
-    VTRCore::install(VTRCoreEnvironment{p.defaults, p.secureStore, p.bundle, p.clock, p.lifecycle,
+    VTRCore::install(VTRCoreEnvironment{p.defaults, p.keychain, p.bundle, p.clock, p.lifecycle,
                                         p.trackingAuthorization, network});
     m_delegate =
         std::make_shared<AppDelegate>(AppDelegate::Services{p.bundle, p.console, p.socialSdk, net.backendServices});

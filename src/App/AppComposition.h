@@ -14,6 +14,7 @@ class AppCallbacks;
 class AppDelegate;
 class AppLifecycleObserver;
 class DeclaredAgeRangeManager;
+class KeychainWorker;
 class PushRegistration;
 class QNetworkAccessManager;
 class TrackingAuthorization;
@@ -35,6 +36,7 @@ struct PlatformLayers
     KeyValueStore& defaults;
     KeyValueStore* appGroup; // the widgets' shared store; may be null
     SecureStore& secureStore;
+    KeychainWorker& keychain; // every keychain call of the session and of Vantor, off the GUI thread
     Console& console;
     Clock& clock;
     AppLifecycle& lifecycle;

@@ -16,6 +16,7 @@
 #include "Presenter.h"
 #include "ProductAnalyticsClient.h"
 #include "PushRegistration.h"
+#include "KeychainWorker.h"
 #include "SecureStore.h"
 #include "SocialSdk.h"
 #include "TrackingAuthorization.h"
@@ -61,6 +62,8 @@ int main(int argc, char* argv[])
     }
 
     LibsecretSecureStore secureStore;
+    // Every keychain call of the session and of Vantor runs on this worker's thread, never on the GUI thread.
+    KeychainWorker keychain(secureStore);
     SystemClock clock;
     QtAppLifecycle lifecycle;
     NullHaptics haptics;
@@ -99,6 +102,7 @@ int main(int argc, char* argv[])
         *defaults,
         appGroup.get(),
         secureStore,
+        keychain,
         console,
         clock,
         lifecycle,

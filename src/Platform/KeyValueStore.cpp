@@ -79,6 +79,7 @@ SettingsKeyValueStore::SettingsKeyValueStore(const QString& filePath, QObject* p
 
 QVariant SettingsKeyValueStore::value(const QString& key, const QVariant& defaultValue) const
 {
+    std::lock_guard lock(m_mutex);
     if (!m_settings.contains(key))
         return defaultValue;
     return decode(m_settings.value(key));
@@ -90,24 +91,30 @@ void SettingsKeyValueStore::setValue(const QString& key, const QVariant& value)
         remove(key);
         return;
     }
-    if (m_settings.contains(key) && sameValue(decode(m_settings.value(key)), value))
-        return;
     const std::optional<QByteArray> bytes = encode(value);
     if (!bytes) {
         qWarning("SettingsKeyValueStore: a value of type %s cannot be stored", value.typeName());
         return;
     }
-    m_settings.setValue(key, *bytes);
-    writeThrough();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_settings.contains(key) && sameValue(decode(m_settings.value(key)), value))
+            return;
+        m_settings.setValue(key, *bytes);
+        writeThrough();
+    }
     Q_EMIT changed(key);
 }
 
 void SettingsKeyValueStore::remove(const QString& key)
 {
-    if (!m_settings.contains(key))
-        return;
-    m_settings.remove(key);
-    writeThrough();
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_settings.contains(key))
+            return;
+        m_settings.remove(key);
+        writeThrough();
+    }
     Q_EMIT changed(key);
 }
 
@@ -121,12 +128,20 @@ void SettingsKeyValueStore::writeThrough()
 
 bool SettingsKeyValueStore::contains(const QString& key) const
 {
+    std::lock_guard lock(m_mutex);
     return m_settings.contains(key);
 }
 
 QStringList SettingsKeyValueStore::keys() const
 {
+    std::lock_guard lock(m_mutex);
     return m_settings.allKeys();
+}
+
+QString SettingsKeyValueStore::filePath() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_settings.fileName();
 }
 
 std::unique_ptr<KeyValueStore> openStandardStore(QString* error)

@@ -7,9 +7,13 @@
 #include <QVariant>
 
 #include <memory>
+#include <mutex>
 
 // User defaults: typed values under string keys, with a signal for every real change. A value reads back with the
 // same type it was written with (a Boolean stays a Boolean, the text "true" stays text), also after a restart.
+// Every implementation is safe to call from any thread (Vantor counts events on whatever thread tracks them):
+// reads, writes and the check that a write really changes something are each done under one lock, and changed()
+// is emitted on the writing thread after the lock is released (receivers on other threads get it queued).
 class KeyValueStore : public QObject
 {
     Q_OBJECT
@@ -49,11 +53,13 @@ public:
     bool contains(const QString& key) const override;
     QStringList keys() const override;
 
-    QString filePath() const { return m_settings.fileName(); }
+    QString filePath() const;
 
 private:
     void writeThrough();
 
+    // QSettings is reentrant but not thread-safe: every use of m_settings holds m_mutex.
+    mutable std::mutex m_mutex;
     mutable QSettings m_settings;
 };
 

@@ -1,5 +1,7 @@
 #include "VTRCore.h"
 
+#include "KeychainWorker.h"
+
 #include "VTRConfigurationClient.h"
 #include "VTRCoreRuntime.h"
 #include "VTRCorvex.h"
@@ -48,7 +50,7 @@ VTRCoreRuntime::VTRCoreRuntime(const VTRCoreEnvironment& environment)
       consent([this](VTRConsentSource source, bool granted) { reportConsent(source, granted); }),
       att(environment.trackingAuthorization, environment.lifecycle, environment.bundle, consent, gate,
           [this](VTRConsentSource source, bool granted) { reportConsent(source, granted); }),
-      deviceIds(environment.secureStore, environment.bundle)
+      deviceIds(environment.keychain.store(), environment.bundle)
 {}
 
 void VTRCoreRuntime::reportConsent(VTRConsentSource source, bool consentGranted)

@@ -30,9 +30,13 @@ class ServerConfigProvider;
 //
 // Vantor keeps its state for the whole process: the delegates of the last set-up, the last configuration fetched
 // from the configuration service, the client that fetches it, and the pieces install() builds (pending event queue,
-// counters, dispatcher, collection gate, consent and tracking-permission services, device identifier). Set-up
-// writes this state; the services, the rating flow and the forced update read it, from any thread. Every value is
-// published whole: a reader on another thread sees either the previous value or the new one, never a mix.
+// counters, dispatcher, collection gate, consent and tracking-permission services, device identifier). Set-up runs
+// as a coroutine on the main thread, started from its event loop, and writes this state there; it never blocks that
+// thread (the device identifier is read on the host's keychain thread). track() may be called from any thread: it
+// counts first uses and ad sessions in the host's user defaults on the caller's thread, which is why that store must
+// be safe to use from any thread. The services, the rating flow and the forced update read the state from any
+// thread. Every value is published whole: a reader on another thread sees either the previous value or the new one,
+// never a mix.
 //
 // Events tracked before set-up are delivered at once to whatever adapters are installed; from setup() until set-up
 // has initialised the services they wait in the pending queue, and are then replayed in order.

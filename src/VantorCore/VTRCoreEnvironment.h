@@ -3,9 +3,9 @@
 class AppBundle;
 class AppLifecycle;
 class Clock;
+class KeychainWorker;
 class KeyValueStore;
 class QNetworkAccessManager;
-class SecureStore;
 class TrackingAuthorization;
 
 // The host services Vantor runs on. main() builds them and hands them to VTRCore::install() once, before set-up;
@@ -15,8 +15,8 @@ struct VTRCoreEnvironment
 {
     // The standard user defaults: the core's counters and markers, the collection gate's released flag.
     KeyValueStore& standardStore;
-    // The keychain: the per-install device identifier.
-    SecureStore& secureStore;
+    // The keychain, reached through its worker thread: the per-install device identifier.
+    KeychainWorker& keychain;
     // The host app's Info.plist.
     const AppBundle& bundle;
     // Times the release of held analytics sends.

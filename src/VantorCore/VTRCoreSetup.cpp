@@ -1,8 +1,9 @@
 // The set-up sequence: what VTRCore::setup() starts and the steps it runs, in order.
 //
 // The sequence runs as a coroutine on the main thread rather than on a background executor. Everything it waits for
-// is asynchronous already (the configuration fetch goes through Qt networking, which lives on the main thread; the
-// first consent answer; the adapters' own starts), so it never blocks the thread it runs on, and running there means
+// is asynchronous (the device identifier is read on the host's keychain thread; the configuration fetch goes through
+// Qt networking, which lives on the main thread; the first consent answer; the adapters' own starts), so it never
+// blocks the thread it runs on, and running there means
 // no step ever has to wait for the main thread from another thread, nor hand a network reply across threads.
 // setup() itself only takes the pending queue's lock and posts the start to the main thread's event loop, so it
 // returns at once from any thread.
@@ -13,6 +14,7 @@
 #include "VTRCore.h"
 
 #include "AppLifecycle.h"
+#include "KeychainWorker.h"
 #include "VTRAmplitude.h"
 #include "VTRAppsFlyer.h"
 #include "VTRConfigurationClient.h"
@@ -61,13 +63,25 @@ void VTRCore::setup(const VTRCoreConfiguration& configuration)
 void VTRCore::observeActivation(const std::shared_ptr<VTRCoreRuntime>& runtime)
 {
     VTRCoreRuntime* const current = runtime.get();
-    std::call_once(current->activationObserved, [current] {
+    std::call_once(current->activationObserved, [current, weak = std::weak_ptr<VTRCoreRuntime>(runtime)] {
         // Bound to the runtime's context object, so the handler goes with the runtime. It does not wait for
         // set-up: a start before linking reaches whatever AppsFlyer adapter is installed when its task runs.
-        QObject::connect(&current->environment.lifecycle, &AppLifecycle::becameActive, &current->mainThread, [current] {
-            VTRLog::log(VTRLogTier::Info, "Application became active");
-            VTRAppsFlyer::start(current->deviceIds.deviceId());
-        });
+        QObject::connect(&current->environment.lifecycle, &AppLifecycle::becameActive, &current->mainThread,
+                         [current, weak] {
+                             VTRLog::log(VTRLogTier::Info, "Application became active");
+                             // The identifier may need the keychain, which is only ever asked off the main thread.
+                             current->environment.keychain.post(
+                                 &current->mainThread,
+                                 [weak](SecureStore&) {
+                                     const std::shared_ptr<VTRCoreRuntime> alive = weak.lock();
+                                     return alive ? std::optional<QString>(alive->deviceIds.deviceId()) : std::nullopt;
+                                 },
+                                 [](const std::optional<QString>& deviceId) {
+                                     if (deviceId) {
+                                         VTRAppsFlyer::start(*deviceId);
+                                     }
+                                 });
+                         });
     });
 }
 
@@ -81,7 +95,8 @@ QCoro::Task<> VTRCore::performSetup(std::shared_ptr<VTRCoreRuntime> runtime, VTR
 
     // 3-4
     linkServicesToAdapter(current);
-    const QString deviceId = current.deviceIds.deviceId();
+    const auto readDeviceId = [runtime](SecureStore&) { return runtime->deviceIds.deviceId(); };
+    const QString deviceId = co_await current.environment.keychain.run(readDeviceId);
     VTRCrashlytics::setUserId(deviceId);
 
     // 5

@@ -25,8 +25,9 @@ public:
     // `store` and `bundle` must outlive the provider. The app makes one for the process.
     VTRDeviceIdProvider(SecureStore& store, const AppBundle& bundle);
 
-    // The identifier; may be called from any thread. A bundle without an identifier is a build error and stops
-    // the process.
+    // The identifier; may be called from any thread. Until it is settled it may wait for the keychain, so set-up
+    // and the became-active handler call it on the host's keychain thread (KeychainWorker), never on the main
+    // thread. A bundle without an identifier is a build error and stops the process.
     QString deviceId();
 
     // The two caches, for tests.

@@ -49,7 +49,7 @@ struct Rig
     FakeNotificationCenter notifications;
     CountingWidgetCenter widgets;
     RecordingProductAnalytics analytics;
-    ApiSession api{bundle, keychain, console};
+    ApiSession api{bundle, console};
 
     Rig()
     {
@@ -65,6 +65,7 @@ struct Rig
         keychain.set(QStringLiteral("userId"), qs(user.userId));
         keychain.set(QStringLiteral("userEmail"), qs(user.email));
         keychain.set(QStringLiteral("accessToken"), qs(user.accessToken));
+        api.setAccessToken(qs(user.accessToken));
         keychain.set(QStringLiteral("profileURL"), profileUrl);
     }
 

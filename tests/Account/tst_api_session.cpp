@@ -2,7 +2,6 @@
 #include "CapturingConsole.h"
 #include "FakeAppBundle.h"
 #include "LoopbackPeer.h"
-#include "MemorySecureStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -30,7 +29,6 @@ class ApiSessionTest : public QObject
 private:
     LoopbackPeer* m_peer = nullptr;
     FakeAppBundle m_bundle;
-    MemorySecureStore m_keychain;
     CapturingConsole m_console;
 
     QUrl endpoint(ApiSession& session, const QString& path, const ApiSession::Query& query = {})
@@ -46,7 +44,6 @@ private Q_SLOTS:
         m_bundle = FakeAppBundle();
         m_bundle.set(QStringLiteral("API_URL"), m_peer->baseUrlString());
         m_bundle.set(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.5.1"));
-        m_keychain = MemorySecureStore();
         m_console.clear();
     }
 
@@ -61,32 +58,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("version");
         QTest::addColumn<QString>("accessToken");
+        QTest::addColumn<bool>("signedOutAfterwards");
         QTest::addColumn<QString>("expectedVersion");
 
-        QTest::newRow("version and token") << QVariant(QStringLiteral("2.5.1")) << QStringLiteral("tok-1")
-                                           << QStringLiteral("2.5.1");
-        QTest::newRow("no version") << QVariant() << QStringLiteral("tok-1") << QStringLiteral("unknown");
-        QTest::newRow("version not text") << QVariant(true) << QString() << QStringLiteral("unknown");
-        QTest::newRow("signed out") << QVariant(QStringLiteral("3.0")) << QString() << QStringLiteral("3.0");
+        QTest::newRow("version and token")
+            << QVariant(QStringLiteral("2.5.1")) << QStringLiteral("tok-1") << false << QStringLiteral("2.5.1");
+        QTest::newRow("no version") << QVariant() << QStringLiteral("tok-1") << false << QStringLiteral("unknown");
+        QTest::newRow("version not text") << QVariant(true) << QString() << false << QStringLiteral("unknown");
+        QTest::newRow("signed out") << QVariant(QStringLiteral("3.0")) << QString() << false << QStringLiteral("3.0");
+        QTest::newRow("token cleared at sign-out")
+            << QVariant(QStringLiteral("3.0")) << QStringLiteral("tok-1") << true << QStringLiteral("3.0");
     }
 
     void everyRequestCarriesTheSessionHeaders()
     {
         QFETCH(QVariant, version);
         QFETCH(QString, accessToken);
+        QFETCH(bool, signedOutAfterwards);
         QFETCH(QString, expectedVersion);
         if (version.isValid()) {
             m_bundle.set(QStringLiteral("CFBundleShortVersionString"), version);
         } else {
             m_bundle.remove(QStringLiteral("CFBundleShortVersionString"));
         }
-        if (!accessToken.isEmpty()) {
-            m_keychain.set(QStringLiteral("accessToken"), accessToken);
-        }
         m_peer->on("GET", "/user_info/weight", PeerReply::json(200, {{"ok", true}}));
         m_peer->on("POST", "/user", PeerReply::json(200, {{"ok", true}}));
 
-        ApiSession session(m_bundle, m_keychain, m_console);
+        ApiSession session(m_bundle, m_console);
+        // An empty token counts as none.
+        session.setAccessToken(accessToken);
+        if (signedOutAfterwards) {
+            session.setAccessToken(std::nullopt);
+            accessToken.clear();
+        }
         QCoro::waitFor(session.get(endpoint(session, QStringLiteral("/user_info/weight"))));
         QCoro::waitFor(session.send("POST", endpoint(session, QStringLiteral("/user")), {{"email", "a@b.c"}}));
 
@@ -125,10 +129,10 @@ private Q_SLOTS:
         } else {
             m_bundle.remove(QStringLiteral("API_URL"));
         }
-        ApiSession session(m_bundle, m_keychain, m_console);
+        ApiSession session(m_bundle, m_console);
         QCOMPARE(session.endpoint({line, ApiSession::invalidUrlLine()}, QStringLiteral("/user")), std::nullopt);
         QCOMPARE(m_console.lines(), QStringList{line});
-        QTest::qWait(50);
+        // Without a URL no request was ever built, so none can arrive later.
         QCOMPARE(m_peer->requestCount(), size_t(0));
     }
 
@@ -137,7 +141,7 @@ private Q_SLOTS:
         LoopbackPeer other;
         other.on("GET", "/api/user_info/v2", PeerReply::json(200, nlohmann::json::object()));
         m_peer->on("GET", "/user_info/v2", PeerReply::json(200, nlohmann::json::object()));
-        ApiSession session(m_bundle, m_keychain, m_console);
+        ApiSession session(m_bundle, m_console);
 
         QCoro::waitFor(session.get(endpoint(session, QStringLiteral("/user_info/v2"))));
         m_bundle.set(QStringLiteral("API_URL"), other.baseUrlString() + QStringLiteral("/api"));
@@ -151,7 +155,7 @@ private Q_SLOTS:
     void invalidUrlIsReported()
     {
         m_bundle.set(QStringLiteral("API_URL"), QStringLiteral("not a url"));
-        ApiSession session(m_bundle, m_keychain, m_console);
+        ApiSession session(m_bundle, m_console);
         QCOMPARE(session.endpoint(kProfileLines, QStringLiteral("/user_info/v2")), std::nullopt);
         QCOMPARE(m_console.lines(), QStringList{ApiSession::invalidUrlLine()});
         QCOMPARE(session.endpoint({ApiSession::missingKeyInfoPlistLine(), QString()}, QStringLiteral("/user")),
@@ -162,7 +166,7 @@ private Q_SLOTS:
     void queryItemsArriveIntact()
     {
         m_peer->on("GET", "/user_info/v2", PeerReply::json(200, nlohmann::json::object()));
-        ApiSession session(m_bundle, m_keychain, m_console);
+        ApiSession session(m_bundle, m_console);
         const ApiSession::Query query{{QStringLiteral("user_id"), QStringLiteral("auth0|abc 12")},
                                       {QStringLiteral("email"), QStringLiteral("ann+diet@example.com")},
                                       {QStringLiteral("timezone"), QStringLiteral("America/Argentina/Buenos_Aires")}};
@@ -199,7 +203,7 @@ private Q_SLOTS:
         QFETCH(bool, exactly200);
         QFETCH(bool, any2xx);
         m_peer->on("PUT", "/user/weight", PeerReply::empty(status));
-        ApiSession session(m_bundle, m_keychain, m_console);
+        ApiSession session(m_bundle, m_console);
         const ApiReply reply = QCoro::waitFor(
             session.send("PUT", endpoint(session, QStringLiteral("/user/weight")), {{"user_uuid", "u-1"}}));
         QVERIFY(reply.isHttp());
@@ -211,7 +215,7 @@ private Q_SLOTS:
     void transportFailuresAreNoHttpReply()
     {
         m_peer->on("POST", "/user", PeerReply::noAnswer());
-        ApiSession session(m_bundle, m_keychain, m_console);
+        ApiSession session(m_bundle, m_console);
         const ApiReply timedOut =
             QCoro::waitFor(session.send("POST", endpoint(session, QStringLiteral("/user")), {{"a", 1}}, 300ms));
         QVERIFY(!timedOut.isHttp());

@@ -244,6 +244,34 @@ private Q_SLOTS:
         QCOMPARE(m_rig->backend.peer().requestCount(), size_t(0));
     }
 
+    void resyncWithoutAUsableAddressSendsNothing_data()
+    {
+        QTest::addColumn<QVariant>("apiUrl");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("API_URL missing") << QVariant()
+                                         << QStringLiteral("API_URL is not set in the scheme environment variables");
+        QTest::newRow("API_URL not text")
+            << QVariant(7) << QStringLiteral("API_URL is not set in the scheme environment variables");
+        QTest::newRow("no scheme") << QVariant(QStringLiteral("backend.example.com"))
+                                   << QStringLiteral(
+                                          "Invalid URL: backend.example.com/user/notifications?user_uuid=u%201");
+    }
+
+    void resyncWithoutAUsableAddressSendsNothing()
+    {
+        QFETCH(QVariant, apiUrl);
+        QFETCH(QString, line);
+        if (apiUrl.isValid()) {
+            m_rig->bundle.set(QStringLiteral("API_URL"), apiUrl);
+        } else {
+            m_rig->bundle.remove(QStringLiteral("API_URL"));
+        }
+        UserInfoViewModel model(m_rig->services());
+        QVERIFY(!QCoro::waitFor(model.resyncMealNotifications(QStringLiteral("u 1"))));
+        QCOMPARE(m_rig->console.lines(), QStringList{line});
+        QCOMPARE(m_rig->backend.peer().requestCount(), size_t(0));
+    }
+
     void saveReschedulesThenStores()
     {
         UserInfoViewModel model(m_rig->services());
@@ -291,10 +319,12 @@ private Q_SLOTS:
         const Notifications edited =
             times(QStringLiteral("09:00:00"), QStringLiteral("14:00:00"), QStringLiteral("21:00:00"));
         model.setNotificationTimes(edited);
+        // The reply is handled during the same emission that reports it finished.
+        QSignalSpy finished(&m_rig->api.network(), &QNetworkAccessManager::finished);
         model.saveNotificationTimes();
         if (line.isEmpty()) {
-            QTRY_COMPARE(m_rig->backend.peer().requestCount(), size_t(1));
-            QTest::qWait(50);
+            QVERIFY(finished.wait());
+            QCOMPARE(m_rig->backend.peer().requestCount(), size_t(1));
             QVERIFY(m_rig->console.lines().isEmpty());
         } else {
             QTRY_COMPARE(m_rig->console.lines().size(), 1);
@@ -311,7 +341,7 @@ private Q_SLOTS:
         model.saveNotificationTimes();
         QCOMPARE(m_rig->console.lines(), QStringList{QStringLiteral("No notifications to update")});
         QVERIFY(m_rig->notifications.calls().isEmpty());
-        QTest::qWait(50);
+        // It returned before building a request, so none can follow.
         QCOMPARE(m_rig->backend.peer().requestCount(), size_t(0));
     }
 

@@ -2,6 +2,7 @@
 
 #include "AccountRig.h"
 #include "FakeWebLogin.h"
+#include "KeychainWorker.h"
 #include "ScriptedReplies.h"
 #include "UserLoginEvent.h"
 #include "UserSettings.h"
@@ -10,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace AccountTest;
 using namespace std::chrono_literals;
@@ -21,6 +23,7 @@ const QString kDeleteFailed =
     QStringLiteral("We couldn't delete your account. Please check your connection and try again.");
 const QString kMissingAccount =
     QStringLiteral("We couldn't find your account details. Please sign in again and retry.");
+const QString kRegistering = QStringLiteral("storing user in database");
 
 } // namespace
 
@@ -30,13 +33,29 @@ class UserSettingsTest : public QObject
 
 private:
     std::unique_ptr<Rig> m_rig;
+    std::unique_ptr<KeychainWorker> m_keychain;
     std::unique_ptr<FakeWebLogin> m_webLogin;
 
-    std::unique_ptr<UserSettings> makeSettings()
+    std::unique_ptr<UserSettings> makeUnrestoredSettings()
     {
-        return std::make_unique<UserSettings>(UserSettings::Services{m_rig->keychain, m_rig->defaults,
+        return std::make_unique<UserSettings>(UserSettings::Services{*m_keychain, m_rig->defaults,
                                                                      m_rig->appGroup.get(), m_rig->api, m_rig->console,
                                                                      *m_webLogin, m_rig->notifications});
+    }
+
+    // Settings whose restore has finished (callers that depend on it also check isRestored()).
+    std::unique_ptr<UserSettings> makeSettings()
+    {
+        auto settings = makeUnrestoredSettings();
+        const bool restored = QTest::qWaitFor([&] { return settings->isRestored(); });
+        Q_UNUSED(restored)
+        return settings;
+    }
+
+    // Returns once every keychain call queued so far has run and its answer has been handled on this thread.
+    void flushKeychain()
+    {
+        QCoro::waitFor(m_keychain->run([](SecureStore&) { return true; }));
     }
 
     size_t registrations() const { return m_rig->requests("POST", "/user").size(); }
@@ -72,6 +91,7 @@ private Q_SLOTS:
     void init()
     {
         m_rig = std::make_unique<Rig>();
+        m_keychain = std::make_unique<KeychainWorker>(m_rig->keychain);
         m_webLogin = std::make_unique<FakeWebLogin>();
         m_rig->defaults.setValue(QStringLiteral("hasLaunchedBefore"), true);
     }
@@ -80,6 +100,7 @@ private Q_SLOTS:
     {
         QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
         m_webLogin.reset();
+        m_keychain.reset();
         m_rig.reset();
     }
 
@@ -98,12 +119,31 @@ private Q_SLOTS:
         m_rig->keychain.set(QStringLiteral("vantor.deviceIdentifier"), QStringLiteral("device-1"));
 
         const auto settings = makeSettings();
+        QVERIFY(settings->isRestored());
         QVERIFY(m_rig->keychain.items().isEmpty());
         QCOMPARE(m_rig->defaults.value(QStringLiteral("hasLaunchedBefore")), QVariant(true));
         QVERIFY(!settings->isLoggedIn());
         QCOMPARE(settings->email(), QString());
-        QTest::qWait(50);
+        // A registration would have started as the restore finished.
+        QVERIFY(!m_rig->console.lines().contains(kRegistering));
         QCOMPARE(m_rig->backend.peer().requestCount(), size_t(0));
+    }
+
+    void restoreFinishesAfterConstructionAndHandsOverTheToken()
+    {
+        m_rig->signIn(kAlice);
+        m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
+        m_rig->api.setAccessToken(std::nullopt);
+        const auto settings = makeUnrestoredSettings();
+        // Construction never waits for the keychain: signed out until the stored session has been read.
+        QVERIFY(!settings->isRestored());
+        QVERIFY(!settings->isLoggedIn());
+        QSignalSpy loggedIn(settings.get(), &UserSettings::isLoggedInChanged);
+
+        QTRY_VERIFY(settings->isRestored());
+        QVERIFY(settings->isLoggedIn());
+        QCOMPARE(loggedIn.count(), 1);
+        QVERIFY(m_rig->api.hasAccessToken());
     }
 
     void restore_data()
@@ -146,21 +186,27 @@ private Q_SLOTS:
             m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
         }
         m_rig->defaults.setValue(QStringLiteral("DeviceToken"), deviceToken);
+        // The registration's bearer token must come from the restored session.
+        m_rig->api.setAccessToken(std::nullopt);
 
         const auto settings = makeSettings();
+        QVERIFY(settings->isRestored());
         QCOMPARE(settings->isLoggedIn(), signedIn);
+        QCOMPARE(m_rig->api.hasAccessToken(), signedIn);
         QCOMPARE(settings->email(), signedIn ? qs(kAlice.email) : QString());
         QCOMPARE(settings->userId(), signedIn ? qs(kAlice.userId) : QString());
         QCOMPARE(settings->profileURL(), signedIn ? profileUrl : QString());
         QVERIFY(!settings->isFirstTimeLogin());
         if (!registers) {
-            QTest::qWait(50);
+            // A registration would have started as the restore finished.
+            QVERIFY(!m_rig->console.lines().contains(kRegistering));
             QCOMPARE(registrations(), size_t(0));
             return;
         }
         QTRY_COMPARE(m_rig->keychain.get(QStringLiteral("userStoredInDB")), QStringLiteral("true"));
         const auto sent = m_rig->requests("POST", "/user");
         QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(qs(sent[0].header("Authorization").value_or("")), QStringLiteral("Bearer token-alice"));
         const json expected = {{"userID", kAlice.userId},
                                {"email", kAlice.email},
                                {"ios_device_token", ss(deviceToken.toString())},
@@ -243,8 +289,10 @@ private Q_SLOTS:
         const VTRScopedLogSink scopedLog(vantorLog);
 
         settings->handleLoginResult(loginAs(kAlice, extraClaims));
+        // Published only once the keychain has stored the session.
+        QVERIFY(!settings->isLoggedIn());
 
-        QVERIFY(settings->isLoggedIn());
+        QTRY_VERIFY(settings->isLoggedIn());
         QCOMPARE(settings->isFirstTimeLogin(), !emailStoredBefore);
         QCOMPARE(settings->profileURL(), profileUrl);
         QCOMPARE(order.last(), QStringLiteral("isLoggedIn"));
@@ -302,13 +350,62 @@ private Q_SLOTS:
         settings->handleLoginResult(
             WebLoginResult::success({idToken, qs(kAlice.accessToken), QStringLiteral("Bearer"), 3600}));
 
+        flushKeychain();
         QCOMPARE(m_rig->console.lines(), QStringList{line});
         QVERIFY(m_rig->keychain.items().isEmpty());
         QVERIFY(!settings->isLoggedIn());
         QCOMPARE(loggedIn.count(), 0);
         QCOMPARE(reported.count(), 0);
-        QTest::qWait(50);
         QCOMPARE(registrations(), size_t(0));
+    }
+
+    void keychainRefusingTheSessionFailsTheLogin_data()
+    {
+        QTest::addColumn<QString>("refusedKey"); // empty: every write
+        QTest::newRow("every write refused") << QString();
+        QTest::newRow("access token refused") << QStringLiteral("accessToken");
+        QTest::newRow("picture address refused") << QStringLiteral("profileURL");
+    }
+
+    void keychainRefusingTheSessionFailsTheLogin()
+    {
+        QFETCH(QString, refusedKey);
+        m_rig->keychain.setRefusingWrites(true, refusedKey, QStringLiteral("collection is locked"));
+        const auto settings = makeSettings();
+        QSignalSpy failed(settings.get(), &UserSettings::loginFailed);
+        QSignalSpy loggedIn(settings.get(), &UserSettings::isLoggedInChanged);
+        QSignalSpy reported(settings.get(), &UserSettings::userLoggedIn);
+
+        settings->handleLoginResult(loginAs(kAlice));
+
+        QVERIFY(failed.wait());
+        QCOMPARE(failed.count(), 1);
+        const QString message = failed.at(0).at(0).toString();
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(settings->loginError(), message);
+        QCOMPARE(
+            m_rig->console.lines(),
+            QStringList{QStringLiteral("Login failed: the keychain did not store the session: collection is locked")});
+        // Nothing published, nothing registered, and no half session left for the next start.
+        QVERIFY(!settings->isLoggedIn());
+        QCOMPARE(settings->email(), QString());
+        QCOMPARE(loggedIn.count(), 0);
+        QCOMPARE(reported.count(), 0);
+        QVERIFY(!m_rig->api.hasAccessToken());
+        QCOMPARE(registrations(), size_t(0));
+        const QStringList left = m_rig->keychain.items().keys();
+        for (const QString& key :
+             {QStringLiteral("userEmail"), QStringLiteral("userId"), QStringLiteral("accessToken")}) {
+            QVERIFY2(!left.contains(key), qPrintable(key));
+        }
+
+        // Once the keychain stores again, the next login goes through and the message goes away.
+        m_rig->keychain.setRefusingWrites(false);
+        settings->handleLoginResult(loginAs(kAlice));
+        QVERIFY(settings->loginError().isEmpty());
+        QTRY_VERIFY(settings->isLoggedIn());
+        QCOMPARE(failed.count(), 1);
+        QTRY_COMPARE(m_rig->keychain.get(QStringLiteral("userStoredInDB")), QStringLiteral("true"));
     }
 
     void failedLoginChangesNothing()
@@ -376,6 +473,26 @@ private Q_SLOTS:
         QVERIFY(!m_rig->keychain.get(QStringLiteral("userStoredInDB")).has_value());
     }
 
+    // Restore, registration, sign-in, account deletion and sign-out: not one keychain call on the GUI thread.
+    void keychainIsNeverAskedOnTheGuiThread()
+    {
+        m_rig->signIn(kAlice);
+        m_rig->keychain.clearCallers();
+        const auto settings = makeSettings();
+        QVERIFY(settings->isLoggedIn());
+        QTRY_VERIFY(m_rig->keychain.items().contains(QStringLiteral("userStoredInDB")));
+        QVERIFY(!QCoro::waitFor(settings->deleteAccount()));
+        settings->logout();
+        QTRY_VERIFY(!m_rig->keychain.items().contains(QStringLiteral("userId")));
+        settings->handleLoginResult(loginAs(kBob));
+        QTRY_VERIFY(settings->isLoggedIn());
+        QTRY_VERIFY(m_rig->keychain.items().contains(QStringLiteral("userStoredInDB")));
+
+        const QList<QThread*> callers = m_rig->keychain.callers();
+        QVERIFY(!callers.isEmpty());
+        QVERIFY(!callers.contains(QThread::currentThread()));
+    }
+
     void logoutEndsTheLocalSession_data()
     {
         QTest::addColumn<bool>("clearingFails");
@@ -403,9 +520,10 @@ private Q_SLOTS:
 
         QCOMPARE(m_webLogin->clearSessionCount(), 1);
         QVERIFY(!settings->isLoggedIn());
+        QVERIFY(!m_rig->api.hasAccessToken());
         QCOMPARE(settings->email(), QString());
         QCOMPARE(settings->userId(), qs(kAlice.userId)); // kept in memory, as before
-        QCOMPARE(m_rig->keychain.items().keys(), QStringList{QStringLiteral("profileURL")});
+        QTRY_COMPARE(m_rig->keychain.items().keys(), QStringList{QStringLiteral("profileURL")});
         QCOMPARE(pendingIdentifiers(), QStringList{QStringLiteral("water_reminder")});
         QVERIFY(m_rig->appGroup->keys().isEmpty());
         // The answers stay with the account that owns them; the next account cannot take them over.

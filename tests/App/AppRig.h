@@ -18,6 +18,7 @@
 #include "FakeSocialSdk.h"
 #include "FakeTrackingAuthorization.h"
 #include "FakeWebLogin.h"
+#include "KeychainWorker.h"
 #include "MemoryKeyValueStore.h"
 #include "MemorySecureStore.h"
 #include "Presenter.h"
@@ -36,6 +37,7 @@ struct AppRig
     MemoryKeyValueStore defaults;
     MemoryKeyValueStore appGroup;
     MemorySecureStore secureStore;
+    KeychainWorker keychain{secureStore};
     CapturingConsole console;
     FakeClock clock;
     FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
@@ -78,6 +80,7 @@ struct AppRig
             defaults,
             &appGroup,
             secureStore,
+            keychain,
             console,
             clock,
             lifecycle,

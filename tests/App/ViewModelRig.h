@@ -30,7 +30,7 @@ struct ViewModelRig
     RecordingProductAnalytics analytics;
     RecordingHaptics haptics;
     FakeCloudStorage storage;
-    ApiSession api{bundle, keychain, console};
+    ApiSession api{bundle, console};
     MealStreamClient streams{api, console};
     UserInfoViewModel userInfo{{api, keychain, defaults, nullptr, console, clock, notifications, widgets, analytics}};
     FoodLogsViewModel foodLogs{{api, streams, storage, nullptr, console, clock, haptics, widgets, analytics}, userInfo};

@@ -38,7 +38,7 @@ struct Rig
     FakeSocialSdk social;
     RecordingProductAnalytics analytics;
     FakePushRegistration push;
-    ApiSession api{bundle, keychain, console};
+    ApiSession api{bundle, console};
     AppCallbacks callbacks{{api, defaults, console, social, analytics, &push}};
 
     Rig()
@@ -136,7 +136,7 @@ void TestAppCallbacks::deliveredTokenIsSavedAndReported()
 void TestAppCallbacks::signedInReportCarriesBearer()
 {
     Rig rig;
-    rig.keychain.set(QStringLiteral("accessToken"), QString::fromStdString(kAlice.accessToken));
+    rig.api.setAccessToken(QString::fromStdString(kAlice.accessToken));
     QVERIFY(rig.sendAndWait(QStringLiteral("00ff")));
     QVERIFY(rig.tokens->reports().at(0).signedIn);
 }

@@ -63,7 +63,7 @@ struct Rig
     CountingWidgetCenter widgets;
     RecordingProductAnalytics analytics;
     FakeCloudStorage storage;
-    ApiSession api{bundle, keychain, console};
+    ApiSession api{bundle, console};
     MealStreamClient streams{api, console};
     std::unique_ptr<SignedInShell> shell;
 
@@ -75,6 +75,7 @@ struct Rig
         keychain.set(QStringLiteral("userId"), qs(kAlice.userId));
         keychain.set(QStringLiteral("userEmail"), qs(kAlice.email));
         keychain.set(QStringLiteral("accessToken"), qs(kAlice.accessToken));
+        api.setAccessToken(qs(kAlice.accessToken));
         keychain.set(QStringLiteral("profileURL"), QStringLiteral("https://img.example.com/a.png"));
     }
 

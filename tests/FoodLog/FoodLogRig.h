@@ -97,7 +97,7 @@ struct Rig
     RecordingProductAnalytics analytics;
     RecordingHaptics haptics;
     FakeCloudStorage storage;
-    ApiSession api{bundle, keychain, console};
+    ApiSession api{bundle, console};
     MealStreamClient streams{api, console};
     UserInfoViewModel userInfo{{api, keychain, defaults, &appGroup, console, clock, notifications, widgets, analytics}};
     FoodLogsViewModel model{{api, streams, storage, &appGroup, console, clock, haptics, widgets, analytics}, userInfo};
@@ -108,6 +108,7 @@ struct Rig
         meals->setStreamPause(std::chrono::milliseconds(2));
         bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
         keychain.set(QStringLiteral("accessToken"), qs(kAlice.accessToken));
+        api.setAccessToken(qs(kAlice.accessToken));
         signIn();
     }
 

@@ -6,7 +6,6 @@
 #include "FakeAppBundle.h"
 #include "LoopbackPeer.h"
 #include "MealStreamRequest.h"
-#include "MemorySecureStore.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -69,7 +68,6 @@ private:
 
     std::unique_ptr<LoopbackPeer> m_peer;
     std::unique_ptr<FakeAppBundle> m_bundle;
-    std::unique_ptr<MemorySecureStore> m_secureStore;
     std::unique_ptr<CapturingConsole> m_console;
     std::unique_ptr<ApiSession> m_api;
     std::unique_ptr<MealStreamClient> m_client;
@@ -82,10 +80,9 @@ void TestMealStreamRequest::init()
     m_bundle = std::make_unique<FakeAppBundle>();
     m_bundle->set(QStringLiteral("API_URL"), m_peer->baseUrlString());
     m_bundle->set(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.2.3"));
-    m_secureStore = std::make_unique<MemorySecureStore>();
-    m_secureStore->set(QStringLiteral("accessToken"), QStringLiteral("token-1"));
     m_console = std::make_unique<CapturingConsole>();
-    m_api = std::make_unique<ApiSession>(*m_bundle, *m_secureStore, *m_console);
+    m_api = std::make_unique<ApiSession>(*m_bundle, *m_console);
+    m_api->setAccessToken(QStringLiteral("token-1"));
     m_client = std::make_unique<MealStreamClient>(*m_api, *m_console);
     m_client->setTimeout(5s);
 }
@@ -220,7 +217,7 @@ void TestMealStreamRequest::sendsTheRequestAsSpecified()
     QFETCH(bool, signedIn);
 
     if (!signedIn) {
-        m_secureStore->remove(QStringLiteral("accessToken"));
+        m_api->setAccessToken(std::nullopt);
     }
     m_peer->on(method.toStdString(), path.toStdString(), PeerReply::chunked(200, {{0ms, "{}\n"}}));
     const nlohmann::json body = {

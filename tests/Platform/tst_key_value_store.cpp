@@ -1,4 +1,5 @@
 #include "KeyValueStore.h"
+#include "MemoryKeyValueStore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +111,66 @@ private Q_SLOTS:
         QSignalSpy reopenedSpy(&reopened, &KeyValueStore::changed);
         reopened.setValue(u"flag"_s, u"false"_s);
         QCOMPARE(reopenedSpy.count(), 0);
+    }
+
+    void safeFromManyThreads_data()
+    {
+        QTest::addColumn<bool>("fileBacked");
+        QTest::newRow("settings file") << true;
+        QTest::newRow("memory") << false;
+    }
+
+    // As Vantor's counters and first-use marks are written when events are tracked from several threads at once.
+    void safeFromManyThreads()
+    {
+        QFETCH(bool, fileBacked);
+        std::unique_ptr<KeyValueStore> store;
+        if (fileBacked)
+            store = std::make_unique<SettingsKeyValueStore>(storePath());
+        else
+            store = std::make_unique<MemoryKeyValueStore>();
+        std::atomic<int> changes{0};
+        std::atomic<int> unreadable{0};
+        // Called on the writing thread; it reads the store, which would dead-lock if the signal came under the lock.
+        connect(
+            store.get(), &KeyValueStore::changed, store.get(),
+            [&](const QString& key) {
+                ++changes;
+                if (key.startsWith(u"thread") && !store->value(key).isValid())
+                    ++unreadable;
+            },
+            Qt::DirectConnection);
+
+        constexpr int kThreads = 4;
+        constexpr int kRounds = 40;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&store, t] {
+                const QString own = u"thread%1/count"_s.arg(t);
+                for (int round = 0; round < kRounds; ++round) {
+                    store->setValue(own, round);
+                    // A first-use mark that every thread writes: the first write is the only change.
+                    store->setValue(u"firstUse/scan"_s, true);
+                    store->contains(own);
+                    store->keys();
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+
+        for (int t = 0; t < kThreads; ++t) {
+            const QVariant count = store->value(u"thread%1/count"_s.arg(t));
+            QCOMPARE(count.metaType(), QMetaType::fromType<int>());
+            QCOMPARE(count.toInt(), kRounds - 1);
+        }
+        QCOMPARE(store->value(u"firstUse/scan"_s), QVariant(true));
+        QCOMPARE(changes.load(), kThreads * kRounds + 1);
+        QCOMPARE(unreadable.load(), 0);
+        if (fileBacked) {
+            SettingsKeyValueStore reopened(storePath());
+            QCOMPARE(reopened.keys().size(), kThreads + 1);
+        }
     }
 
     void removeSignalsOnlyWhenPresent()

@@ -7,6 +7,7 @@
 #include "FakeAppLifecycle.h"
 #include "FakeTrackingAuthorization.h"
 #include "LoopbackPeer.h"
+#include "KeychainWorker.h"
 #include "MemorySecureStore.h"
 #include "VTRConfigurationClient.h"
 #include "VTRCore.h"
@@ -44,7 +45,7 @@ public:
     VTRCoreTestHost(const VTRCoreTestHost&) = delete;
     VTRCoreTestHost& operator=(const VTRCoreTestHost&) = delete;
 
-    void install() { VTRCore::install({defaults, keychain, bundle, clock, lifecycle, authorization, network}); }
+    void install() { VTRCore::install({defaults, keychainWorker, bundle, clock, lifecycle, authorization, network}); }
 
     // The calls one service's adapter received, as "operation(first text argument)".
     QStringList callsOf(const QString& service) const
@@ -73,6 +74,7 @@ public:
     std::shared_ptr<CallJournal> journal = std::make_shared<CallJournal>();
     LoopbackPeer peer;
     MemorySecureStore keychain;
+    KeychainWorker keychainWorker{keychain};
     FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
     FakeTrackingAuthorization authorization;
     QNetworkAccessManager network;

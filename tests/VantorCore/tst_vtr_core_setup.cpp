@@ -8,6 +8,7 @@
 #include "VTRCounters.h"
 
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -383,6 +384,26 @@ private Q_SLOTS:
         const QStringList events = amplitude.mid(amplitude.indexOf(u"initialize"_s) + 3);
         QCOMPARE(events, (QStringList{u"track(onboarding_process)"_s, u"track(session_start)"_s,
                                       u"track(consent_response)"_s}));
+    }
+
+    // The device identifier lives in the keychain, which may keep a caller waiting: set-up and the became-active
+    // handler ask it on the host's keychain thread, never on the main thread.
+    void asksTheKeychainOffTheMainThread()
+    {
+        VTRCoreTestHost host;
+        host.lifecycle.setState(AppLifecycle::State::Inactive);
+        host.keychain.clearCallers();
+        host.install();
+        VTRCore::setup(VTRCoreConfiguration());
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        host.lifecycle.setState(AppLifecycle::State::Active);
+        const QString start = u"start("_s + deviceIdOf(host) + u")"_s;
+        QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"AppsFlyer"_s).count(start), 2, 2000);
+
+        const QList<QThread*> callers = host.keychain.callers();
+        QVERIFY(!callers.isEmpty());
+        QVERIFY(!callers.contains(QThread::currentThread()));
+        QCOMPARE(host.keychain.items().size(), 1);
     }
 
     void startsAppsFlyerOnEveryActivation()

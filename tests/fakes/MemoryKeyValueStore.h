@@ -4,7 +4,9 @@
 
 #include <QVariantMap>
 
-// A KeyValueStore held in memory, with the same change rules as the file-backed one.
+#include <mutex>
+
+// A KeyValueStore held in memory, with the same change rules and the same thread safety as the file-backed one.
 class MemoryKeyValueStore final : public KeyValueStore
 {
     Q_OBJECT
@@ -14,13 +16,23 @@ public:
 
     QVariant value(const QString& key, const QVariant& defaultValue = {}) const override
     {
+        std::lock_guard lock(m_mutex);
         return m_values.value(key, defaultValue);
     }
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
-    bool contains(const QString& key) const override { return m_values.contains(key); }
-    QStringList keys() const override { return m_values.keys(); }
+    bool contains(const QString& key) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_values.contains(key);
+    }
+    QStringList keys() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_values.keys();
+    }
 
 private:
+    mutable std::mutex m_mutex;
     QVariantMap m_values;
 };
