@@ -77,6 +77,21 @@ Rectangle {
         }
     }
 
+    // Why the last sign-in could not be kept; a later sign-in that is kept clears it.
+    Text {
+        objectName: "loginError"
+        anchors.bottom: button.top
+        anchors.bottomMargin: 8
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 2 * Theme.screenPadding
+        visible: text.length > 0
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: login.navigation.userSettings.loginError
+        font.pixelSize: Theme.footnoteSize
+        color: Theme.errorRed
+    }
+
     CustomGradientButton {
         id: button
 

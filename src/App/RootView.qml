@@ -2,18 +2,20 @@ import QtQuick
 import Platewise.App
 import Platewise.Onboarding.Flow
 
-// The loading screen until the splash start-up has run; then onboarding until it is completed; then the login
-// screen, or while signed in the signed-in shell with its tabs.
+// The loading screen until the splash start-up has run and the session is restored from the keychain; then
+// onboarding until it is completed; then the login screen, or while signed in the signed-in shell with its tabs.
 Item {
     id: root
 
     required property RootNavigation navigation
     readonly property bool splashDone: navigation.splash.hasCompletedInitialization
                                        || navigation.splash.readyToOpenApp
+    // The keychain answers on its own thread; until it has, the login screen would show to a signed-in person.
+    readonly property bool launchDone: splashDone && navigation.userSettings.isRestored
 
     Loader {
         anchors.fill: parent
-        sourceComponent: !root.splashDone ? loading
+        sourceComponent: !root.launchDone ? loading
                          : !root.navigation.onboardingCompleted ? onboarding
                          : root.navigation.shell ? signedIn : login
     }

@@ -18,6 +18,8 @@ QtObject {
     // The empty part of a thin progress line.
     readonly property color lineTrack: "#F1F1F1"
     readonly property color streakRed: "#F42160"
+    // A failure the person must read, such as a sign-in that could not be kept.
+    readonly property color errorRed: "#FF3B30"
     // The ring's track and an empty day circle of the streak sheet.
     readonly property color streakTrack: "#F9F9FA"
     readonly property color secondaryText: "#8E8E8E"

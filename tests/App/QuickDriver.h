@@ -36,6 +36,20 @@ inline QQuickItem* find(QQuickWindow& window, const QString& objectName)
     return findVisible(top, objectName);
 }
 
+// The item of that name anywhere in the window, shown or hidden.
+inline QQuickItem* findAny(QQuickWindow& window, const QString& objectName)
+{
+    QList<QQuickItem*> pending{window.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == objectName) {
+            return item;
+        }
+        pending << item->childItems();
+    }
+    return nullptr;
+}
+
 inline void click(QQuickWindow& window, QQuickItem* item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

@@ -14,6 +14,7 @@
 
 #include "PlatewiseQmlPlugins.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -59,7 +60,9 @@ class TestSignInWalk : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { AppWindow::configureAppearance(); }
     void fromLoadingScreenToEachAddScreen();
+    void keychainRefusingTheSessionKeepsTheLoginScreenWithItsReason();
 };
 
 void TestSignInWalk::fromLoadingScreenToEachAddScreen()
@@ -67,7 +70,6 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*qml.*")));
     WalkRig rig;
     AppComposition& app = rig.build();
-    AppWindow::configureAppearance();
     QQmlApplicationEngine engine;
     QVERIFY(AppWindow::load(engine, app.services()));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
@@ -148,6 +150,43 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
         QVERIFY(!foodLogs.addingFood() && !foodLogs.addingFoodTextInput() && !foodLogs.addingFoodSaved());
     }
     QCOMPARE(QString::fromStdString(rig.backend.peer().describeUnexpected()), QString());
+}
+
+void TestSignInWalk::keychainRefusingTheSessionKeepsTheLoginScreenWithItsReason()
+{
+    WalkRig rig;
+    rig.defaults.setValue(QStringLiteral("isOnboardingCompleted"), true);
+    rig.secureStore.setRefusingWrites(true);
+    AppComposition& app = rig.build();
+    QQmlApplicationEngine engine;
+    QVERIFY(AppWindow::load(engine, app.services()));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    rig.clock.advance(std::chrono::milliseconds(100));
+    QTRY_VERIFY(find(*window, QStringLiteral("login")));
+    QPointer<QQuickItem> reason = QuickDriver::findAny(*window, QStringLiteral("loginError"));
+    QVERIFY(reason);
+    QVERIFY(!reason->isVisible());
+
+    click(*window, find(*window, QStringLiteral("logInButton")));
+    const QString idToken = FakeWebLogin::makeIdToken({{QStringLiteral("sub"), QString::fromStdString(kAnn.userId)},
+                                                       {QStringLiteral("email"), QString::fromStdString(kAnn.email)}});
+    QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
+
+    // Nobody is signed in and the screen says why, until a later sign-in is kept.
+    QTRY_VERIFY(reason->isVisible());
+    QVERIFY(!reason->property("text").toString().isEmpty());
+    QCOMPARE(reason->property("text").toString(), app.services().userSettings.loginError());
+    QVERIFY(!app.services().userSettings.isLoggedIn());
+    QVERIFY(find(*window, QStringLiteral("login")));
+    QVERIFY(!find(*window, QStringLiteral("signedInShell")));
+
+    rig.secureStore.setRefusingWrites(false);
+    click(*window, find(*window, QStringLiteral("logInButton")));
+    QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
+    QTRY_VERIFY(find(*window, QStringLiteral("signedInShell")));
+    QVERIFY(app.services().userSettings.loginError().isEmpty());
 }
 
 QTEST_MAIN(TestSignInWalk)
