@@ -38,8 +38,8 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
     m_userSettings = std::make_unique<UserSettings>(UserSettings::Services{
         p.keychain, p.defaults, p.appGroup, *m_apiSession, p.console, net.webLogin, *m_notifications});
 
-    VTRCore::install(VTRCoreEnvironment{p.defaults, p.keychain, p.bundle, p.clock, p.lifecycle,
-                                        p.trackingAuthorization, network});
+    VTRCore::install(
+        VTRCoreEnvironment{p.defaults, p.keychain, p.bundle, p.clock, p.lifecycle, p.trackingAuthorization, network});
     m_delegate =
         std::make_shared<AppDelegate>(AppDelegate::Services{p.bundle, p.console, p.socialSdk, net.backendServices});
     AppDelegate::didFinishLaunching(m_delegate, std::nullopt, m_callbacks);

@@ -11,10 +11,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
-SplashViewModel::SplashViewModel(Services services, QObject* parent)
-    : QObject(parent), m_services(std::move(services))
-{
-}
+SplashViewModel::SplashViewModel(Services services, QObject* parent) : QObject(parent), m_services(std::move(services))
+{}
 
 void SplashViewModel::onAppear()
 {

@@ -33,8 +33,7 @@ class SplashViewModel : public QObject
     // Set on the path without a window, after the switches.
     Q_PROPERTY(bool readyToOpenApp READ readyToOpenApp NOTIFY readyToOpenAppChanged)
     // Set on the normal path once the age check has returned, just before the switches.
-    Q_PROPERTY(bool hasCompletedInitialization READ hasCompletedInitialization NOTIFY
-                   hasCompletedInitializationChanged)
+    Q_PROPERTY(bool hasCompletedInitialization READ hasCompletedInitialization NOTIFY hasCompletedInitializationChanged)
     // The age-range manager, whose testing label a test build shows over the window.
     Q_PROPERTY(DeclaredAgeRangeManager* ageRange READ ageRange CONSTANT)
 

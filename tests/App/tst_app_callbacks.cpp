@@ -189,7 +189,8 @@ void TestAppCallbacks::withoutUsableUrlOnlySaves_data()
     QTest::addColumn<QVariant>("apiUrl");
     QTest::addColumn<QString>("line");
     QTest::newRow("missing") << QVariant() << QStringLiteral("API_URL is not set in the scheme environment variables");
-    QTest::newRow("not text") << QVariant(42) << QStringLiteral("API_URL is not set in the scheme environment variables");
+    QTest::newRow("not text") << QVariant(42)
+                              << QStringLiteral("API_URL is not set in the scheme environment variables");
     QTest::newRow("no host") << QVariant(QStringLiteral("not a url")) << QStringLiteral("Invalid URL");
 }
 
@@ -316,8 +317,8 @@ void TestAppCallbacks::deepLinkFromAnotherThread()
 {
     Rig rig;
     QThread* thread = QThread::create([&rig] {
-        rig.callbacks.didReceiveDynamicLink(std::make_shared<VTRDynamicLinkParams>(
-            QStringLiteral("x"), std::nullopt, false, std::nullopt, QVariantMap{}));
+        rig.callbacks.didReceiveDynamicLink(std::make_shared<VTRDynamicLinkParams>(QStringLiteral("x"), std::nullopt,
+                                                                                   false, std::nullopt, QVariantMap{}));
     });
     thread->start();
     QVERIFY(thread->wait(5000));

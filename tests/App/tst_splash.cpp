@@ -172,8 +172,8 @@ void TestSplash::runsOncePerProcess()
     QCOMPARE(rig.ageRange.eligibilityQueries(), 1);
     QCOMPARE(rig.switchCalls(), Rig::switches(true));
     QCOMPARE(rig.analytics.setUps().size(), 1);
-    QCOMPARE(rig.console.lines().count(QStringLiteral("[SplashViewModel] checkAgeVerificationAndInitializeSDKs called")),
-             1);
+    QCOMPARE(
+        rig.console.lines().count(QStringLiteral("[SplashViewModel] checkAgeVerificationAndInitializeSDKs called")), 1);
 }
 
 void TestSplash::adultWithoutKeyGetsNoSetUp()

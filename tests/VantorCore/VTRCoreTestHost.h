@@ -6,8 +6,8 @@
 
 #include "FakeAppLifecycle.h"
 #include "FakeTrackingAuthorization.h"
-#include "LoopbackPeer.h"
 #include "KeychainWorker.h"
+#include "LoopbackPeer.h"
 #include "MemorySecureStore.h"
 #include "VTRConfigurationClient.h"
 #include "VTRCore.h"

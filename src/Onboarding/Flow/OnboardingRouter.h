@@ -1,10 +1,10 @@
 #pragma once
 
-#include "UserOnboarding.h"
 #include "OnboardingScreens.h"
 #include "PlanCalculatingModel.h"
 #include "PlanReadyModel.h"
 #include "StandIns.h"
+#include "UserOnboarding.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UserOnboarding.h"
 #include "OnboardingScreens.h"
+#include "UserOnboarding.h"
 
 #include <QDate>
 #include <QList>
