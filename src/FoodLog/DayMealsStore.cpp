@@ -33,9 +33,9 @@ QString describeMeal(const Meal& meal)
 
 } // namespace
 
-DayMealsStore::DayMealsStore(const Services& services, QObject* parent)
-    : QObject(parent), m_api(services.api), m_userInfo(services.userInfo), m_console(services.console),
-      m_clock(services.clock), m_widgets(services.widgets), m_model(new MealListModel(this))
+DayMealsStore::DayMealsStore(const FoodLogServices& services, UserInfoViewModel& userInfo, QObject* parent)
+    : QObject(parent), m_api(services.api), m_userInfo(userInfo), m_console(services.console), m_clock(services.clock),
+      m_widgets(services.widgets), m_model(new MealListModel(this))
 {}
 
 const QList<Meal>& DayMealsStore::meals() const

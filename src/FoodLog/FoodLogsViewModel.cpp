@@ -52,14 +52,10 @@ QString FoodLogsViewModel::uploadFailureText()
 }
 
 FoodLogsViewModel::FoodLogsViewModel(const Services& services, UserInfoViewModel& userInfo, QObject* parent)
-    : QObject(parent), m_flags(new AddFoodFlags(this)),
-      m_day(new DayMealsStore({services.api, userInfo, services.console, services.clock, services.widgets}, this)),
-      m_runner(
-          new MealLogRunner({services.streams, services.storage, services.appGroup, services.console, services.clock,
-                             services.haptics, services.widgets, services.analytics, userInfo, *m_day, *m_flags},
-                            this)),
-      m_saved(new SavedMealsStore({services.api, userInfo, services.console, *m_flags, *m_runner}, this)),
-      m_edits(new MealEdits(services.api, *m_day, services.console, services.widgets, this))
+    : QObject(parent), m_flags(new AddFoodFlags(this)), m_day(new DayMealsStore(services, userInfo, this)),
+      m_runner(new MealLogRunner(services, userInfo, *m_day, *m_flags, this)),
+      m_saved(new SavedMealsStore(services, userInfo, *m_flags, *m_runner, this)),
+      m_edits(new MealEdits(services, *m_day, this))
 {
     forwardSignals();
     // The meal card whose add-to-meal reply is awaited shows its loading state through the meals list.

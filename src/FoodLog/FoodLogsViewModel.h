@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FoodLogRecords.h"
+#include "FoodLogServices.h"
 #include "MealEdits.h"
 #include "MealListModel.h"
 #include "SavedMealListModel.h"
@@ -18,19 +19,10 @@
 #include <optional>
 
 class AddFoodFlags;
-class ApiSession;
-class Clock;
-class CloudStorage;
-class Console;
 class DayMealsStore;
-class Haptics;
-class KeyValueStore;
 class MealLogRunner;
-class MealStreamClient;
-class ProductAnalyticsClient;
 class SavedMealsStore;
 class UserInfoViewModel;
-class WidgetCenter;
 
 // Everything the app knows about food for the signed-in person, as the one object the screens and the shell are
 // given: the meals of the day the dashboard shows, the saved meals, the state of an add-food action under way, and
@@ -72,18 +64,7 @@ class FoodLogsViewModel : public QObject
                    pendingRatingPromptChanged)
 
 public:
-    struct Services
-    {
-        ApiSession& api;           // the day fetch, the edits and deletions, the saved-meal calls
-        MealStreamClient& streams; // the streamed logging requests
-        CloudStorage& storage;     // meal photos
-        KeyValueStore* appGroup;   // the widgets' store ("user_uuid" for the error event); may be null
-        Console& console;
-        Clock& clock;
-        Haptics& haptics;
-        WidgetCenter& widgets;
-        ProductAnalyticsClient& analytics;
-    };
+    using Services = FoodLogServices;
 
     // The text the banner shows for any failed photo upload.
     static QString uploadFailureText();

@@ -45,22 +45,11 @@ SavedMeal savedMeal(const QString& group)
 
 } // namespace
 
-class FoodLogEditsTest : public QObject
+class FoodLogEditsTest : public RigTest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Rig> m_rig;
-
 private Q_SLOTS:
-    void init() { m_rig = std::make_unique<Rig>(); }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     // ---- Food update ----
 
     void foodUpdateReply_data()
