@@ -17,6 +17,19 @@ QString transportFailureText(const ApiReply& reply)
                                      : QStringLiteral("Error making request: ") + reply.errorText;
 }
 
+bool fetchSucceeded(Console& console, const ApiReply& reply)
+{
+    if (!reply.isHttp()) {
+        console.print(QStringLiteral("Fetch meals failed: ") + reply.errorText);
+        return false;
+    }
+    if (!reply.succeeded(SuccessRule::Any2xx)) {
+        console.print(QStringLiteral("Fetch meals failed: HTTP ") + QString::number(*reply.status));
+        return false;
+    }
+    return true;
+}
+
 QCoro::Task<bool> deleteGroup(ApiSession& api, Console& console, QString path, QString groupId)
 {
     const std::optional<QUrl> url = api.endpoint(urlLines(), path);

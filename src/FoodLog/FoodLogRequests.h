@@ -20,6 +20,9 @@ UrlErrorLines urlLines();
 // The console line for a request that got no HTTP reply.
 QString transportFailureText(const ApiReply& reply);
 
+// Whether a fetch of meals or saved meals got a 2xx reply; prints the failure when it did not.
+bool fetchSucceeded(Console& console, const ApiReply& reply);
+
 // DELETE `path` with {"group_id"}, printing what happened; true once any 2xx confirmed the deletion.
 QCoro::Task<bool> deleteGroup(ApiSession& api, Console& console, QString path, QString groupId);
 

@@ -42,12 +42,7 @@ QCoro::Task<> SavedMealsStore::fetch()
         co_return;
     }
     const ApiReply reply = co_await m_api.get(*url);
-    if (!reply.isHttp()) {
-        console.print(QStringLiteral("Fetch meals failed: ") + reply.errorText);
-        co_return;
-    }
-    if (!reply.succeeded(SuccessRule::Any2xx)) {
-        console.print(QStringLiteral("Fetch meals failed: HTTP ") + QString::number(*reply.status));
+    if (!FoodLogRequests::fetchSucceeded(console, reply)) {
         co_return;
     }
     const std::optional<QString> text = Utf8::decode(reply.body);

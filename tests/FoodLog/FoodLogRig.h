@@ -214,6 +214,19 @@ protected:
         return list;
     }
 
+    // What a table row does to the meals list while a reply is on its way: "drop A" and "drop B" remove the first or
+    // the second meal; anything else leaves the list as it is.
+    void changeMealsMeanwhile(const QString& change)
+    {
+        QList<Meal> meals = m_rig->model.meals();
+        if (change == QLatin1String("drop A")) {
+            meals.removeAt(0);
+        } else if (change == QLatin1String("drop B")) {
+            meals.removeAt(1);
+        }
+        m_rig->model.setMeals(meals);
+    }
+
 private Q_SLOTS:
     void init() { m_rig = std::make_unique<Rig>(); }
 

@@ -147,13 +147,7 @@ private Q_SLOTS:
         QVERIFY2(body == json({{"user_uuid", kAlice.uuid}, {"input_text", "apple"}, {"group_id", "B"}}),
                  body.dump().c_str());
 
-        QList<Meal> meals = model.meals();
-        if (change == u"drop A") {
-            meals.removeAt(0);
-        } else if (change == u"drop B") {
-            meals.removeAt(1);
-        }
-        model.setMeals(meals);
+        changeMealsMeanwhile(change);
         waitForLogs();
 
         QCOMPARE(groups(), after);
