@@ -105,8 +105,9 @@ public:
     QCoro::Task<> fetchMeals(QDateTime date);
     std::optional<QString> logDateForNewMeal() const;
 
-    // ---- Logging, each new-meal form appending a loading placeholder at once (MealLogRunner::logText, logPhoto,
-    // logBarcode; SavedMealsStore::log) ----
+    // ---- Logging ----
+    // Each new-meal form appends a loading placeholder at once. What each log sends: MealLogRunner::logText,
+    // logPhoto and logBarcode, and SavedMealsStore::log.
     Q_INVOKABLE void logTextMeal(const QString& text);
     Q_INVOKABLE void logPhotoMeal(const QImage& image);
     Q_INVOKABLE void logBarcodeMeal(const QImage& image, const QString& barcode);
