@@ -9,6 +9,7 @@
 // see it: which sheet is open, which existing meal the next log goes into, which meal card waits for a reply, the
 // capture mode, the last logging error and whether the next log asks for the rating prompt. Plain values: each
 // setter stores and notifies, and returns early when nothing changes; the rules that set them live with the logs.
+// FoodLogsViewModel is one, and publishes these values under the same names.
 class AddFoodFlags : public QObject
 {
     Q_OBJECT

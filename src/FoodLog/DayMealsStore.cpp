@@ -3,6 +3,7 @@
 #include "ApiSession.h"
 #include "Clock.h"
 #include "Console.h"
+#include "FoodLogRequests.h"
 #include "MealListModel.h"
 #include "UserInfoViewModel.h"
 #include "WidgetCenter.h"
@@ -33,9 +34,9 @@ QString describeMeal(const Meal& meal)
 
 } // namespace
 
-DayMealsStore::DayMealsStore(const Services& services, QObject* parent)
-    : QObject(parent), m_api(services.api), m_userInfo(services.userInfo), m_console(services.console),
-      m_clock(services.clock), m_widgets(services.widgets), m_model(new MealListModel(this))
+DayMealsStore::DayMealsStore(const FoodLogServices& services, UserInfoViewModel& userInfo, QObject* parent)
+    : QObject(parent), m_api(services.api), m_userInfo(userInfo), m_console(services.console), m_clock(services.clock),
+      m_widgets(services.widgets), m_model(new MealListModel(this))
 {}
 
 const QList<Meal>& DayMealsStore::meals() const
@@ -61,7 +62,7 @@ QCoro::Task<> DayMealsStore::fetch(QDateTime date)
         console.print(QStringLiteral("Fetch meals skipped: nobody is signed in"));
         co_return;
     }
-    const UrlErrorLines lines{ApiSession::missingKeySchemeLine(), ApiSession::invalidUrlLine()};
+    const UrlErrorLines lines = FoodLogRequests::urlLines();
     if (!m_api.baseUrl(lines)) {
         co_return;
     }
@@ -83,12 +84,7 @@ QCoro::Task<> DayMealsStore::fetch(QDateTime date)
     if (!self) {
         co_return;
     }
-    if (!reply.isHttp()) {
-        console.print(QStringLiteral("Fetch meals failed: ") + reply.errorText);
-        co_return;
-    }
-    if (!reply.succeeded(SuccessRule::Any2xx)) {
-        console.print(QStringLiteral("Fetch meals failed: HTTP ") + QString::number(*reply.status));
+    if (!FoodLogRequests::fetchSucceeded(console, reply)) {
         co_return;
     }
     Decoded<FoodLogResponse> decoded = FoodLogResponse::parse(reply.body);

@@ -2,6 +2,7 @@
 
 #include "FoodLogDates.h"
 #include "FoodLogRecords.h"
+#include "FoodLogServices.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -11,12 +12,8 @@
 
 #include <optional>
 
-class ApiSession;
-class Clock;
-class Console;
 class MealListModel;
 class UserInfoViewModel;
-class WidgetCenter;
 
 // The meals of the day the dashboard shows, for the signed-in person: the fetch of one local calendar day, the day
 // picked on the dashboard, and the rules that place a logged meal in that list. The rows live in a MealListModel;
@@ -26,16 +23,8 @@ class DayMealsStore : public QObject
     Q_OBJECT
 
 public:
-    struct Services
-    {
-        ApiSession& api;
-        UserInfoViewModel& userInfo; // who is signed in
-        Console& console;
-        Clock& clock;
-        WidgetCenter& widgets;
-    };
-
-    explicit DayMealsStore(const Services& services, QObject* parent = nullptr);
+    // userInfo tells who is signed in.
+    DayMealsStore(const FoodLogServices& services, UserInfoViewModel& userInfo, QObject* parent = nullptr);
 
     MealListModel* model() const { return m_model; }
     const QList<Meal>& meals() const;

@@ -1,7 +1,5 @@
 #include "FoodListModel.h"
 
-#include "RowEdits.h"
-
 namespace {
 
 template <typename T> QVariant optionalValue(const std::optional<T>& value)
@@ -11,45 +9,21 @@ template <typename T> QVariant optionalValue(const std::optional<T>& value)
 
 } // namespace
 
-FoodListModel::FoodListModel(QObject* parent) : QAbstractListModel(parent) {}
+FoodListModel::FoodListModel(QObject* parent) : RecordListModel(parent) {}
 
 void FoodListModel::setFoods(const QList<FoodLog>& foods)
 {
-    const auto edits = RowEdits::plan(m_foods, foods, [](const FoodLog& food) { return food.id; });
-    if (!edits) {
-        beginResetModel();
-        m_foods = foods;
-        endResetModel();
-        return;
-    }
-    for (const RowEdits::Edit& edit : *edits) {
-        switch (edit.kind) {
-        case RowEdits::Edit::Kind::Remove:
-            beginRemoveRows(QModelIndex(), edit.row, edit.row);
-            m_foods.removeAt(edit.row);
-            endRemoveRows();
-            break;
-        case RowEdits::Edit::Kind::Insert:
-            beginInsertRows(QModelIndex(), edit.row, edit.row);
-            m_foods.insert(edit.row, foods[edit.from]);
-            endInsertRows();
-            break;
-        case RowEdits::Edit::Kind::Change:
-            m_foods[edit.row] = foods[edit.from];
-            Q_EMIT dataChanged(index(edit.row), index(edit.row));
-            break;
-        }
-    }
+    replaceRows(m_foods, foods, [](const FoodLog& food) { return food.id; });
 }
 
 int FoodListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_foods.size());
+    return rowsUnder(parent, m_foods.size());
 }
 
 QVariant FoodListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    if (!isRow(index)) {
         return {};
     }
     const FoodLog& food = m_foods[index.row()];

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FoodLogRecords.h"
+#include "RecordListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
@@ -10,7 +10,7 @@
 // a food added or removed is one inserted or removed row, an edited food one changed row. Ids are given as
 // decimal text (`foodId`) and as a 64-bit integer (`foodIdValue`), never as a JavaScript number, which would drop
 // digits beyond 2^53. An absent optional value reads as an invalid QVariant (undefined in QML).
-class FoodListModel : public QAbstractListModel
+class FoodListModel : public RecordListModel
 {
     Q_OBJECT
     QML_ELEMENT

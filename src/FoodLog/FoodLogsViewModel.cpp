@@ -52,19 +52,15 @@ QString FoodLogsViewModel::uploadFailureText()
 }
 
 FoodLogsViewModel::FoodLogsViewModel(const Services& services, UserInfoViewModel& userInfo, QObject* parent)
-    : QObject(parent), m_flags(new AddFoodFlags(this)),
-      m_day(new DayMealsStore({services.api, userInfo, services.console, services.clock, services.widgets}, this)),
-      m_runner(
-          new MealLogRunner({services.streams, services.storage, services.appGroup, services.console, services.clock,
-                             services.haptics, services.widgets, services.analytics, userInfo, *m_day, *m_flags},
-                            this)),
-      m_saved(new SavedMealsStore({services.api, userInfo, services.console, *m_flags, *m_runner}, this)),
-      m_edits(new MealEdits(services.api, *m_day, services.console, services.widgets, this))
+    : AddFoodFlags(parent), m_day(new DayMealsStore(services, userInfo, this)),
+      m_runner(new MealLogRunner(services, userInfo, *m_day, *this, this)),
+      m_saved(new SavedMealsStore(services, userInfo, *this, *m_runner, this)),
+      m_edits(new MealEdits(services, *m_day, this))
 {
     forwardSignals();
     // The meal card whose add-to-meal reply is awaited shows its loading state through the meals list.
-    connect(m_flags, &AddFoodFlags::loadingFoodMealIndexChanged, this,
-            [this] { m_day->model()->setBusyRow(m_flags->loadingFoodMealIndex()); });
+    connect(this, &AddFoodFlags::loadingFoodMealIndexChanged, this,
+            [this] { m_day->model()->setBusyRow(loadingFoodMealIndex()); });
 }
 
 FoodLogsViewModel::~FoodLogsViewModel()
@@ -79,17 +75,6 @@ void FoodLogsViewModel::forwardSignals()
     connectRowChanges(m_saved->model(), this, [this] { Q_EMIT savedMealsChanged(); });
     connect(m_day, &DayMealsStore::selectedDateChanged, this, &FoodLogsViewModel::selectedDateChanged);
     connect(m_runner, &MealLogRunner::ratingPromptRequested, this, &FoodLogsViewModel::ratingPromptRequested);
-    connect(m_flags, &AddFoodFlags::expandedPlusButtonChanged, this, &FoodLogsViewModel::expandedPlusButtonChanged);
-    connect(m_flags, &AddFoodFlags::addingFoodChanged, this, &FoodLogsViewModel::addingFoodChanged);
-    connect(m_flags, &AddFoodFlags::addingFoodTextInputChanged, this, &FoodLogsViewModel::addingFoodTextInputChanged);
-    connect(m_flags, &AddFoodFlags::addingFoodSavedChanged, this, &FoodLogsViewModel::addingFoodSavedChanged);
-    connect(m_flags, &AddFoodFlags::addingFoodMealGroupChanged, this, &FoodLogsViewModel::addingFoodMealGroupChanged);
-    connect(m_flags, &AddFoodFlags::addingFoodMealIndexChanged, this, &FoodLogsViewModel::addingFoodMealIndexChanged);
-    connect(m_flags, &AddFoodFlags::loadingFoodMealIndexChanged, this, &FoodLogsViewModel::loadingFoodMealIndexChanged);
-    connect(m_flags, &AddFoodFlags::selectedViewChanged, this, &FoodLogsViewModel::selectedViewChanged);
-    connect(m_flags, &AddFoodFlags::errorChanged, this, &FoodLogsViewModel::errorChanged);
-    connect(m_flags, &AddFoodFlags::errorMessageChanged, this, &FoodLogsViewModel::errorMessageChanged);
-    connect(m_flags, &AddFoodFlags::pendingRatingPromptChanged, this, &FoodLogsViewModel::pendingRatingPromptChanged);
 }
 
 // ---- The lists ----
@@ -126,86 +111,6 @@ void FoodLogsViewModel::setSavedMeals(const QList<SavedMeal>& savedMeals)
 
 // ---- Published state ----
 
-bool FoodLogsViewModel::expandedPlusButton() const
-{
-    return m_flags->expandedPlusButton();
-}
-void FoodLogsViewModel::setExpandedPlusButton(bool expanded)
-{
-    m_flags->setExpandedPlusButton(expanded);
-}
-bool FoodLogsViewModel::addingFood() const
-{
-    return m_flags->addingFood();
-}
-void FoodLogsViewModel::setAddingFood(bool adding)
-{
-    m_flags->setAddingFood(adding);
-}
-bool FoodLogsViewModel::addingFoodTextInput() const
-{
-    return m_flags->addingFoodTextInput();
-}
-void FoodLogsViewModel::setAddingFoodTextInput(bool adding)
-{
-    m_flags->setAddingFoodTextInput(adding);
-}
-bool FoodLogsViewModel::addingFoodSaved() const
-{
-    return m_flags->addingFoodSaved();
-}
-void FoodLogsViewModel::setAddingFoodSaved(bool adding)
-{
-    m_flags->setAddingFoodSaved(adding);
-}
-const std::optional<QString>& FoodLogsViewModel::addingFoodMealGroup() const
-{
-    return m_flags->addingFoodMealGroup();
-}
-void FoodLogsViewModel::setAddingFoodMealGroup(const std::optional<QString>& groupId)
-{
-    m_flags->setAddingFoodMealGroup(groupId);
-}
-std::optional<int> FoodLogsViewModel::addingFoodMealIndex() const
-{
-    return m_flags->addingFoodMealIndex();
-}
-void FoodLogsViewModel::setAddingFoodMealIndex(std::optional<int> index)
-{
-    m_flags->setAddingFoodMealIndex(index);
-}
-std::optional<int> FoodLogsViewModel::loadingFoodMealIndex() const
-{
-    return m_flags->loadingFoodMealIndex();
-}
-void FoodLogsViewModel::setLoadingFoodMealIndex(std::optional<int> index)
-{
-    m_flags->setLoadingFoodMealIndex(index);
-}
-int FoodLogsViewModel::selectedView() const
-{
-    return m_flags->selectedView();
-}
-void FoodLogsViewModel::setSelectedView(int view)
-{
-    m_flags->setSelectedView(view);
-}
-bool FoodLogsViewModel::error() const
-{
-    return m_flags->error();
-}
-void FoodLogsViewModel::setError(bool error)
-{
-    m_flags->setError(error);
-}
-const std::optional<QString>& FoodLogsViewModel::errorMessage() const
-{
-    return m_flags->errorMessage();
-}
-void FoodLogsViewModel::setErrorMessage(const std::optional<QString>& message)
-{
-    m_flags->setErrorMessage(message);
-}
 const std::optional<QDateTime>& FoodLogsViewModel::selectedDate() const
 {
     return m_day->selectedDate();
@@ -213,14 +118,6 @@ const std::optional<QDateTime>& FoodLogsViewModel::selectedDate() const
 void FoodLogsViewModel::setSelectedDate(const std::optional<QDateTime>& date)
 {
     m_day->setSelectedDate(date);
-}
-bool FoodLogsViewModel::pendingRatingPrompt() const
-{
-    return m_flags->pendingRatingPrompt();
-}
-void FoodLogsViewModel::setPendingRatingPrompt(bool pending)
-{
-    m_flags->setPendingRatingPrompt(pending);
 }
 
 QVariant FoodLogsViewModel::addingFoodMealGroupValue() const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AddFoodFlags.h"
 #include "FoodLogRecords.h"
+#include "FoodLogServices.h"
 #include "MealEdits.h"
 #include "MealListModel.h"
 #include "SavedMealListModel.h"
@@ -17,20 +19,10 @@
 
 #include <optional>
 
-class AddFoodFlags;
-class ApiSession;
-class Clock;
-class CloudStorage;
-class Console;
 class DayMealsStore;
-class Haptics;
-class KeyValueStore;
 class MealLogRunner;
-class MealStreamClient;
-class ProductAnalyticsClient;
 class SavedMealsStore;
 class UserInfoViewModel;
-class WidgetCenter;
 
 // Everything the app knows about food for the signed-in person, as the one object the screens and the shell are
 // given: the meals of the day the dashboard shows, the saved meals, the state of an add-food action under way, and
@@ -39,9 +31,10 @@ class WidgetCenter;
 // operations act for whoever is signed in (UserInfoViewModel::currentUserUUID), and send nothing when nobody is.
 //
 // The work is done by parts with one job each: the day's meals (DayMealsStore), the logs (MealLogRunner), the saved
-// meals (SavedMealsStore), the edits and deletions (MealEdits) and the add-food flags (AddFoodFlags). This class
-// builds them, wires them together and publishes their state under one set of names.
-class FoodLogsViewModel : public QObject
+// meals (SavedMealsStore) and the edits and deletions (MealEdits). This class builds them, wires them together and
+// publishes their state under one set of names; the add-food flags it publishes are its own (AddFoodFlags), which
+// the parts are handed.
+class FoodLogsViewModel : public AddFoodFlags
 {
     Q_OBJECT
     QML_ELEMENT
@@ -72,18 +65,7 @@ class FoodLogsViewModel : public QObject
                    pendingRatingPromptChanged)
 
 public:
-    struct Services
-    {
-        ApiSession& api;           // the day fetch, the edits and deletions, the saved-meal calls
-        MealStreamClient& streams; // the streamed logging requests
-        CloudStorage& storage;     // meal photos
-        KeyValueStore* appGroup;   // the widgets' store ("user_uuid" for the error event); may be null
-        Console& console;
-        Clock& clock;
-        Haptics& haptics;
-        WidgetCenter& widgets;
-        ProductAnalyticsClient& analytics;
-    };
+    using Services = FoodLogServices;
 
     // The text the banner shows for any failed photo upload.
     static QString uploadFailureText();
@@ -100,31 +82,10 @@ public:
     const QList<SavedMeal>& savedMeals() const;
     void setSavedMeals(const QList<SavedMeal>& savedMeals);
 
-    // ---- Published state (each setter returns early when nothing changes) ----
-    bool expandedPlusButton() const;
-    void setExpandedPlusButton(bool expanded);
-    bool addingFood() const;
-    void setAddingFood(bool adding);
-    bool addingFoodTextInput() const;
-    void setAddingFoodTextInput(bool adding);
-    bool addingFoodSaved() const;
-    void setAddingFoodSaved(bool adding);
-    const std::optional<QString>& addingFoodMealGroup() const;
-    void setAddingFoodMealGroup(const std::optional<QString>& groupId);
-    std::optional<int> addingFoodMealIndex() const;
-    void setAddingFoodMealIndex(std::optional<int> index);
-    std::optional<int> loadingFoodMealIndex() const;
-    void setLoadingFoodMealIndex(std::optional<int> index);
-    int selectedView() const;
-    void setSelectedView(int view);
-    bool error() const;
-    void setError(bool error);
-    const std::optional<QString>& errorMessage() const;
-    void setErrorMessage(const std::optional<QString>& message);
+    // ---- Published state ----
+    // The add-food flags are this object's own (AddFoodFlags); the selected day is kept with the day's meals.
     const std::optional<QDateTime>& selectedDate() const;
     void setSelectedDate(const std::optional<QDateTime>& date);
-    bool pendingRatingPrompt() const;
-    void setPendingRatingPrompt(bool pending);
 
     QVariant addingFoodMealGroupValue() const;
     void setAddingFoodMealGroupValue(const QVariant& value);
@@ -140,22 +101,16 @@ public:
     // Logs started and not yet ended (waiting for an upload or a reply).
     int logsInFlight() const;
 
-    // ---- Day fetch ----
-    // GET "/meals" for the local calendar day that contains date; on success publishes that day's meals (dropping
-    // any placeholder) and reloads the widgets. The list always ends as the day asked for last.
+    // ---- Day fetch (DayMealsStore::fetch, DayMealsStore::logDateForNewMeal) ----
     QCoro::Task<> fetchMeals(QDateTime date);
-    // The "log_date" of a new meal, or nullopt (the key is then left out): only while a day other than today is
-    // selected; one minute after that day's last finished meal, else the selected instant, in UTC.
     std::optional<QString> logDateForNewMeal() const;
 
-    // ---- Logging (each new-meal form appends a loading placeholder at once) ----
-    // POST or PUT "/meal" with "input_text", the reply read as a stream.
+    // ---- Logging ----
+    // Each new-meal form appends a loading placeholder at once. What each log sends: MealLogRunner::logText,
+    // logPhoto and logBarcode, and SavedMealsStore::log.
     Q_INVOKABLE void logTextMeal(const QString& text);
-    // Uploads the photo, then POST or PUT "/meal" with its "bucket_path". Asks for the rating prompt.
     Q_INVOKABLE void logPhotoMeal(const QImage& image);
-    // Uploads the photo taken at the scan, then POST or PUT "/meal/barcode" with "bucket_path" and "barcode".
     Q_INVOKABLE void logBarcodeMeal(const QImage& image, const QString& barcode);
-    // POST or PUT "/meal/saved_meals" (one plain reply); toggles addingFoodSaved, which closes the picker.
     Q_INVOKABLE void logSavedMeal(const QString& groupId);
 
     // ---- Edits and deletions: the lists change only after the backend confirmed ----
@@ -164,35 +119,21 @@ public:
     Q_INVOKABLE void deleteMeal(const QString& groupId, int mealIndex);
     Q_INVOKABLE void deleteSavedMeal(const QString& groupId, int savedMealIndex);
 
-    // ---- Saved meals ----
-    // GET "/saved_meals"; any 2xx publishes the list.
+    // ---- Saved meals (SavedMealsStore::fetch, SavedMealsStore::save) ----
     QCoro::Task<> fetchSavedMeals();
-    // POST "/saved_meals" {"user_uuid", "name", "group_id"}; changes nothing locally.
     Q_INVOKABLE void saveMeal(const QString& name, const QString& groupId);
 
 Q_SIGNALS:
     // Any change of the day's meals or of the saved meals (the models say which rows).
     void mealsChanged();
     void savedMealsChanged();
-    void expandedPlusButtonChanged();
-    void addingFoodChanged();
-    void addingFoodTextInputChanged();
-    void addingFoodSavedChanged();
-    void addingFoodMealGroupChanged();
-    void addingFoodMealIndexChanged();
-    void loadingFoodMealIndexChanged();
-    void selectedViewChanged();
-    void errorChanged();
-    void errorMessageChanged();
     void selectedDateChanged();
-    void pendingRatingPromptChanged();
     // A logged meal arrived for a log that asked for the store-rating prompt; the shell shows it.
     void ratingPromptRequested();
 
 private:
     void forwardSignals();
 
-    AddFoodFlags* m_flags;
     DayMealsStore* m_day;
     MealLogRunner* m_runner;
     SavedMealsStore* m_saved;

@@ -3,6 +3,7 @@
 #include "ApiSession.h"
 #include "Console.h"
 #include "DayMealsStore.h"
+#include "FoodLogRequests.h"
 #include "MealListModel.h"
 #include "WidgetCenter.h"
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-UrlErrorLines urlLines()
-{
-    return {ApiSession::missingKeySchemeLine(), ApiSession::invalidUrlLine()};
-}
+using FoodLogRequests::urlLines;
 
 // The reply body of a food update or deletion is only checked for being JSON; its content is not used.
 void checkReplyBody(Console& console, const QByteArray& body)
@@ -29,8 +27,8 @@ void checkReplyBody(Console& console, const QByteArray& body)
 
 } // namespace
 
-MealEdits::MealEdits(ApiSession& api, DayMealsStore& day, Console& console, WidgetCenter& widgets, QObject* parent)
-    : QObject(parent), m_api(api), m_day(day), m_console(console), m_widgets(widgets)
+MealEdits::MealEdits(const FoodLogServices& services, DayMealsStore& day, QObject* parent)
+    : QObject(parent), m_api(services.api), m_day(day), m_console(services.console), m_widgets(services.widgets)
 {}
 
 // ---- Food update ----
@@ -150,38 +148,16 @@ void MealEdits::deleteMeal(const QString& groupId, int mealIndex)
 QCoro::Task<> MealEdits::sendMealDelete(QString groupId, int index)
 {
     const QPointer<MealEdits> self(this);
-    Console& console = m_console;
-    const std::optional<QUrl> url = m_api.endpoint(urlLines(), QStringLiteral("/meal"));
-    if (!url) {
-        co_return;
-    }
-    // Built before the co_await: g++ 12 cannot keep a braced list of literals in a coroutine frame.
-    nlohmann::json body{{"group_id", groupId.toStdString()}};
-    const ApiReply reply = co_await m_api.send("DELETE", *url, std::move(body));
-    if (!reply.isHttp()) {
-        console.print(reply.errorText.isEmpty() ? QStringLiteral("Invalid response from server")
-                                                : QStringLiteral("Error making request: ") + reply.errorText);
-        co_return;
-    }
-    if (!reply.succeeded(SuccessRule::Any2xx)) {
-        console.print(QStringLiteral("Delete failed with status code: ") + QString::number(*reply.status));
-        co_return;
-    }
-    console.print(QStringLiteral("done"));
-    if (self) {
+    const bool deleted = co_await FoodLogRequests::deleteGroup(m_api, m_console, QStringLiteral("/meal"), groupId);
+    if (deleted && self) {
         self->applyMealRemoval(groupId, index);
     }
 }
 
 void MealEdits::applyMealRemoval(const QString& groupId, int index)
 {
-    const QList<Meal>& meals = m_day.meals();
-    std::optional<int> at;
-    if (index >= 0 && index < meals.size() && meals[index].groupId() == groupId) {
-        at = index;
-    } else {
-        at = m_day.indexOfGroup(groupId);
-    }
+    const std::optional<int> at =
+        FoodLogRequests::rowOfGroup(m_day.meals(), index, groupId, [](const Meal& meal) { return meal.groupId(); });
     if (!at) {
         m_console.print(QStringLiteral("Invalid index: ") + QString::number(index));
         return;

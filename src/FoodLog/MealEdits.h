@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FoodLogServices.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,10 +10,7 @@
 #include <optional>
 #include <utility>
 
-class ApiSession;
-class Console;
 class DayMealsStore;
-class WidgetCenter;
 struct ApiReply;
 
 // What the food editor sent with a food update, handed back with the reply so that the change lands on that food.
@@ -35,7 +34,7 @@ class MealEdits : public QObject
     Q_OBJECT
 
 public:
-    MealEdits(ApiSession& api, DayMealsStore& day, Console& console, WidgetCenter& widgets, QObject* parent = nullptr);
+    MealEdits(const FoodLogServices& services, DayMealsStore& day, QObject* parent = nullptr);
 
     // The reply of the food editor's PUT "/meal/food": status 200 sets the food's five values and the meal totals.
     void handleUpdateFoodResponse(const ApiReply& reply, const FoodUpdate& update);

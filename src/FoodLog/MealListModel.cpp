@@ -22,7 +22,7 @@ bool sameMeals(const QList<Meal>& a, const QList<Meal>& b)
 
 } // namespace
 
-MealListModel::MealListModel(QObject* parent) : QAbstractListModel(parent) {}
+MealListModel::MealListModel(QObject* parent) : RecordListModel(parent) {}
 
 MealListModel::~MealListModel() = default;
 
@@ -114,12 +114,12 @@ void MealListModel::emitRowChanged(int row)
 
 int MealListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_meals.size());
+    return rowsUnder(parent, m_meals.size());
 }
 
 QVariant MealListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    if (!isRow(index)) {
         return {};
     }
     const int row = index.row();
@@ -140,9 +140,9 @@ QVariant MealListModel::data(const QModelIndex& index, int role) const
     case BusyRole:
         return meal.isLoading() || m_busyRow == row;
     case ImageUrlsRole:
-        return meal.imageUrls ? QVariant(*meal.imageUrls) : QVariant();
+        return imageUrlsValue(meal.imageUrls);
     case FirstImageUrlRole:
-        return meal.imageUrls && !meal.imageUrls->isEmpty() ? meal.imageUrls->first() : QString();
+        return firstImageUrl(meal.imageUrls);
     case GroupIdRole:
         return meal.groupId();
     case FoodCountRole:

@@ -2,8 +2,8 @@
 
 #include "FoodListModel.h"
 #include "FoodLogRecords.h"
+#include "RecordListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,7 +13,7 @@
 // by position. Fetching a day replaces the whole list (a reset); every other change is one row: a placeholder
 // appended, a placeholder or an added-to meal replaced by the logged meal, an edited meal, a removed meal. Each
 // row carries the model of its own foods (`foods`), kept in step row by row as the meal changes.
-class MealListModel : public QAbstractListModel
+class MealListModel : public RecordListModel
 {
     Q_OBJECT
     QML_ELEMENT

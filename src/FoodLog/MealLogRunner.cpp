@@ -20,10 +20,11 @@ QString MealLogRunner::uploadFailureText()
     return QStringLiteral("Couldn't upload your photo. Check your connection and try again.");
 }
 
-MealLogRunner::MealLogRunner(const Services& services, QObject* parent)
+MealLogRunner::MealLogRunner(const FoodLogServices& services, UserInfoViewModel& userInfo, DayMealsStore& day,
+                             AddFoodFlags& flags, QObject* parent)
     : QObject(parent), m_streams(services.streams), m_storage(services.storage), m_appGroup(services.appGroup),
       m_console(services.console), m_clock(services.clock), m_haptics(services.haptics), m_widgets(services.widgets),
-      m_analytics(services.analytics), m_userInfo(services.userInfo), m_day(services.day), m_flags(services.flags)
+      m_analytics(services.analytics), m_userInfo(userInfo), m_day(day), m_flags(flags)
 {}
 
 MealLogRunner::~MealLogRunner()

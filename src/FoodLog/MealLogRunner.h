@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FoodLogRecords.h"
+#include "FoodLogServices.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,17 +16,9 @@
 #include <optional>
 
 class AddFoodFlags;
-class CloudStorage;
-class Console;
-class Clock;
 class DayMealsStore;
-class Haptics;
-class KeyValueStore;
-class MealStreamClient;
 class MealStreamRequest;
-class ProductAnalyticsClient;
 class UserInfoViewModel;
-class WidgetCenter;
 struct CloudUploadResult;
 struct MealStreamEnd;
 
@@ -45,21 +38,6 @@ class MealLogRunner : public QObject
     Q_OBJECT
 
 public:
-    struct Services
-    {
-        MealStreamClient& streams;
-        CloudStorage& storage;
-        KeyValueStore* appGroup; // the widgets' store ("user_uuid" for the error event); may be null
-        Console& console;
-        Clock& clock;
-        Haptics& haptics;
-        WidgetCenter& widgets;
-        ProductAnalyticsClient& analytics;
-        UserInfoViewModel& userInfo;
-        DayMealsStore& day;
-        AddFoodFlags& flags;
-    };
-
     // What the saved-meals client needs to send a saved-meal log.
     struct SavedMealLog
     {
@@ -72,7 +50,9 @@ public:
     // The text the banner shows for any failed photo upload.
     static QString uploadFailureText();
 
-    explicit MealLogRunner(const Services& services, QObject* parent = nullptr);
+    // userInfo tells who is signed in; day holds the list the logs place their meals in.
+    MealLogRunner(const FoodLogServices& services, UserInfoViewModel& userInfo, DayMealsStore& day, AddFoodFlags& flags,
+                  QObject* parent = nullptr);
     ~MealLogRunner() override;
 
     // POST or PUT "/meal" with "input_text", the reply read as a stream.

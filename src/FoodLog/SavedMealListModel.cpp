@@ -1,36 +1,10 @@
 #include "SavedMealListModel.h"
 
-#include "RowEdits.h"
-
-SavedMealListModel::SavedMealListModel(QObject* parent) : QAbstractListModel(parent) {}
+SavedMealListModel::SavedMealListModel(QObject* parent) : RecordListModel(parent) {}
 
 void SavedMealListModel::setSavedMeals(const QList<SavedMeal>& savedMeals)
 {
-    const auto edits = RowEdits::plan(m_saved, savedMeals, [](const SavedMeal& saved) { return saved.group_id; });
-    if (!edits) {
-        beginResetModel();
-        m_saved = savedMeals;
-        endResetModel();
-        return;
-    }
-    for (const RowEdits::Edit& edit : *edits) {
-        switch (edit.kind) {
-        case RowEdits::Edit::Kind::Remove:
-            beginRemoveRows(QModelIndex(), edit.row, edit.row);
-            m_saved.removeAt(edit.row);
-            endRemoveRows();
-            break;
-        case RowEdits::Edit::Kind::Insert:
-            beginInsertRows(QModelIndex(), edit.row, edit.row);
-            m_saved.insert(edit.row, savedMeals[edit.from]);
-            endInsertRows();
-            break;
-        case RowEdits::Edit::Kind::Change:
-            m_saved[edit.row] = savedMeals[edit.from];
-            Q_EMIT dataChanged(index(edit.row), index(edit.row));
-            break;
-        }
-    }
+    replaceRows(m_saved, savedMeals, [](const SavedMeal& saved) { return saved.group_id; });
 }
 
 void SavedMealListModel::removeAt(int row)
@@ -45,12 +19,12 @@ void SavedMealListModel::removeAt(int row)
 
 int SavedMealListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_saved.size());
+    return rowsUnder(parent, m_saved.size());
 }
 
 QVariant SavedMealListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    if (!isRow(index)) {
         return {};
     }
     const SavedMeal& saved = m_saved[index.row()];
@@ -69,9 +43,9 @@ QVariant SavedMealListModel::data(const QModelIndex& index, int role) const
     case TotalFatsRole:
         return saved.totalFats;
     case ImageUrlsRole:
-        return saved.imageUrls ? QVariant(*saved.imageUrls) : QVariant();
+        return imageUrlsValue(saved.imageUrls);
     case FirstImageUrlRole:
-        return saved.imageUrls && !saved.imageUrls->isEmpty() ? saved.imageUrls->first() : QString();
+        return firstImageUrl(saved.imageUrls);
     case FoodCountRole:
         return int(saved.foods.size());
     case FoodsRole:

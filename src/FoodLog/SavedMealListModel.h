@@ -1,15 +1,15 @@
 #pragma once
 
 #include "FoodLogRecords.h"
+#include "RecordListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
 // The person's saved meals, for the saved-meals list. A fetch brings the list to the backend's with row edits
 // matched by group id (a meal saved elsewhere is one inserted row, a changed one one changed row), so the list
 // the person looks at is not rebuilt each time it is shown; a deletion removes one row.
-class SavedMealListModel : public QAbstractListModel
+class SavedMealListModel : public RecordListModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -3,6 +3,7 @@
 #include "AddFoodFlags.h"
 #include "ApiSession.h"
 #include "Console.h"
+#include "FoodLogRequests.h"
 #include "MealLogRunner.h"
 #include "SavedMealListModel.h"
 #include "UserInfoViewModel.h"
@@ -10,18 +11,12 @@
 
 #include <QPointer>
 
-namespace {
+using FoodLogRequests::urlLines;
 
-UrlErrorLines urlLines()
-{
-    return {ApiSession::missingKeySchemeLine(), ApiSession::invalidUrlLine()};
-}
-
-} // namespace
-
-SavedMealsStore::SavedMealsStore(const Services& services, QObject* parent)
-    : QObject(parent), m_api(services.api), m_userInfo(services.userInfo), m_console(services.console),
-      m_flags(services.flags), m_runner(services.runner), m_model(new SavedMealListModel(this))
+SavedMealsStore::SavedMealsStore(const FoodLogServices& services, UserInfoViewModel& userInfo, AddFoodFlags& flags,
+                                 MealLogRunner& runner, QObject* parent)
+    : QObject(parent), m_api(services.api), m_userInfo(userInfo), m_console(services.console), m_flags(flags),
+      m_runner(runner), m_model(new SavedMealListModel(this))
 {}
 
 const QList<SavedMeal>& SavedMealsStore::savedMeals() const
@@ -47,12 +42,7 @@ QCoro::Task<> SavedMealsStore::fetch()
         co_return;
     }
     const ApiReply reply = co_await m_api.get(*url);
-    if (!reply.isHttp()) {
-        console.print(QStringLiteral("Fetch meals failed: ") + reply.errorText);
-        co_return;
-    }
-    if (!reply.succeeded(SuccessRule::Any2xx)) {
-        console.print(QStringLiteral("Fetch meals failed: HTTP ") + QString::number(*reply.status));
+    if (!FoodLogRequests::fetchSucceeded(console, reply)) {
         co_return;
     }
     const std::optional<QString> text = Utf8::decode(reply.body);
@@ -100,8 +90,7 @@ QCoro::Task<> SavedMealsStore::sendSave(QString userUUID, QString name, QString 
         {"user_uuid", userUUID.toStdString()}, {"name", name.toStdString()}, {"group_id", groupId.toStdString()}};
     const ApiReply reply = co_await m_api.send("POST", *url, std::move(body));
     if (!reply.isHttp()) {
-        console.print(reply.errorText.isEmpty() ? QStringLiteral("Invalid response from server")
-                                                : QStringLiteral("Error making request: ") + reply.errorText);
+        console.print(FoodLogRequests::transportFailureText(reply));
         co_return;
     }
     if (!reply.succeeded(SuccessRule::Any2xx)) {
@@ -148,8 +137,7 @@ QCoro::Task<> SavedMealsStore::sendLog(quint64 token, QString userUUID, QString 
     std::optional<QString> failure;
     Decoded<MessageChunk> chunk = DecodeError{};
     if (!reply.isHttp()) {
-        failure = reply.errorText.isEmpty() ? QStringLiteral("Invalid response from server")
-                                            : QStringLiteral("Error making request: ") + reply.errorText;
+        failure = FoodLogRequests::transportFailureText(reply);
     } else if (!reply.succeeded(SuccessRule::Any2xx)) {
         failure = QStringLiteral("Saved meal log failed with status code: ") + QString::number(*reply.status);
     } else if (reply.body.isEmpty()) {
@@ -183,45 +171,20 @@ void SavedMealsStore::remove(const QString& groupId, int index)
 QCoro::Task<> SavedMealsStore::sendDelete(QString groupId, int index)
 {
     const QPointer<SavedMealsStore> self(this);
-    Console& console = m_console;
-    const std::optional<QUrl> url = m_api.endpoint(urlLines(), QStringLiteral("/saved_meals"));
-    if (!url) {
-        co_return;
-    }
-    // Built before the co_await: g++ 12 cannot keep a braced list of literals in a coroutine frame.
-    nlohmann::json body{{"group_id", groupId.toStdString()}};
-    const ApiReply reply = co_await m_api.send("DELETE", *url, std::move(body));
-    if (!reply.isHttp()) {
-        console.print(reply.errorText.isEmpty() ? QStringLiteral("Invalid response from server")
-                                                : QStringLiteral("Error making request: ") + reply.errorText);
-        co_return;
-    }
-    if (!reply.succeeded(SuccessRule::Any2xx)) {
-        console.print(QStringLiteral("Delete failed with status code: ") + QString::number(*reply.status));
-        co_return;
-    }
-    console.print(QStringLiteral("done"));
-    if (self) {
+    const bool deleted =
+        co_await FoodLogRequests::deleteGroup(m_api, m_console, QStringLiteral("/saved_meals"), groupId);
+    if (deleted && self) {
         self->applyRemoval(groupId, index);
     }
 }
 
 void SavedMealsStore::applyRemoval(const QString& groupId, int index)
 {
-    const QList<SavedMeal>& saved = savedMeals();
-    int at = -1;
-    if (index >= 0 && index < saved.size() && saved[index].group_id == groupId) {
-        at = index;
-    } else {
-        for (int i = 0; i < saved.size() && at < 0; ++i) {
-            if (saved[i].group_id == groupId) {
-                at = i;
-            }
-        }
-    }
-    if (at < 0) {
+    const std::optional<int> at = FoodLogRequests::rowOfGroup(savedMeals(), index, groupId,
+                                                              [](const SavedMeal& saved) { return saved.group_id; });
+    if (!at) {
         m_console.print(QStringLiteral("Invalid index: ") + QString::number(index));
         return;
     }
-    m_model->removeAt(at);
+    m_model->removeAt(*at);
 }

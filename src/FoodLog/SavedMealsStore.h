@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FoodLogRecords.h"
+#include "FoodLogServices.h"
 
 #include <QObject>
 #include <QString>
@@ -8,8 +9,6 @@
 #include <QCoro/QCoroTask>
 
 class AddFoodFlags;
-class ApiSession;
-class Console;
 class MealLogRunner;
 class SavedMealListModel;
 class UserInfoViewModel;
@@ -22,16 +21,9 @@ class SavedMealsStore : public QObject
     Q_OBJECT
 
 public:
-    struct Services
-    {
-        ApiSession& api;
-        UserInfoViewModel& userInfo; // who is signed in
-        Console& console;
-        AddFoodFlags& flags;
-        MealLogRunner& runner;
-    };
-
-    explicit SavedMealsStore(const Services& services, QObject* parent = nullptr);
+    // userInfo tells who is signed in; the runner starts and ends the saved-meal logs.
+    SavedMealsStore(const FoodLogServices& services, UserInfoViewModel& userInfo, AddFoodFlags& flags,
+                    MealLogRunner& runner, QObject* parent = nullptr);
 
     SavedMealListModel* model() const { return m_model; }
     const QList<SavedMeal>& savedMeals() const;

@@ -23,6 +23,7 @@
 
 #include <QImage>
 #include <QNetworkReply>
+#include <QObject>
 #include <QString>
 #include <QTest>
 
@@ -192,5 +193,49 @@ inline FakeMeal fakeMeal(const std::string& group, std::int64_t foodId, const st
     food.logDate = logDate;
     return FakeMeal{group, logDate, {food}, {}};
 }
+
+// The base of the food-log test objects: a fresh Rig for each test function, dropped after it once the fake backend
+// has confirmed that it was sent nothing it did not expect.
+class RigTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<Rig> m_rig;
+
+    void waitForLogs() { QTRY_COMPARE_WITH_TIMEOUT(m_rig->model.logsInFlight(), 0, 10000); }
+
+    // The group id of each meal shown, "loading" for a placeholder.
+    QStringList groups() const
+    {
+        QStringList list;
+        for (const Meal& meal : m_rig->model.meals()) {
+            list << (meal.isLoading() ? QStringLiteral("loading") : meal.groupId());
+        }
+        return list;
+    }
+
+    // What a table row does to the meals list while a reply is on its way: "drop A" and "drop B" remove the first or
+    // the second meal; anything else leaves the list as it is.
+    void changeMealsMeanwhile(const QString& change)
+    {
+        QList<Meal> meals = m_rig->model.meals();
+        if (change == QLatin1String("drop A")) {
+            meals.removeAt(0);
+        } else if (change == QLatin1String("drop B")) {
+            meals.removeAt(1);
+        }
+        m_rig->model.setMeals(meals);
+    }
+
+private Q_SLOTS:
+    void init() { m_rig = std::make_unique<Rig>(); }
+
+    void cleanup()
+    {
+        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
+        m_rig.reset();
+    }
+};
 
 } // namespace FoodLogTest

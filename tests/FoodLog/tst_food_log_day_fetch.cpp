@@ -20,22 +20,11 @@ QDateTime helsinki(int year, int month, int day, int hour, int minute = 0)
 
 } // namespace
 
-class FoodLogDayFetchTest : public QObject
+class FoodLogDayFetchTest : public RigTest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Rig> m_rig;
-
 private Q_SLOTS:
-    void init() { m_rig = std::make_unique<Rig>(); }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     void startsEmpty()
     {
         const FoodLogsViewModel& model = m_rig->model;

@@ -45,22 +45,11 @@ SavedMeal savedMeal(const QString& group)
 
 } // namespace
 
-class FoodLogEditsTest : public QObject
+class FoodLogEditsTest : public RigTest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Rig> m_rig;
-
 private Q_SLOTS:
-    void init() { m_rig = std::make_unique<Rig>(); }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     // ---- Food update ----
 
     void foodUpdateReply_data()
@@ -257,20 +246,10 @@ private Q_SLOTS:
         model.setMeals({simpleMeal("A", 1), simpleMeal("B", 2), simpleMeal("C", 3)});
 
         model.deleteMeal(u"B"_s, 1);
-        QList<Meal> meals = model.meals();
-        if (change == u"drop A") {
-            meals.removeAt(0);
-        } else if (change == u"drop B") {
-            meals.removeAt(1);
-        }
-        model.setMeals(meals);
+        changeMealsMeanwhile(change);
         QTRY_VERIFY(m_rig->console.lines().contains(line));
 
-        QStringList groups;
-        for (const Meal& meal : model.meals()) {
-            groups << meal.groupId();
-        }
-        QCOMPARE(groups, after);
+        QCOMPARE(groups(), after);
         const auto requests = m_rig->requests("DELETE", "/meal");
         QCOMPARE(requests.size(), std::size_t(1));
         QVERIFY(requests[0].jsonBody() == json({{"group_id", "B"}}));

@@ -89,25 +89,14 @@ QByteArray lineText(const json& line)
 
 } // namespace
 
-class FoodLogModelsTest : public QObject
+class FoodLogModelsTest : public RigTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Rig> m_rig;
-
     MealListModel* meals() const { return m_rig->model.mealsModel(); }
-    void waitForLogs() { QTRY_COMPARE_WITH_TIMEOUT(m_rig->model.logsInFlight(), 0, 10000); }
 
 private Q_SLOTS:
-    void init() { m_rig = std::make_unique<Rig>(); }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     void fetchedDayIsANewList()
     {
         m_rig->meals->update(kAlice, [](FakeMealRecord& record) {

@@ -36,24 +36,11 @@ bool captured(const RecordingProductAnalytics& analytics, const QString& event, 
 
 } // namespace
 
-class FoodLogPhotosTest : public QObject
+class FoodLogPhotosTest : public RigTest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Rig> m_rig;
-
-    void waitForLogs() { QTRY_COMPARE_WITH_TIMEOUT(m_rig->model.logsInFlight(), 0, 10000); }
-
 private Q_SLOTS:
-    void init() { m_rig = std::make_unique<Rig>(); }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     void photoForANewMeal()
     {
         FakeCloudStorage& storage = m_rig->storage;

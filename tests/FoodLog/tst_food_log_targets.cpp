@@ -11,33 +11,11 @@ using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 using nlohmann::json;
 
-class FoodLogTargetsTest : public QObject
+class FoodLogTargetsTest : public RigTest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Rig> m_rig;
-
-    void waitForLogs() { QTRY_COMPARE_WITH_TIMEOUT(m_rig->model.logsInFlight(), 0, 10000); }
-
-    QStringList groups() const
-    {
-        QStringList list;
-        for (const Meal& meal : m_rig->model.meals()) {
-            list << (meal.isLoading() ? u"loading"_s : meal.groupId());
-        }
-        return list;
-    }
-
 private Q_SLOTS:
-    void init() { m_rig = std::make_unique<Rig>(); }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     // ---- The stream table ----
 
     void overlappingLogsKeepTheirOwnPlaceholders_data()
@@ -169,13 +147,7 @@ private Q_SLOTS:
         QVERIFY2(body == json({{"user_uuid", kAlice.uuid}, {"input_text", "apple"}, {"group_id", "B"}}),
                  body.dump().c_str());
 
-        QList<Meal> meals = model.meals();
-        if (change == u"drop A") {
-            meals.removeAt(0);
-        } else if (change == u"drop B") {
-            meals.removeAt(1);
-        }
-        model.setMeals(meals);
+        changeMealsMeanwhile(change);
         waitForLogs();
 
         QCOMPARE(groups(), after);

@@ -21,24 +21,11 @@ FakeSavedMeal fakeSaved(const std::string& group, const std::string& name)
 
 } // namespace
 
-class SavedMealsTest : public QObject
+class SavedMealsTest : public RigTest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Rig> m_rig;
-
-    void waitForLogs() { QTRY_COMPARE_WITH_TIMEOUT(m_rig->model.logsInFlight(), 0, 10000); }
-
 private Q_SLOTS:
-    void init() { m_rig = std::make_unique<Rig>(); }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     // ---- The list ----
 
     void fetchPublishesTheList()
