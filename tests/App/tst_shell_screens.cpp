@@ -2,6 +2,7 @@
 // (to $PLATEWISE_SCREENSHOT_DIR when set) for a person to look at.
 
 #include "ErrorBannerModel.h"
+#include "Screenshots.h"
 #include "StreakHalfSheetModel.h"
 #include "ViewModelRig.h"
 
@@ -37,7 +38,8 @@ std::unique_ptr<QQuickWindow> show(QQmlEngine& engine, const QByteArray& qml, QO
         qWarning() << component.errors();
         return nullptr;
     }
-    QObject* object = component.createWithInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(model)}});
+    QObject* object =
+        component.createWithInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(model)}});
     if (!object) {
         qWarning() << component.errors();
     }
@@ -72,12 +74,7 @@ QColor centreColour(const QImage& image, QQuickWindow& window, const QString& ob
 
 void save(const QImage& image, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
-    if (dir.isEmpty()) {
-        return;
-    }
-    QDir().mkpath(dir);
-    QVERIFY(image.save(dir + QLatin1Char('/') + name));
+    QVERIFY(saveScreenshot(image, name));
 }
 
 } // namespace
@@ -143,7 +140,8 @@ void TestShellScreens::errorBanner_data()
 {
     QTest::addColumn<std::optional<QString>>("message");
     QTest::addColumn<QString>("name");
-    QTest::newRow("message") << std::optional<QString>(QStringLiteral("We could not upload your photo. Please try again."))
+    QTest::newRow("message") << std::optional<QString>(
+                                    QStringLiteral("We could not upload your photo. Please try again."))
                              << QStringLiteral("error-banner-message.png");
     QTest::newRow("fallback") << std::optional<QString>() << QStringLiteral("error-banner.png");
 }

@@ -3,6 +3,7 @@
 // opens the half-sheet, which a drag down closes. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
 
 #include "QuickDriver.h"
+#include "Screenshots.h"
 #include "TabBarModel.h"
 #include "ViewModelRig.h"
 
@@ -39,11 +40,7 @@ struct Rig : ViewModelRig
 
 void save(QQuickWindow& window, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QVERIFY(window.grabWindow().save(dir + QLatin1Char('/') + name));
-    }
+    QVERIFY(saveScreenshot(window.grabWindow(), name));
 }
 
 } // namespace

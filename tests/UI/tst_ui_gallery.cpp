@@ -1,4 +1,5 @@
 #include "RulerView.h"
+#include "Screenshots.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -12,7 +13,7 @@
 
 // Renders the icon, control and ruler galleries (tests/UI/gallery) offscreen and checks what a person would see
 // first: every icon and symbol cell shows a drawing, the soft shadow is blurred, the busy ring turns, and every ruler
-// opened centred on its value. When PLATEWISE_SCREENS_DIR names a directory, the pictures are saved there
+// opened centred on its value. When PLATEWISE_SCREENSHOT_DIR names a directory, the pictures are saved there
 // (icons.png, controls.png, rulers.png) for looking at. Shadows are painted, not shader effects, so the offscreen
 // pictures show them as the window does.
 class UiGalleryTest : public QObject
@@ -38,14 +39,7 @@ private:
         return it == items.end() ? nullptr : *it;
     }
 
-    static void save(const QImage& image, const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            QVERIFY(image.save(QDir(dir).filePath(name)));
-        }
-    }
+    static void save(const QImage& image, const QString& name) { QVERIFY(saveScreenshot(image, name)); }
 
     // Every item of the scene below `item`, in visual order.
     static QList<QQuickItem*> allItems(QQuickItem* item)

@@ -4,6 +4,7 @@
 #include "MemoryKeyValueStore.h"
 #include "OnboardingRouter.h"
 #include "RecordingHaptics.h"
+#include "Screenshots.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -48,12 +49,7 @@ struct Screen
         if (image.isNull()) {
             return false;
         }
-        const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            image.save(QDir(dir).filePath(name + u".png"_s));
-        }
-        return true;
+        return saveScreenshot(image, name);
     }
 
     QQuickItem* findText(const QString& text) const { return findText(view.contentItem(), text); }
