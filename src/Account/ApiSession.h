@@ -42,11 +42,19 @@ struct UrlErrorLines
     QString invalidUrl;     // printed when base + path is no valid URL; empty prints nothing
 };
 
+// Who is signed in, as the signed-in session hands it over together with the access token.
+struct SignedInIdentity
+{
+    QString userId; // the login subject
+    QString email;
+    QString profileURL; // the login's picture address; may be empty
+};
+
 // The one backend session of the process. Every request the app builds itself for the maker's backend goes
 // through here, so that each carries "X-App-Version" exactly once and, while signed in, the bearer token.
-// The base URL is read from the bundle on every call, never cached. The access token is held in memory: the
-// signed-in session hands it over when it is restored or signed in and clears it at sign-out, so building a
-// request never waits for the keychain.
+// The base URL is read from the bundle on every call, never cached. The access token and the signed-in identity
+// are held in memory: the signed-in session hands them over when it is restored or signed in and clears them at
+// sign-out, so neither building a request nor naming the person in it waits for the keychain.
 class ApiSession : public QObject
 {
     Q_OBJECT
@@ -66,6 +74,10 @@ public:
     // The bearer token of the signed-in session; nullopt (or empty) sends no "Authorization" header.
     void setAccessToken(std::optional<QString> token);
     bool hasAccessToken() const { return m_accessToken.has_value(); }
+
+    // The person the requests are made for; nullopt while signed out.
+    void setIdentity(std::optional<SignedInIdentity> identity) { m_identity = std::move(identity); }
+    const std::optional<SignedInIdentity>& identity() const { return m_identity; }
 
     // "CFBundleShortVersionString" when it is a string, else "unknown"; computed once.
     const QString& appVersionString() const;
@@ -98,6 +110,7 @@ private:
     const AppBundle& m_bundle;
     Console& m_console;
     std::optional<QString> m_accessToken;
+    std::optional<SignedInIdentity> m_identity;
     QNetworkAccessManager m_network;
     mutable std::optional<QString> m_appVersion;
 };

@@ -4,7 +4,6 @@
 
 #include "ApiSession.h"
 #include "Console.h"
-#include "SecureStore.h"
 #include "UnitConversion.h"
 #include "UserInfoRequests.h"
 
@@ -97,13 +96,12 @@ QCoro::Task<bool> UserInfoViewModel::convertUnit(QString target)
     }
     const bool towardsMetric = target == QStringLiteral("metric");
 
-    const std::optional<QString> userId = m_secureStore.get(keys::userId);
-    const std::optional<QString> email = m_secureStore.get(keys::userEmail);
+    const std::optional<SignedInIdentity> identity = m_api.identity();
     bool ok = false;
-    if (userId && email) {
+    if (identity) {
         const nlohmann::json weightBody = {
-            {"user_id", userId->toStdString()},
-            {"email", email->toStdString()},
+            {"user_id", identity->userId.toStdString()},
+            {"email", identity->email.toStdString()},
             {"weight", UnitConversion::convertWeight(*start->weight, towardsMetric)},
             {"metric", target.toStdString()},
         };

@@ -1,16 +1,13 @@
 #pragma once
 
-// Shared by the files of UserInfoViewModel: keychain keys, console lines and the identity query.
+// Shared by the files of UserInfoViewModel: console lines and the identity query.
 
 #include "ApiSession.h"
-#include "StoredKeys.h"
 
 #include <QString>
 #include <QTimeZone>
 
 namespace UserInfoRequests {
-
-namespace keys = KeychainKeys;
 
 // The profile fetch sends at most this many requests.
 inline constexpr int kFetchAttempts = 3;

@@ -5,7 +5,6 @@
 #include "Console.h"
 #include "KeyValueStore.h"
 #include "ProductAnalyticsClient.h"
-#include "SecureStore.h"
 #include "StoredKeys.h"
 #include "UserInfoRequests.h"
 #include "UserOnboarding.h"
@@ -17,10 +16,9 @@ using namespace std::chrono_literals;
 using namespace UserInfoRequests;
 
 UserInfoViewModel::UserInfoViewModel(const Services& services, QObject* parent)
-    : QObject(parent), m_api(services.api), m_secureStore(services.secureStore), m_defaults(services.defaults),
-      m_console(services.console), m_clock(services.clock), m_widgets(services.widgets),
-      m_analytics(services.analytics), m_widgetIdentity(services.appGroup),
-      m_reminders(services.notifications, services.console)
+    : QObject(parent), m_api(services.api), m_defaults(services.defaults), m_console(services.console),
+      m_clock(services.clock), m_widgets(services.widgets), m_analytics(services.analytics),
+      m_widgetIdentity(services.appGroup), m_reminders(services.notifications, services.console)
 {
     m_lastUserUUID = currentUserUUID();
 }
@@ -79,8 +77,8 @@ QString UserInfoViewModel::currentUserUUID() const
     if (m_userInfo && !m_userInfo->user_uuid.isEmpty()) {
         return m_userInfo->user_uuid;
     }
-    if (const auto subject = keychainValue(keys::userId)) {
-        if (auto uuid = m_widgetIdentity.userUuid(*subject)) {
+    if (const auto& identity = m_api.identity()) {
+        if (auto uuid = m_widgetIdentity.userUuid(identity->userId)) {
             return *uuid;
         }
     }
@@ -97,33 +95,18 @@ void UserInfoViewModel::refreshCurrentUserUUID()
     Q_EMIT currentUserUUIDChanged();
 }
 
-std::optional<QString> UserInfoViewModel::keychainValue(const QString& key) const
-{
-    return m_secureStore.get(key);
-}
-
-std::optional<UserInfoViewModel::Identity> UserInfoViewModel::keychainIdentity() const
-{
-    auto userId = keychainValue(keys::userId);
-    auto email = keychainValue(keys::userEmail);
-    if (!userId || !email) {
-        return std::nullopt;
-    }
-    return Identity{*userId, *email};
-}
-
 void UserInfoViewModel::sendFetchFailureEvent()
 {
     m_analytics.capture(QStringLiteral("[Error] Fetch User Info"),
-                        {{QStringLiteral("user_id"), keychainValue(keys::userId).value_or(QString())}});
+                        {{QStringLiteral("user_id"), m_api.identity() ? m_api.identity()->userId : QString()}});
 }
 
 QCoro::Task<std::optional<UserInfo>> UserInfoViewModel::fetchUserInfo()
 {
     const QPointer<UserInfoViewModel> self(this);
-    const std::optional<Identity> identity = keychainIdentity();
-    const std::optional<QString> profileUrl = keychainValue(keys::profileURL);
-    if (!identity || !profileUrl) {
+    // A copy: the session may end, or another person sign in, while the fetch runs.
+    const std::optional<SignedInIdentity> identity = m_api.identity();
+    if (!identity) {
         co_return std::nullopt;
     }
 
@@ -180,14 +163,14 @@ QCoro::Task<std::optional<UserInfo>> UserInfoViewModel::fetchUserInfo()
 
     // A reply for a session that has ended in the meantime (signed out, or another person signed in) is dropped,
     // so it can neither publish nor hand the old identity back to the widgets.
-    if (keychainValue(keys::userId) != identity->userId) {
+    if (!m_api.identity() || m_api.identity()->userId != identity->userId) {
         m_console.print(QStringLiteral("Fetch User Info: the session changed while fetching; reply dropped"));
         co_return std::nullopt;
     }
 
     UserInfo info = std::move(*received);
     if (!info.profile_url || info.profile_url->isEmpty()) {
-        info.profile_url = *profileUrl;
+        info.profile_url = identity->profileURL;
     }
     setUserInfo(info);
     // Answers given before this sign-in are this person's, also when their account needs them no more.
@@ -288,7 +271,7 @@ void UserInfoViewModel::applyOnboardingProfile(const UserOnboarding& answers)
 QCoro::Task<> UserInfoViewModel::fetchWeightHistory()
 {
     const QPointer<UserInfoViewModel> self(this);
-    const std::optional<Identity> identity = keychainIdentity();
+    const std::optional<SignedInIdentity> identity = m_api.identity();
     if (!identity) {
         co_return;
     }

@@ -25,7 +25,6 @@ class Console;
 class KeyValueStore;
 class NotificationCenter;
 class ProductAnalyticsClient;
-class SecureStore;
 class WidgetCenter;
 struct ApiReply;
 struct UserOnboarding;
@@ -58,7 +57,6 @@ public:
     struct Services
     {
         ApiSession& api;
-        SecureStore& secureStore;
         KeyValueStore& defaults;
         KeyValueStore* appGroup;
         Console& console;
@@ -136,14 +134,6 @@ Q_SIGNALS:
     void currentUserUUIDChanged();
 
 private:
-    // The identity-provider pair from the keychain, when both are there.
-    struct Identity
-    {
-        QString userId;
-        QString email;
-    };
-    std::optional<Identity> keychainIdentity() const;
-    std::optional<QString> keychainValue(const QString& key) const;
     void sendFetchFailureEvent();
     void refreshCurrentUserUUID();
     void applyOnboardingProfile(const UserOnboarding& answers);
@@ -169,7 +159,6 @@ private:
     QCoro::Task<bool> refetchAfterFailedStep();
 
     ApiSession& m_api;
-    SecureStore& m_secureStore;
     KeyValueStore& m_defaults;
     Console& m_console;
     Clock& m_clock;

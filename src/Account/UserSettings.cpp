@@ -119,6 +119,7 @@ QCoro::Task<> UserSettings::restore()
         // A login that finished meanwhile was published already and wins.
         if (!m_isLoggedIn) {
             m_api.setAccessToken(*stored.accessToken);
+            m_api.setIdentity(SignedInIdentity{*stored.userId, *stored.email, *stored.profileURL});
             setEmail(*stored.email);
             setUserId(*stored.userId);
             setProfileURL(*stored.profileURL);
@@ -225,9 +226,10 @@ QCoro::Task<> UserSettings::completeLogin(Session session)
 
 void UserSettings::publishLogin(const Session& session, bool firstTime)
 {
-    // The token first, so that requests started by observers of the members below already carry it; isLoggedIn
-    // goes last, so that its observers find the other members already set.
+    // The token and the identity first, so that requests started by observers of the members below already carry
+    // them; isLoggedIn goes last, so that its observers find the other members already set.
     m_api.setAccessToken(session.accessToken);
+    m_api.setIdentity(SignedInIdentity{session.userId, session.email, session.profileURL});
     setEmail(session.email);
     setFirstTimeLogin(firstTime);
     setUserId(session.userId);
@@ -343,6 +345,7 @@ void UserSettings::endLocalSession()
             }
         });
     m_api.setAccessToken(std::nullopt);
+    m_api.setIdentity(std::nullopt);
     setEmail(QString());
     setLoggedIn(false);
     // Nothing of this person may stay behind for the next one: no reminders and no identity for the widgets. The

@@ -21,9 +21,9 @@ struct WebLoginResult;
 
 // Whether the person is signed in, for the whole process. It restores the session from the keychain at start,
 // takes over the result of the hosted web login, registers the person with the backend, signs out and asks the
-// backend to delete the account. The keychain entries it writes ("userEmail", "userId", "accessToken",
-// "profileURL", "userStoredInDB") are read directly by the user-profile calls. It hands the access token to
-// ApiSession, which keeps it in memory for the requests.
+// backend to delete the account. It writes the keychain entries "userEmail", "userId", "accessToken",
+// "profileURL" and "userStoredInDB", and hands the access token and the identity (subject, e-mail, picture
+// address) to ApiSession, which keeps them in memory for the requests and the user-profile calls.
 //
 // Every keychain call goes through the keychain worker, so the GUI thread never waits for the secret service:
 // the restore finishes after construction (isRestored), and a login is published only once the keychain has

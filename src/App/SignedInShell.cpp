@@ -3,8 +3,8 @@
 #include "AppLifecycle.h"
 #include "Clock.h"
 #include "Console.h"
-#include "NotificationCenter.h"
 #include "FoodLogsViewModel.h"
+#include "NotificationCenter.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
 
@@ -39,9 +39,9 @@ private:
 } // namespace
 
 SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
-    : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.secureStore, app.defaults,
-                             app.appGroup, app.console, app.clock, app.lifecycle, app.haptics, app.notifications,
-                             app.widgets, app.productAnalytics},
+    : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.defaults, app.appGroup, app.console,
+                             app.clock, app.lifecycle, app.haptics, app.notifications, app.widgets,
+                             app.productAnalytics},
                     parent)
 {}
 
@@ -49,9 +49,9 @@ SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
 SignedInShell::SignedInShell(const Services& services, QObject* parent)
     : QObject(parent), m_services(services),
       m_notifications(std::make_unique<ClosableNotifications>(services.notifications, m_ended)),
-      m_userInfo(std::make_unique<UserInfoViewModel>(UserInfoViewModel::Services{
-          services.api, services.secureStore, services.defaults, services.appGroup, services.console, services.clock,
-          *m_notifications, services.widgets, services.analytics})),
+      m_userInfo(std::make_unique<UserInfoViewModel>(
+          UserInfoViewModel::Services{services.api, services.defaults, services.appGroup, services.console,
+                                      services.clock, *m_notifications, services.widgets, services.analytics})),
       m_foodLogs(std::make_unique<FoodLogsViewModel>(
           FoodLogsViewModel::Services{services.api, services.mealStreams, services.cloudStorage, services.appGroup,
                                       services.console, services.clock, services.haptics, services.widgets,

@@ -42,7 +42,6 @@ public:
         ApiSession& api;
         MealStreamClient& mealStreams;
         CloudStorage& cloudStorage;
-        SecureStore& secureStore;
         KeyValueStore& defaults;
         KeyValueStore* appGroup; // may be null
         Console& console;

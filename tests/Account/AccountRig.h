@@ -59,14 +59,26 @@ struct Rig
         bundle.set(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4.0"));
     }
 
-    // The keychain entries a signed-in session leaves.
-    void signIn(const FakeUser& user, const QString& profileUrl = QStringLiteral("https://img.example.com/a.png"))
+    // The keychain entries a signed-in session leaves, for the session to restore.
+    void storeSession(const FakeUser& user, const QString& profileUrl = QStringLiteral("https://img.example.com/a.png"))
     {
         keychain.set(QStringLiteral("userId"), qs(user.userId));
         keychain.set(QStringLiteral("userEmail"), qs(user.email));
         keychain.set(QStringLiteral("accessToken"), qs(user.accessToken));
-        api.setAccessToken(qs(user.accessToken));
         keychain.set(QStringLiteral("profileURL"), profileUrl);
+    }
+
+    // What the signed-in session hands to the API session once restored or signed in.
+    void signIn(const FakeUser& user, const QString& profileUrl = QStringLiteral("https://img.example.com/a.png"))
+    {
+        api.setAccessToken(qs(user.accessToken));
+        api.setIdentity(SignedInIdentity{qs(user.userId), qs(user.email), profileUrl});
+    }
+
+    void signOut()
+    {
+        api.setAccessToken(std::nullopt);
+        api.setIdentity(std::nullopt);
     }
 
     // The widgets' store as a previous fetch for this person left it.
@@ -84,8 +96,8 @@ struct Rig
 
     UserInfoViewModel::Services services(bool withAppGroup = true)
     {
-        return {api,           keychain, defaults, withAppGroup ? appGroup.get() : nullptr, console, clock,
-                notifications, widgets,  analytics};
+        return {api,     defaults, withAppGroup ? appGroup.get() : nullptr, console, clock, notifications,
+                widgets, analytics};
     }
 
     std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const

@@ -175,18 +175,9 @@ private Q_SLOTS:
                  QStringLiteral("user_id=auth0%7Calice&email=alice%2Bfit%40example.com&timezone=UTC"));
     }
 
-    void missingKeychainEntrySendsNothing_data()
+    void signedOutSendsNothing()
     {
-        QTest::addColumn<QString>("missing");
-        QTest::newRow("userId") << QStringLiteral("userId");
-        QTest::newRow("userEmail") << QStringLiteral("userEmail");
-        QTest::newRow("profileURL") << QStringLiteral("profileURL");
-    }
-
-    void missingKeychainEntrySendsNothing()
-    {
-        QFETCH(QString, missing);
-        m_rig->keychain.remove(missing);
+        m_rig->signOut();
         UserInfoViewModel model(m_rig->services());
         QVERIFY(!QCoro::waitFor(model.fetchUserInfo()).has_value());
         QCOMPARE(m_rig->backend.peer().requestCount(), size_t(0));
@@ -206,9 +197,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("recordUrl"); // invalid: key absent
         QTest::addColumn<QString>("expected");
-        const QString keychainUrl = QStringLiteral("https://img.example.com/a.png");
-        QTest::newRow("empty") << QVariant(QString()) << keychainUrl;
-        QTest::newRow("absent") << QVariant() << keychainUrl;
+        const QString loginUrl = QStringLiteral("https://img.example.com/a.png");
+        QTest::newRow("empty") << QVariant(QString()) << loginUrl;
+        QTest::newRow("absent") << QVariant() << loginUrl;
         QTest::newRow("own") << QVariant(QStringLiteral("https://own.example/p.png"))
                              << QStringLiteral("https://own.example/p.png");
     }
@@ -235,7 +226,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withAppGroup");
         QTest::addColumn<bool>("recordHasEmail");
         QTest::newRow("record e-mail") << true << true;
-        QTest::newRow("keychain e-mail") << true << false;
+        QTest::newRow("login e-mail") << true << false;
         QTest::newRow("no shared store") << false << true;
     }
 
@@ -292,18 +283,31 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
     }
 
+    void replyForAnEndedSessionIsDropped_data()
+    {
+        QTest::addColumn<bool>("nextPersonSignsIn");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("another person signed in") << true;
+    }
+
     void replyForAnEndedSessionIsDropped()
     {
+        QFETCH(bool, nextPersonSignsIn);
         m_rig->backend.addRoute("GET", "/user_info/v2",
                                 scripted({PeerReply::json(200, {{"user_info", aliceProfile()}}).delayed(150ms)}));
         UserInfoViewModel model(m_rig->services());
         auto task = model.fetchUserInfo();
         QTRY_COMPARE(m_rig->backend.peer().requestCount(), size_t(1));
-        // Signed out while the request was on its way.
-        m_rig->keychain.remove(QStringLiteral("userId"));
+        // The session ended while the request was on its way; sign-out empties the widgets' store.
+        m_rig->signOut();
         m_rig->appGroup->remove(QStringLiteral("login_subject_id"));
+        if (nextPersonSignsIn) {
+            m_rig->signIn(kBob);
+        }
 
         QVERIFY(!QCoro::waitFor(task).has_value());
+        QVERIFY(m_rig->console.lines().contains(
+            QStringLiteral("Fetch User Info: the session changed while fetching; reply dropped")));
         QVERIFY(!model.hasUserInfo());
         QVERIFY(!m_rig->appGroup->contains(QStringLiteral("login_subject_id")));
         QVERIFY(!m_rig->appGroup->contains(QStringLiteral("user_uuid")));

@@ -25,6 +25,19 @@ const QString kMissingAccount =
     QStringLiteral("We couldn't find your account details. Please sign in again and retry.");
 const QString kRegistering = QStringLiteral("storing user in database");
 
+// The identity the API session holds, as one text to compare: "subject | e-mail | picture", or "none".
+QString heldIdentity(const ApiSession& api)
+{
+    const std::optional<SignedInIdentity>& identity = api.identity();
+    return identity ? QStringList{identity->userId, identity->email, identity->profileURL}.join(u" | ")
+                    : QStringLiteral("none");
+}
+
+QString identityOf(const FakeUser& user, const QString& profileUrl = QStringLiteral("https://img.example.com/a.png"))
+{
+    return QStringList{qs(user.userId), qs(user.email), profileUrl}.join(u" | ");
+}
+
 } // namespace
 
 class UserSettingsTest : public QObject
@@ -115,7 +128,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, hasLaunchedBefore);
         m_rig->defaults.setValue(QStringLiteral("hasLaunchedBefore"), hasLaunchedBefore);
-        m_rig->signIn(kAlice);
+        m_rig->storeSession(kAlice);
         m_rig->keychain.set(QStringLiteral("vantor.deviceIdentifier"), QStringLiteral("device-1"));
 
         const auto settings = makeSettings();
@@ -129,21 +142,23 @@ private Q_SLOTS:
         QCOMPARE(m_rig->backend.peer().requestCount(), size_t(0));
     }
 
-    void restoreFinishesAfterConstructionAndHandsOverTheToken()
+    void restoreFinishesAfterConstructionAndHandsOverTheSession()
     {
-        m_rig->signIn(kAlice);
+        m_rig->storeSession(kAlice);
         m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
-        m_rig->api.setAccessToken(std::nullopt);
         const auto settings = makeUnrestoredSettings();
         // Construction never waits for the keychain: signed out until the stored session has been read.
         QVERIFY(!settings->isRestored());
         QVERIFY(!settings->isLoggedIn());
+        QVERIFY(!m_rig->api.hasAccessToken());
+        QCOMPARE(heldIdentity(m_rig->api), QStringLiteral("none"));
         QSignalSpy loggedIn(settings.get(), &UserSettings::isLoggedInChanged);
 
         QTRY_VERIFY(settings->isRestored());
         QVERIFY(settings->isLoggedIn());
         QCOMPARE(loggedIn.count(), 1);
         QVERIFY(m_rig->api.hasAccessToken());
+        QCOMPARE(heldIdentity(m_rig->api), identityOf(kAlice));
     }
 
     void restore_data()
@@ -178,7 +193,7 @@ private Q_SLOTS:
         QFETCH(QVariant, deviceToken);
         QFETCH(bool, signedIn);
         QFETCH(bool, registers);
-        m_rig->signIn(kAlice, profileUrl);
+        m_rig->storeSession(kAlice, profileUrl);
         for (const QString& key : absent) {
             m_rig->keychain.remove(key);
         }
@@ -186,13 +201,13 @@ private Q_SLOTS:
             m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
         }
         m_rig->defaults.setValue(QStringLiteral("DeviceToken"), deviceToken);
-        // The registration's bearer token must come from the restored session.
-        m_rig->api.setAccessToken(std::nullopt);
 
+        // The registration's bearer token comes from the restored session: the rig's API session starts without one.
         const auto settings = makeSettings();
         QVERIFY(settings->isRestored());
         QCOMPARE(settings->isLoggedIn(), signedIn);
         QCOMPARE(m_rig->api.hasAccessToken(), signedIn);
+        QCOMPARE(heldIdentity(m_rig->api), signedIn ? identityOf(kAlice, profileUrl) : QStringLiteral("none"));
         QCOMPARE(settings->email(), signedIn ? qs(kAlice.email) : QString());
         QCOMPARE(settings->userId(), signedIn ? qs(kAlice.userId) : QString());
         QCOMPARE(settings->profileURL(), signedIn ? profileUrl : QString());
@@ -278,9 +293,11 @@ private Q_SLOTS:
         connect(settings.get(), &UserSettings::userIdChanged, this, [&] { order << QStringLiteral("userId"); });
         connect(settings.get(), &UserSettings::profileURLChanged, this, [&] { order << QStringLiteral("profileURL"); });
         connect(settings.get(), &UserSettings::isLoggedInChanged, this, [&] {
-            // Observers of isLoggedIn find everything else in place.
+            // Observers of isLoggedIn find everything else in place, the API session's token and identity too.
             QCOMPARE(settings->email(), qs(kAlice.email));
             QCOMPARE(settings->userId(), qs(kAlice.userId));
+            QVERIFY(m_rig->api.hasAccessToken());
+            QCOMPARE(heldIdentity(m_rig->api), identityOf(kAlice, profileUrl));
             order << QStringLiteral("isLoggedIn");
         });
         QSignalSpy loggedIn(settings.get(), &UserSettings::userLoggedIn);
@@ -392,6 +409,7 @@ private Q_SLOTS:
         QCOMPARE(loggedIn.count(), 0);
         QCOMPARE(reported.count(), 0);
         QVERIFY(!m_rig->api.hasAccessToken());
+        QCOMPARE(heldIdentity(m_rig->api), QStringLiteral("none"));
         QCOMPARE(registrations(), size_t(0));
         const QStringList left = m_rig->keychain.items().keys();
         for (const QString& key :
@@ -437,7 +455,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, stored);
         m_rig->backend.addRoute("POST", "/user", scripted({PeerReply::text(status, body.toStdString())}));
-        m_rig->signIn(kAlice);
+        m_rig->storeSession(kAlice);
         m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
         const auto settings = makeSettings();
         m_rig->keychain.remove(QStringLiteral("userStoredInDB"));
@@ -461,7 +479,7 @@ private Q_SLOTS:
     void registrationReplyAfterSignOutChangesNothing()
     {
         m_rig->backend.addRoute("POST", "/user", scripted({PeerReply::json(200, {{"message", "ok"}}).delayed(200ms)}));
-        m_rig->signIn(kAlice);
+        m_rig->storeSession(kAlice);
         const auto settings = makeSettings();
         QTRY_COMPARE(registrations(), size_t(1));
         settings->logout();
@@ -473,14 +491,21 @@ private Q_SLOTS:
         QVERIFY(!m_rig->keychain.get(QStringLiteral("userStoredInDB")).has_value());
     }
 
-    // Restore, registration, sign-in, account deletion and sign-out: not one keychain call on the GUI thread.
+    // Restore, registration, a profile fetch, sign-in, account deletion and sign-out: not one keychain call on the
+    // GUI thread.
     void keychainIsNeverAskedOnTheGuiThread()
     {
-        m_rig->signIn(kAlice);
+        m_rig->storeSession(kAlice);
         m_rig->keychain.clearCallers();
         const auto settings = makeSettings();
         QVERIFY(settings->isLoggedIn());
         QTRY_VERIFY(m_rig->keychain.items().contains(QStringLiteral("userStoredInDB")));
+        {
+            UserInfoViewModel profile(m_rig->services());
+            const std::optional<UserInfo> fetched = QCoro::waitFor(profile.fetchUserInfo());
+            QVERIFY(fetched.has_value());
+            QCOMPARE(fetched->user_uuid, qs(kAlice.uuid));
+        }
         QVERIFY(!QCoro::waitFor(settings->deleteAccount()));
         settings->logout();
         QTRY_VERIFY(!m_rig->keychain.items().contains(QStringLiteral("userId")));
@@ -503,7 +528,7 @@ private Q_SLOTS:
     void logoutEndsTheLocalSession()
     {
         QFETCH(bool, clearingFails);
-        m_rig->signIn(kAlice);
+        m_rig->storeSession(kAlice);
         m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
         m_rig->fillWidgetStore(kAlice);
         m_rig->defaults.setValue(QStringLiteral("UserOnboardingData"), QByteArray(R"({"unit":"metric"})"));
@@ -521,6 +546,7 @@ private Q_SLOTS:
         QCOMPARE(m_webLogin->clearSessionCount(), 1);
         QVERIFY(!settings->isLoggedIn());
         QVERIFY(!m_rig->api.hasAccessToken());
+        QCOMPARE(heldIdentity(m_rig->api), QStringLiteral("none"));
         QCOMPARE(settings->email(), QString());
         QCOMPARE(settings->userId(), qs(kAlice.userId)); // kept in memory, as before
         QTRY_COMPARE(m_rig->keychain.items().keys(), QStringList{QStringLiteral("profileURL")});
@@ -538,7 +564,7 @@ private Q_SLOTS:
 
     void logoutFollowsTheWebSessionClearing()
     {
-        m_rig->signIn(kAlice);
+        m_rig->storeSession(kAlice);
         m_webLogin->setHoldClearSession(true);
         const auto settings = makeSettings();
         settings->logout();
@@ -577,7 +603,7 @@ private Q_SLOTS:
         QFETCH(bool, withApiUrl);
         QFETCH(QString, answer);
         QFETCH(QString, line);
-        m_rig->signIn(kAlice);
+        m_rig->storeSession(kAlice);
         m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
         m_rig->fillWidgetStore(kAlice);
         addReminders();

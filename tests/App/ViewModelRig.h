@@ -13,7 +13,6 @@
 #include "FoodLogsViewModel.h"
 #include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
-#include "MemorySecureStore.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
 #include "UserInfoViewModel.h"
@@ -21,7 +20,6 @@
 struct ViewModelRig
 {
     FakeAppBundle bundle;
-    MemorySecureStore keychain;
     MemoryKeyValueStore defaults;
     CapturingConsole console;
     FakeClock clock;
@@ -32,6 +30,6 @@ struct ViewModelRig
     FakeCloudStorage storage;
     ApiSession api{bundle, console};
     MealStreamClient streams{api, console};
-    UserInfoViewModel userInfo{{api, keychain, defaults, nullptr, console, clock, notifications, widgets, analytics}};
+    UserInfoViewModel userInfo{{api, defaults, nullptr, console, clock, notifications, widgets, analytics}};
     FoodLogsViewModel foodLogs{{api, streams, storage, nullptr, console, clock, haptics, widgets, analytics}, userInfo};
 };

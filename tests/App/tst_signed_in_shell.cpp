@@ -13,7 +13,6 @@
 #include "FakeNotificationCenter.h"
 #include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
-#include "MemorySecureStore.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
 #include "SignedInShell.h"
@@ -51,7 +50,6 @@ struct Rig
     std::shared_ptr<FakeAccountState> accounts = installAccountRoutes(backend);
     std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
     FakeAppBundle bundle;
-    MemorySecureStore keychain;
     MemoryKeyValueStore defaults;
     MemoryKeyValueStore appGroup;
     CapturingConsole console;
@@ -72,11 +70,10 @@ struct Rig
         backend.addUser(kAlice);
         bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
         bundle.set(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4.0"));
-        keychain.set(QStringLiteral("userId"), qs(kAlice.userId));
-        keychain.set(QStringLiteral("userEmail"), qs(kAlice.email));
-        keychain.set(QStringLiteral("accessToken"), qs(kAlice.accessToken));
+        // Alice is signed in, as the session hands her over to the API session.
         api.setAccessToken(qs(kAlice.accessToken));
-        keychain.set(QStringLiteral("profileURL"), QStringLiteral("https://img.example.com/a.png"));
+        api.setIdentity(
+            SignedInIdentity{qs(kAlice.userId), qs(kAlice.email), QStringLiteral("https://img.example.com/a.png")});
     }
 
     void setProfile(Profile profile)
@@ -98,8 +95,8 @@ struct Rig
 
     SignedInShell& makeShell()
     {
-        shell = std::make_unique<SignedInShell>(SignedInShell::Services{api, streams, storage, keychain, defaults,
-                                                                        &appGroup, console, clock, lifecycle, haptics,
+        shell = std::make_unique<SignedInShell>(SignedInShell::Services{api, streams, storage, defaults, &appGroup,
+                                                                        console, clock, lifecycle, haptics,
                                                                         notifications, widgets, analytics});
         return *shell;
     }
@@ -400,10 +397,9 @@ void TestSignedInShell::signOutDuringStartupFetch()
     const QVariant widgetUuid = rig.appGroup.value(QStringLiteral("user_uuid"));
     const int answered = int(finished.count());
 
-    // Sign-out: the session leaves the keychain, and the root navigation ends the shell and deletes it later.
-    for (const char* key : {"userId", "userEmail", "accessToken", "profileURL"}) {
-        rig.keychain.remove(QString::fromLatin1(key));
-    }
+    // Sign-out: the session leaves the API session, and the root navigation ends the shell and deletes it later.
+    rig.api.setAccessToken(std::nullopt);
+    rig.api.setIdentity(std::nullopt);
     shell.end();
     const auto releaseReply = [&] {
         gate->set_value();

@@ -100,7 +100,7 @@ struct Rig
     FakeCloudStorage storage;
     ApiSession api{bundle, console};
     MealStreamClient streams{api, console};
-    UserInfoViewModel userInfo{{api, keychain, defaults, &appGroup, console, clock, notifications, widgets, analytics}};
+    UserInfoViewModel userInfo{{api, defaults, &appGroup, console, clock, notifications, widgets, analytics}};
     FoodLogsViewModel model{{api, streams, storage, &appGroup, console, clock, haptics, widgets, analytics}, userInfo};
 
     Rig()
@@ -116,14 +116,14 @@ struct Rig
     // Alice is signed in as the session and the widgets' store say after a sign-in, before any profile fetch.
     void signIn()
     {
-        keychain.set(QStringLiteral("userId"), qs(kAlice.userId));
+        api.setIdentity(SignedInIdentity{qs(kAlice.userId), qs(kAlice.email), QString()});
         appGroup.setValue(QStringLiteral("login_subject_id"), qs(kAlice.userId));
         appGroup.setValue(QStringLiteral("user_uuid"), qs(kAlice.uuid));
     }
 
     void signOut()
     {
-        keychain.remove(QStringLiteral("userId"));
+        api.setIdentity(std::nullopt);
         appGroup.remove(QStringLiteral("user_uuid"));
     }
 
