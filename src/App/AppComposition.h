@@ -34,8 +34,7 @@ struct PlatformLayers
 {
     AppBundle& bundle;
     KeyValueStore& defaults;
-    KeyValueStore* appGroup; // the widgets' shared store; may be null
-    SecureStore& secureStore;
+    KeyValueStore* appGroup;  // the widgets' shared store; may be null
     KeychainWorker& keychain; // every keychain call of the session and of Vantor, off the GUI thread
     Console& console;
     Clock& clock;

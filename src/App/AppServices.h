@@ -13,7 +13,6 @@ class MealStreamClient;
 class NotificationCenter;
 class ProductAnalyticsClient;
 class QueuedPresenter;
-class SecureStore;
 class SocialSdk;
 class SplashViewModel;
 class UserSettings;
@@ -26,7 +25,6 @@ struct AppServices
     AppBundle& bundle;
     KeyValueStore& defaults;
     KeyValueStore* appGroup; // the widgets' shared store; null when it could not be opened
-    SecureStore& secureStore;
     Console& console;
     Clock& clock;
     AppLifecycle& lifecycle;

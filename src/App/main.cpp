@@ -101,7 +101,6 @@ int main(int argc, char* argv[])
         *bundle,
         *defaults,
         appGroup.get(),
-        secureStore,
         keychain,
         console,
         clock,

@@ -79,7 +79,6 @@ struct AppRig
             bundle,
             defaults,
             &appGroup,
-            secureStore,
             keychain,
             console,
             clock,

@@ -53,6 +53,21 @@ struct WalkRig : AppRig
     }
 };
 
+// The app's root window loaded into engine and on screen, or null (with the reason logged) when it did not come up.
+QQuickWindow* showRootWindow(QQmlApplicationEngine& engine, AppComposition& app)
+{
+    if (!AppWindow::load(engine, app.services())) {
+        qWarning("The root window did not load");
+        return nullptr;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (!window || !QTest::qWaitForWindowExposed(window)) {
+        qWarning("The root window was not shown");
+        return nullptr;
+    }
+    return window;
+}
+
 } // namespace
 
 class TestSignInWalk : public QObject
@@ -71,10 +86,8 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
     WalkRig rig;
     AppComposition& app = rig.build();
     QQmlApplicationEngine engine;
-    QVERIFY(AppWindow::load(engine, app.services()));
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    QQuickWindow* window = showRootWindow(engine, app);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* navigation = window->property("navigation").value<RootNavigation*>();
     QVERIFY(navigation);
 
@@ -159,10 +172,8 @@ void TestSignInWalk::keychainRefusingTheSessionKeepsTheLoginScreenWithItsReason(
     rig.secureStore.setRefusingWrites(true);
     AppComposition& app = rig.build();
     QQmlApplicationEngine engine;
-    QVERIFY(AppWindow::load(engine, app.services()));
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    QQuickWindow* window = showRootWindow(engine, app);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
     rig.clock.advance(std::chrono::milliseconds(100));
     QTRY_VERIFY(find(*window, QStringLiteral("login")));
     QPointer<QQuickItem> reason = QuickDriver::findAny(*window, QStringLiteral("loginError"));

@@ -16,7 +16,6 @@
 #include "FoodLogsViewModel.h"
 #include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
-#include "MemorySecureStore.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
 #include "UserInfoViewModel.h"
@@ -88,7 +87,6 @@ struct Rig
     FakeBackend backend;
     std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
     FakeAppBundle bundle;
-    MemorySecureStore keychain;
     MemoryKeyValueStore defaults;
     MemoryKeyValueStore appGroup;
     CapturingConsole console;
@@ -108,7 +106,6 @@ struct Rig
         backend.addUser(kAlice);
         meals->setStreamPause(std::chrono::milliseconds(2));
         bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
-        keychain.set(QStringLiteral("accessToken"), qs(kAlice.accessToken));
         api.setAccessToken(qs(kAlice.accessToken));
         signIn();
     }
