@@ -2,8 +2,8 @@
 
 #include "Clock.h"
 #include "Console.h"
+#include "ServiceUrl.h"
 
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,15 +13,6 @@
 #include <QUuid>
 
 namespace {
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 QString tag()
 {
@@ -65,12 +56,11 @@ std::optional<ProductAnalyticsConfig> ProductAnalyticsConfig::validated(ProductA
         return fail(QStringLiteral("the project key does not have the expected form"));
     }
     const QUrl& host = config.host;
-    const QString scheme = host.scheme().toLower();
     if (!host.isValid() || host.host().isEmpty() || host.hasQuery() || host.hasFragment() ||
         !host.userInfo().isEmpty()) {
         return fail(QStringLiteral("the host is not a usable URL"));
     }
-    if (scheme != QStringLiteral("https") && !(scheme == QStringLiteral("http") && isLoopbackHost(host.host()))) {
+    if (!usesSecureOrLoopbackScheme(host)) {
         return fail(QStringLiteral("the host must use https (plain http only on a loopback host)"));
     }
     if (config.flushAt < 1) {

@@ -1,8 +1,7 @@
 #include "WebLogin.h"
 
 #include "AppBundle.h"
-
-#include <QHostAddress>
+#include "ServiceUrl.h"
 
 QString WebLoginError::kindName(Kind kind)
 {
@@ -52,15 +51,6 @@ WebLoginResult WebLoginResult::failure(WebLoginError::Kind kind, QString message
 
 namespace {
 
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 QUrl withPath(const QUrl& origin, const QString& path)
 {
     QUrl url = origin;
@@ -94,7 +84,7 @@ std::optional<WebLoginConfig> WebLoginConfig::fromValues(const QString& domain, 
         return fail(QStringLiteral("the login domain is not a host name or origin"));
     }
     const QString scheme = url.scheme().toLower();
-    if (scheme != QStringLiteral("https") && !(scheme == QStringLiteral("http") && isLoopbackHost(url.host()))) {
+    if (!usesSecureOrLoopbackScheme(url)) {
         return fail(QStringLiteral("the login domain must use https (plain http only on a loopback host)"));
     }
     WebLoginConfig config;

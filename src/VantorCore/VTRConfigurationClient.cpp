@@ -1,6 +1,7 @@
 #include "VTRConfigurationClient.h"
 
 #include "AppBundle.h"
+#include "ServiceUrl.h"
 #include "VTRConfigurationDecoding.h"
 #include "VTRFieldDecryption.h"
 #include "VTRLog.h"
@@ -58,8 +59,7 @@ std::optional<QUrl> ServerConfigService::requestUrl(const QString& baseAddress, 
         return std::nullopt;
     }
     // Plain http only reaches this machine (a development or test service); anything farther needs https.
-    const bool loopback = url.host() == u"127.0.0.1" || url.host() == u"::1" || url.host() == u"localhost";
-    if (url.scheme() != u"https" && !(url.scheme() == u"http" && loopback)) {
+    if (!usesSecureOrLoopbackScheme(url)) {
         return std::nullopt;
     }
     QString path = url.path();
