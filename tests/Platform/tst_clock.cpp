@@ -157,7 +157,10 @@ private Q_SLOTS:
         QTRY_COMPARE(calls, 1);
         QVERIFY2(firedAfter >= 50, qPrintable(QString::number(firedAfter)));
         QVERIFY(!call.isPending());
-        QTest::qWait(100);
+        // Timers fire in due order: once a call due a whole delay later has run, a repeat would have come.
+        bool markerRan = false;
+        clock.schedule(100ms, &context, [&markerRan] { markerRan = true; });
+        QTRY_VERIFY(markerRan);
         QCOMPARE(calls, 1);
     }
 
@@ -173,7 +176,9 @@ private Q_SLOTS:
         cancelled.cancel();
         context.reset();
         QTRY_COMPARE(fired, 100);
-        QTest::qWait(50);
+        bool markerRan = false;
+        clock.schedule(50ms, &survivor, [&markerRan] { markerRan = true; });
+        QTRY_VERIFY(markerRan);
         QCOMPARE(fired, 100);
     }
 

@@ -5,6 +5,7 @@
 #include "FakeCloudStorage.h"
 #include "FakeCloudStoragePeer.h"
 #include "LoopbackPeer.h"
+#include "NetworkIdle.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -139,7 +140,8 @@ void TestCloudStorage::uploadsAndServesTheObject()
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(reply->readAll(), jpeg);
 
-    QTest::qWait(50);
+    reply.reset();
+    QVERIFY(waitForNetworkIdle(*m_network));
     QCOMPARE(outcome.count, 1);
 }
 
@@ -194,7 +196,7 @@ void TestCloudStorage::failures()
     QVERIFY2(outcome.result->errorText.contains(errorContains), qPrintable(outcome.result->errorText));
     QVERIFY(m_storage->objects().empty());
     QCOMPARE(m_storage->rejections().size(), std::size_t(rejectedByPeer ? 1 : 0));
-    QTest::qWait(50);
+    QVERIFY(waitForNetworkIdle(*m_network));
     QCOMPARE(outcome.count, 1);
 }
 
@@ -243,7 +245,8 @@ void TestCloudStorage::notConfigured()
     QTRY_COMPARE(outcome.count, 1);
     QVERIFY(!outcome.result->succeeded());
     QVERIFY(!outcome.result->errorText.isEmpty());
-    QTest::qWait(50);
+    QVERIFY(waitForQueuedCalls());
+    QVERIFY(waitForNetworkIdle(*m_network));
     QCOMPARE(outcome.count, 1);
 }
 
@@ -255,7 +258,7 @@ void TestCloudStorage::goneContextHearsNothing()
     cloud.put(newPostPath(), smallJpeg(), QStringLiteral("image/jpeg"), context.get(), outcome.completion());
     context.reset();
     QTRY_COMPARE_WITH_TIMEOUT(m_storage->objects().size(), std::size_t(1), 5000);
-    QTest::qWait(200);
+    QVERIFY(waitForNetworkIdle(*m_network));
     QCOMPARE(outcome.count, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "CapturingConsole.h"
 #include "FakeClock.h"
 #include "LoopbackPeer.h"
+#include "NetworkIdle.h"
 #include "ProductAnalyticsClient.h"
 #include "RecordingProductAnalytics.h"
 
@@ -153,7 +154,7 @@ void TestProductAnalytics::dropsEventsBeforeSetUpAndAfterOptOut()
     QVERIFY(m_client->setUp(config(1))); // the opt-out lasts for the process
     m_client->capture(u"after a second set-up"_s);
     m_client->flush();
-    QTest::qWait(100);
+    QVERIFY(waitForNetworkIdle(m_network));
     QCOMPARE(m_peer->requestCount(), std::size_t(0));
     QVERIFY(m_client->isOptedOut());
 }

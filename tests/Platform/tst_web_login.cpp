@@ -6,6 +6,7 @@
 #include "FakeLoginProvider.h"
 #include "JwtClaims.h"
 #include "LoopbackPeer.h"
+#include "NetworkIdle.h"
 #include "WebLogin.h"
 
 #include <QNetworkAccessManager>
@@ -57,6 +58,9 @@ public:
             reply->deleteLater();
         });
     }
+
+    // True once every page asked for has come back, redirects and all.
+    bool waitUntilIdle() { return waitForNetworkIdle(m_network); }
 
     bool follow = true;
     QList<QUrl> opened;
@@ -127,6 +131,7 @@ private:
                                              OAuthWebLoginOptions options = {});
     std::optional<WebLoginConfig> config() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+    bool settle();
 
     std::unique_ptr<LoopbackPeer> m_peer;
     std::unique_ptr<FakeLoginProvider> m_provider;
@@ -175,6 +180,14 @@ std::vector<RecordedRequest> TestWebLogin::requestsTo(const std::string& path) c
         }
     }
     return found;
+}
+
+// Waits until what the flows set going has run its course: the browser's pages and the app's token requests have
+// come back and the calls already queued on the event loop have run. A completion that was going to come a second
+// time has come by then.
+bool TestWebLogin::settle()
+{
+    return m_browser->waitUntilIdle() && waitForNetworkIdle(m_network) && waitForQueuedCalls();
 }
 
 void TestWebLogin::signsInThroughTheBrowser()
@@ -234,7 +247,7 @@ void TestWebLogin::signsInThroughTheBrowser()
     QCOMPARE(OAuthWebLogin::codeChallenge(QString::fromStdString(verifier)), query.queryItemValue(u"code_challenge"_s));
 
     // One completion only, however long the loop runs on.
-    QTest::qWait(50);
+    QVERIFY(settle());
     QCOMPARE(probe.calls, 1);
 
     const QString console = m_console.lines().join(u'\n');
@@ -294,7 +307,7 @@ void TestWebLogin::providerAndTokenFailures()
     QCOMPARE(probe.result.error.kind, expected);
     QVERIFY(!login->isRunning());
     QCOMPARE(requestsTo("/oauth/token").size(), std::size_t(deny ? 0 : 1));
-    QTest::qWait(50);
+    QVERIFY(settle());
     QCOMPARE(probe.calls, 1);
 }
 
@@ -324,7 +337,7 @@ void TestWebLogin::redirectWithAnotherStateEndsTheFlow()
     QTRY_COMPARE(m_browser->visits.size(), 1);
     QCOMPARE(m_browser->visits.at(0).status, 400);
     QVERIFY(m_peer->requests().empty());
-    QTest::qWait(50);
+    QVERIFY(settle());
     QCOMPARE(probe.calls, 1);
 }
 
@@ -381,7 +394,7 @@ void TestWebLogin::localFailuresEndExactlyOnce()
 
     if (cause == u"timeout"_s) {
         m_clock.advance(9min);
-        QTest::qWait(10);
+        QVERIFY(waitForQueuedCalls());
         QCOMPARE(probe.calls, 0);
         m_clock.advance(1min);
     } else if (cause == u"cancel"_s) {
@@ -392,7 +405,7 @@ void TestWebLogin::localFailuresEndExactlyOnce()
     }
     QTRY_COMPARE(probe.calls, 1);
     QCOMPARE(probe.result.error.kind, expected);
-    QTest::qWait(20);
+    QVERIFY(settle());
     QCOMPARE(probe.calls, 1);
     QVERIFY(m_peer->requests().empty());
 }
@@ -419,7 +432,7 @@ void TestWebLogin::clearsTheWebSession()
     QVERIFY(!query.hasQueryItem(u"federated"_s));
     QTRY_COMPARE(m_browser->visits.size(), 2);
     QCOMPARE(m_browser->visits.last().status, 200);
-    QTest::qWait(20);
+    QVERIFY(settle());
     QCOMPARE(probe.calls, 1);
 }
 
@@ -462,7 +475,7 @@ void TestWebLogin::clearSessionFailures()
     QTRY_COMPARE(probe.calls, 1);
     QVERIFY(probe.error);
     QCOMPARE(probe.error->kind, expected);
-    QTest::qWait(20);
+    QVERIFY(settle());
     QCOMPARE(probe.calls, 1);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+
+#include <memory>
 
 // Waits until no request of `network` is under way: a reply is a child of its manager from the moment the request
 // is made until it is deleted after its end. A check that nothing was sent waits on this instead of sleeping: once
@@ -10,4 +13,14 @@
 inline bool waitForNetworkIdle(QNetworkAccessManager& network, int timeoutMs = 5000)
 {
     return QTest::qWaitFor([&network] { return network.findChildren<QNetworkReply*>().isEmpty(); }, timeoutMs);
+}
+
+// Waits until every call already queued on the main thread's event loop has run: a marker queued now runs after
+// them. A check that a queued completion does not come a second time waits on this.
+inline bool waitForQueuedCalls(int timeoutMs = 5000)
+{
+    auto ran = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&ran] { return *ran; }, timeoutMs);
 }
