@@ -85,6 +85,7 @@ Item {
         Item {
             id: ring
 
+            objectName: "streakRing"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 140
             height: 140

@@ -122,7 +122,10 @@ void TestShellScreens::streakSheet()
                        &model);
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(500); // the ring's arc animates in
+    // The picture is taken once the ring's arc has grown to its value.
+    QQuickItem* ring = findItem(window->contentItem(), QStringLiteral("streakRing"));
+    QVERIFY(ring);
+    QTRY_VERIFY(qFuzzyCompare(1.0 + ring->property("fraction").toReal(), 1.0 + model.arcFraction()));
     const QImage image = window->grabWindow();
     save(image, QStringLiteral("streak-sheet-%1.png").arg(current));
 
