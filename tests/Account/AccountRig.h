@@ -102,11 +102,15 @@ class SignedInRigTest : public QObject
 protected:
     std::unique_ptr<Rig> m_rig;
 
+    // What a test object adds to each fresh rig once Alice is signed in.
+    virtual void prepareRig() {}
+
 private Q_SLOTS:
     void init()
     {
         m_rig = std::make_unique<Rig>();
         m_rig->signIn(kAlice);
+        prepareRig();
     }
 
     void cleanup()
