@@ -219,6 +219,27 @@ void dropEmptyMeals(FakeMealRecord& record)
     std::erase_if(record.meals, [](const FakeMeal& meal) { return meal.foods.empty(); });
 }
 
+// A DELETE route whose body names a "group_id": removes the caller's entries of that group from the list, 404 when
+// there are none.
+template <typename Entry>
+void addGroupDeletion(FakeBackend& backend, const State& state, const std::string& path,
+                      std::vector<Entry> FakeMealRecord::*list, const std::string& deleted, const std::string& missing)
+{
+    backend.addRoute(
+        "DELETE", path, [state, list, deleted, missing](const RecordedRequest& request, const FakeUser* caller) {
+            json body;
+            if (auto refusal = checkBody(request, {{"group_id", Kind::Text}}, body)) {
+                return *refusal;
+            }
+            const std::string group = body["group_id"].get<std::string>();
+            bool found = false;
+            state->update(*caller, [&](FakeMealRecord& record) {
+                found = std::erase_if(record.*list, [&](const Entry& e) { return e.groupId == group; }) > 0;
+            });
+            return found ? PeerReply::json(200, {{"message", deleted}}) : PeerReply::json(404, {{"detail", missing}});
+        });
+}
+
 void installDayAndEditRoutes(FakeBackend& backend, const State& state)
 {
     backend.addRoute("GET", "/meals", [state](const RecordedRequest& request, const FakeUser* caller) {
@@ -295,19 +316,7 @@ void installDayAndEditRoutes(FakeBackend& backend, const State& state)
                                       : PeerReply::json(404, {{"detail", "No such food"}});
                      });
 
-    backend.addRoute("DELETE", "/meal", [state](const RecordedRequest& request, const FakeUser* caller) {
-        json body;
-        if (auto refusal = checkBody(request, {{"group_id", Kind::Text}}, body)) {
-            return *refusal;
-        }
-        const std::string group = body["group_id"].get<std::string>();
-        bool found = false;
-        state->update(*caller, [&](FakeMealRecord& record) {
-            found = std::erase_if(record.meals, [&](const FakeMeal& m) { return m.groupId == group; }) > 0;
-        });
-        return found ? PeerReply::json(200, {{"message", "Meal deleted"}})
-                     : PeerReply::json(404, {{"detail", "No such meal"}});
-    });
+    addGroupDeletion(backend, state, "/meal", &FakeMealRecord::meals, "Meal deleted", "No such meal");
 }
 
 void installSavedMealRoutes(FakeBackend& backend, const State& state)
@@ -349,19 +358,8 @@ void installSavedMealRoutes(FakeBackend& backend, const State& state)
                      : PeerReply::json(404, {{"detail", "No such meal"}});
     });
 
-    backend.addRoute("DELETE", "/saved_meals", [state](const RecordedRequest& request, const FakeUser* caller) {
-        json body;
-        if (auto refusal = checkBody(request, {{"group_id", Kind::Text}}, body)) {
-            return *refusal;
-        }
-        const std::string group = body["group_id"].get<std::string>();
-        bool found = false;
-        state->update(*caller, [&](FakeMealRecord& record) {
-            found = std::erase_if(record.savedMeals, [&](const FakeSavedMeal& m) { return m.groupId == group; }) > 0;
-        });
-        return found ? PeerReply::json(200, {{"message", "Saved meal deleted"}})
-                     : PeerReply::json(404, {{"detail", "No such saved meal"}});
-    });
+    addGroupDeletion(backend, state, "/saved_meals", &FakeMealRecord::savedMeals, "Saved meal deleted",
+                     "No such saved meal");
 
     for (const char* method : {"POST", "PUT"}) {
         const bool adding = std::string(method) == "PUT";
