@@ -155,6 +155,21 @@ PeerReply answerLog(const State& state, const FakeUser& caller, const LogInput& 
     return streamed(200, lines, pause);
 }
 
+// Where a log goes: into the meal the body's "group_id" names when adding to one, else on the optional "log_date".
+// A refusal when that date is malformed.
+std::optional<PeerReply> placeLog(const json& body, bool adding, LogInput& input)
+{
+    if (adding) {
+        input.groupId = body["group_id"].get<std::string>();
+    } else if (body.contains("log_date")) {
+        input.logDate = body["log_date"].get<std::string>();
+        if (!isLogDate(*input.logDate)) {
+            return invalid("log_date must be yyyy-MM-ddTHH:mm:ss");
+        }
+    }
+    return std::nullopt;
+}
+
 void installLogRoutes(FakeBackend& backend, const State& state)
 {
     for (const char* method : {"POST", "PUT"}) {
@@ -177,13 +192,8 @@ void installLogRoutes(FakeBackend& backend, const State& state)
                 input.source = LogInput::Source::Photo;
                 input.bucketPath = body["bucket_path"].get<std::string>();
             }
-            if (adding) {
-                input.groupId = body["group_id"].get<std::string>();
-            } else if (body.contains("log_date")) {
-                input.logDate = body["log_date"].get<std::string>();
-                if (!isLogDate(*input.logDate)) {
-                    return invalid("log_date must be yyyy-MM-ddTHH:mm:ss");
-                }
+            if (auto refusal = placeLog(body, adding, input)) {
+                return *refusal;
             }
             return answerLog(state, *caller, input);
         });
@@ -201,13 +211,8 @@ void installLogRoutes(FakeBackend& backend, const State& state)
                 input.source = LogInput::Source::Barcode;
                 input.bucketPath = body["bucket_path"].get<std::string>();
                 input.barcode = body["barcode"].get<std::string>();
-                if (adding) {
-                    input.groupId = body["group_id"].get<std::string>();
-                } else if (body.contains("log_date")) {
-                    input.logDate = body["log_date"].get<std::string>();
-                    if (!isLogDate(*input.logDate)) {
-                        return invalid("log_date must be yyyy-MM-ddTHH:mm:ss");
-                    }
+                if (auto refusal = placeLog(body, adding, input)) {
+                    return *refusal;
                 }
                 return answerLog(state, *caller, input);
             });
