@@ -3,19 +3,12 @@
 // The services an Account view model talks to, as fakes, with the fake backend and its account routes on
 // loopback. One rig per test function (init/cleanup), so nothing carries over between rows.
 
-#include "ApiSession.h"
-#include "CapturingConsole.h"
-#include "CountingWidgetCenter.h"
-#include "FakeAppBundle.h"
 #include "FakeBackend.h"
 #include "FakeBackendAccountRoutes.h"
-#include "FakeClock.h"
-#include "FakeNotificationCenter.h"
-#include "MemoryKeyValueStore.h"
 #include "MemorySecureStore.h"
-#include "RecordingProductAnalytics.h"
-#include "UserInfoViewModel.h"
+#include "SessionFakes.h"
 
+#include <QObject>
 #include <QString>
 #include <QTest>
 
@@ -36,20 +29,12 @@ inline std::string ss(const QString& text)
 inline const FakeUser kAlice{"uuid-alice", "auth0|alice", "alice+fit@example.com", "token-alice"};
 inline const FakeUser kBob{"uuid-bob", "google-oauth2|bob", "bob@example.com", "token-bob"};
 
-struct Rig
+struct Rig : SessionFakes
 {
     FakeBackend backend;
     std::shared_ptr<FakeAccountState> accounts = installAccountRoutes(backend);
-    FakeAppBundle bundle;
     MemorySecureStore keychain;
-    MemoryKeyValueStore defaults;
     std::unique_ptr<MemoryKeyValueStore> appGroup = std::make_unique<MemoryKeyValueStore>();
-    CapturingConsole console;
-    FakeClock clock;
-    FakeNotificationCenter notifications;
-    CountingWidgetCenter widgets;
-    RecordingProductAnalytics analytics;
-    ApiSession api{bundle, console};
 
     Rig()
     {
@@ -96,23 +81,43 @@ struct Rig
 
     UserInfoViewModel::Services services(bool withAppGroup = true)
     {
-        return {api,     defaults, withAppGroup ? appGroup.get() : nullptr, console, clock, notifications,
-                widgets, analytics};
+        return userInfoServices(withAppGroup ? appGroup.get() : nullptr);
     }
 
     std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const
     {
-        std::vector<RecordedRequest> matching;
-        for (const RecordedRequest& request : backend.peer().requests()) {
-            if (request.method == method && request.path == path) {
-                matching.push_back(request);
-            }
-        }
-        return matching;
+        return backend.peer().requests(method, path);
     }
 
     // Requests that no route expected (described for a failure message); empty when there were none.
     QString unexpected() const { return qs(backend.peer().describeUnexpected()); }
+};
+
+// The base of the test objects that want Alice signed in on a fresh Rig for each test function; the rig is dropped
+// after the function once the fake backend has confirmed that it was sent nothing it did not expect.
+class SignedInRigTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<Rig> m_rig;
+
+    // What a test object adds to each fresh rig once Alice is signed in.
+    virtual void prepareRig() {}
+
+private Q_SLOTS:
+    void init()
+    {
+        m_rig = std::make_unique<Rig>();
+        m_rig->signIn(kAlice);
+        prepareRig();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
+        m_rig.reset();
+    }
 };
 
 // A base URL on which nothing listens: every request fails below HTTP at once.

@@ -22,27 +22,14 @@ Notifications times(const QString& breakfast, const QString& lunch, const QStrin
 
 } // namespace
 
-class MealRemindersTest : public QObject
+class MealRemindersTest : public SignedInRigTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Rig> m_rig;
+    void prepareRig() override { m_rig->fillWidgetStore(kAlice); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_rig = std::make_unique<Rig>();
-        m_rig->signIn(kAlice);
-        m_rig->fillWidgetStore(kAlice);
-    }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     void timeText_data()
     {
         QTest::addColumn<QString>("text");

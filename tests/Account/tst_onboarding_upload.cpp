@@ -25,29 +25,16 @@ const QString kCompletedKey = QStringLiteral("isOnboardingCompleted");
 
 } // namespace
 
-class OnboardingUploadTest : public QObject
+class OnboardingUploadTest : public SignedInRigTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Rig> m_rig;
-
     void store(const QByteArray& answers) { m_rig->defaults.setValue(kAnswersKey, answers); }
 
+    void prepareRig() override { m_rig->setProfile(kAlice, notSetUpProfile()); }
+
 private Q_SLOTS:
-    void init()
-    {
-        m_rig = std::make_unique<Rig>();
-        m_rig->signIn(kAlice);
-        m_rig->setProfile(kAlice, notSetUpProfile());
-    }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     void uploadBody_data()
     {
         QTest::addColumn<QByteArray>("stored");

@@ -35,13 +35,11 @@ UserInfo decoded(const json& profile)
 
 } // namespace
 
-class UnitConversionTest : public QObject
+class UnitConversionTest : public SignedInRigTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Rig> m_rig;
-
     // A view model that holds the profile the fake backend keeps, with the requests of that fetch forgotten.
     std::unique_ptr<UserInfoViewModel> modelWith(const json& profile)
     {
@@ -71,18 +69,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_rig = std::make_unique<Rig>();
-        m_rig->signIn(kAlice);
-    }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     void numbers_data()
     {
         QTest::addColumn<QByteArray>("profile");

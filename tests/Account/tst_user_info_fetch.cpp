@@ -39,13 +39,11 @@ QStringList linesStartingWith(const QStringList& lines, const QString& prefix)
 
 } // namespace
 
-class UserInfoFetchTest : public QObject
+class UserInfoFetchTest : public SignedInRigTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Rig> m_rig;
-
     int profileRequests() const { return int(m_rig->requests("GET", "/user_info/v2").size()); }
 
     // Drives a fetch that is expected to send `expected` requests, checking each wait: 1 s after the first reply,
@@ -70,18 +68,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_rig = std::make_unique<Rig>();
-        m_rig->signIn(kAlice);
-    }
-
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
     void statusesAndRetries_data()
     {
         QTest::addColumn<QList<int>>("statuses");

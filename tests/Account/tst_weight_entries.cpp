@@ -29,12 +29,11 @@ WeightHistoricalData entry(const QDateTime& date, double weight)
 
 } // namespace
 
-class WeightEntriesTest : public QObject
+class WeightEntriesTest : public SignedInRigTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Rig> m_rig;
     QList<WeightHistoricalData> m_list;
 
     // Waits until the request has been answered and handled: the list changed, or a console line came.
@@ -43,21 +42,25 @@ private:
         QTRY_VERIFY(changed.count() > 0 || m_rig->console.lines().size() > linesBefore);
     }
 
-private Q_SLOTS:
-    void init()
+    // Scripts the one answer to method and path: status 0 leaves nothing listening, so the request fails below
+    // HTTP; 204 comes without a body, any other status with errorBody.
+    void answer(const std::string& method, const std::string& path, int status, const json& errorBody)
     {
-        m_rig = std::make_unique<Rig>();
-        m_rig->signIn(kAlice);
+        if (status == 0) {
+            m_rig->bundle.set(QStringLiteral("API_URL"), closedBaseUrl());
+            return;
+        }
+        m_rig->backend.addRoute(method, path,
+                                scripted({status == 204 ? PeerReply::empty(204) : PeerReply::json(status, errorBody)}));
+    }
+
+    void prepareRig() override
+    {
         m_rig->fillWidgetStore(kAlice);
         m_list = {entry(local(8), 80.0), entry(local(9), 79.5), entry(local(9, 8, 30), 79.0)};
     }
 
-    void cleanup()
-    {
-        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
-    }
-
+private Q_SLOTS:
     void merge_data()
     {
         QTest::addColumn<QDateTime>("date");
@@ -156,11 +159,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QString, line);
-        if (status == 0) {
-            m_rig->bundle.set(QStringLiteral("API_URL"), closedBaseUrl());
-        } else {
-            m_rig->backend.addRoute("PUT", "/user/weight", scripted({PeerReply::json(status, {{"message", "x"}})}));
-        }
+        answer("PUT", "/user/weight", status, {{"message", "x"}});
         UserInfoViewModel model(m_rig->services());
         model.setUserWeight(m_list);
         QSignalSpy changed(&model, &UserInfoViewModel::userWeightChanged);
@@ -189,13 +188,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QString, line);
-        if (status == 0) {
-            m_rig->bundle.set(QStringLiteral("API_URL"), closedBaseUrl());
-        } else {
-            m_rig->backend.addRoute(
-                "DELETE", "/user/weight",
-                scripted({status == 204 ? PeerReply::empty(204) : PeerReply::json(status, {{"message", "x"}})}));
-        }
+        answer("DELETE", "/user/weight", status, {{"message", "x"}});
         UserInfoViewModel model(m_rig->services());
         model.setUserWeight(m_list);
         QSignalSpy changed(&model, &UserInfoViewModel::userWeightChanged);
@@ -291,13 +284,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QString, line);
-        if (status == 0) {
-            m_rig->bundle.set(QStringLiteral("API_URL"), closedBaseUrl());
-        } else {
-            m_rig->backend.addRoute(
-                "PUT", "/user/fitness_profile",
-                scripted({status == 204 ? PeerReply::empty(204) : PeerReply::json(status, {{"detail", "bad"}})}));
-        }
+        answer("PUT", "/user/fitness_profile", status, {{"detail", "bad"}});
         UserInfoViewModel model(m_rig->services());
         QSignalSpy published(&model, &UserInfoViewModel::userInfoChanged);
         model.updateGoalWeight(140);

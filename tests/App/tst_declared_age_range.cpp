@@ -1,13 +1,7 @@
+#include "AgeRangeFakes.h"
 #include "AppLifecycleObserver.h"
-#include "CapturingConsole.h"
-#include "DeclaredAgeRangeManager.h"
-#include "FakeAgeRangeService.h"
 #include "FakeAppLifecycle.h"
-#include "FakeBackendServices.h"
-#include "FakeClock.h"
 #include "FakeSocialSdk.h"
-#include "MemoryKeyValueStore.h"
-#include "RecordingPresenter.h"
 
 #include <QJsonValue>
 #include <QTest>
@@ -33,29 +27,33 @@ const QString kEligibility = QStringLiteral("lastEligibility");
 
 // Everything the manager talks to, over fakes. The remote configuration switches the verification on unless a test
 // changes it before make().
-struct Rig
+struct Rig : AgeRangeFakes
 {
-    MemoryKeyValueStore defaults;
-    FakeAgeRangeService ageRange;
-    FakeBackendServices backend;
-    RecordingPresenter presenter;
-    FakeClock clock;
-    CapturingConsole console;
     bool sandbox = false;
     std::unique_ptr<DeclaredAgeRangeManager> manager;
 
     explicit Rig(bool switchOn = true)
     {
         if (switchOn)
-            backend.setServerValue(QStringLiteral("ios_dar_enabled"), true);
+            switchVerificationOn();
         presenter.setAutoTap(0);
     }
 
     DeclaredAgeRangeManager& make()
     {
-        manager = std::make_unique<DeclaredAgeRangeManager>(DeclaredAgeRangeManager::Services{
-            defaults, ageRange, backend, presenter, clock, console, [this] { return sandbox; }});
+        manager = std::make_unique<DeclaredAgeRangeManager>(managerServices([this] { return sandbox; }));
         return *manager;
+    }
+
+    // A manager over what a previous run left: the stored mode and, unless stampAge is NaN, an adult stamp that old.
+    // A recheck is answered "not eligible", which counts as adult.
+    DeclaredAgeRangeManager& makeAfterRun(const QString& stored, double stampAge)
+    {
+        defaults.setValue(kMode, stored);
+        if (!std::isnan(stampAge))
+            stampAdult(stampAge);
+        ageRange.scriptEligible(false);
+        return make();
     }
 
     double nowSeconds() const { return static_cast<double>(clock.now().toMSecsSinceEpoch()) / 1000.0; }
@@ -492,11 +490,7 @@ void TestDeclaredAgeRange::refresh()
     QFETCH(bool, rechecks);
 
     Rig rig;
-    rig.defaults.setValue(kMode, stored);
-    if (!std::isnan(stampAge))
-        rig.stampAdult(stampAge);
-    rig.ageRange.scriptEligible(false);
-    auto& manager = rig.make();
+    auto& manager = rig.makeAfterRun(stored, stampAge);
     const State before = manager.currentState();
     const State result = QCoro::waitFor(manager.refresh());
     QCOMPARE(rig.ageRange.eligibilityQueries(), rechecks ? 1 : 0);
@@ -536,11 +530,7 @@ void TestDeclaredAgeRange::observerReappliesSocialSwitches()
     QFETCH(QString, line);
 
     Rig rig;
-    rig.defaults.setValue(kMode, stored);
-    if (!std::isnan(stampAge))
-        rig.stampAdult(stampAge);
-    rig.ageRange.scriptEligible(false);
-    auto& manager = rig.make();
+    auto& manager = rig.makeAfterRun(stored, stampAge);
     FakeAppLifecycle lifecycle(AppLifecycle::State::Background);
     FakeSocialSdk social;
     CapturingConsole console;

@@ -1,15 +1,9 @@
 // The splash start-up over fakes: once per process, the 0.1 s wait, the age check, the five switches and the
 // product-analytics set-up for an adult or its opt-out for everybody else, and the path without a window.
 
-#include "CapturingConsole.h"
-#include "DeclaredAgeRangeManager.h"
-#include "FakeAgeRangeService.h"
+#include "AgeRangeFakes.h"
 #include "FakeAppBundle.h"
-#include "FakeBackendServices.h"
-#include "FakeClock.h"
 #include "FakeSocialSdk.h"
-#include "MemoryKeyValueStore.h"
-#include "RecordingPresenter.h"
 #include "RecordingProductAnalytics.h"
 #include "SplashViewModel.h"
 
@@ -25,14 +19,8 @@ namespace {
 const QString kKey = QStringLiteral("phc_") + QStringLiteral("A1b2C3d4E5").repeated(4) + QStringLiteral("xyz");
 const QString kHost = QStringLiteral("https://analytics.example.com");
 
-struct Rig
+struct Rig : AgeRangeFakes
 {
-    MemoryKeyValueStore defaults;
-    FakeAgeRangeService ageRange;
-    FakeBackendServices backend;
-    RecordingPresenter presenter;
-    FakeClock clock;
-    CapturingConsole console;
     FakeSocialSdk social;
     RecordingProductAnalytics analytics;
     FakeAppBundle bundle;
@@ -46,11 +34,10 @@ struct Rig
         if (storedMode) {
             defaults.setValue(QStringLiteral("user_mode"), *storedMode);
         }
-        backend.setServerValue(QStringLiteral("ios_dar_enabled"), true);
+        switchVerificationOn();
         bundle.set(QStringLiteral("PRODUCT_ANALYTICS_KEY"), kKey);
         bundle.set(QStringLiteral("PRODUCT_ANALYTICS_HOST"), kHost);
-        manager = std::make_unique<DeclaredAgeRangeManager>(
-            DeclaredAgeRangeManager::Services{defaults, ageRange, backend, presenter, clock, console, {}});
+        manager = std::make_unique<DeclaredAgeRangeManager>(managerServices());
         splash = std::make_unique<SplashViewModel>(SplashViewModel::Services{
             *manager, social, backend, analytics, bundle, console, clock, [this] { return topScreen; }});
     }

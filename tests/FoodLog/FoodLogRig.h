@@ -3,22 +3,10 @@
 // The services a FoodLogsViewModel talks to, as fakes, with the fake backend and its meal routes on loopback. One rig
 // per test function (init/cleanup), so nothing carries over between rows.
 
-#include "ApiSession.h"
-#include "CapturingConsole.h"
-#include "CountingWidgetCenter.h"
-#include "FakeAppBundle.h"
 #include "FakeBackend.h"
 #include "FakeBackendMealRoutes.h"
-#include "FakeClock.h"
-#include "FakeCloudStorage.h"
-#include "FakeNotificationCenter.h"
 #include "FoodLogDates.h"
-#include "FoodLogsViewModel.h"
-#include "MealStreamRequest.h"
-#include "MemoryKeyValueStore.h"
-#include "RecordingHaptics.h"
-#include "RecordingProductAnalytics.h"
-#include "UserInfoViewModel.h"
+#include "FoodLogFakes.h"
 
 #include <QImage>
 #include <QNetworkReply>
@@ -82,26 +70,14 @@ inline QImage testPhoto(int width = 640, int height = 480)
     return image;
 }
 
-struct Rig
+// The view models hold the widgets' store, and the clock stands at the real time.
+struct Rig : FoodLogFakes
 {
     FakeBackend backend;
     std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
-    FakeAppBundle bundle;
-    MemoryKeyValueStore defaults;
-    MemoryKeyValueStore appGroup;
-    CapturingConsole console;
-    FakeClock clock{QDateTime::currentDateTime()};
-    FakeNotificationCenter notifications;
-    CountingWidgetCenter widgets;
-    RecordingProductAnalytics analytics;
-    RecordingHaptics haptics;
-    FakeCloudStorage storage;
-    ApiSession api{bundle, console};
-    MealStreamClient streams{api, console};
-    UserInfoViewModel userInfo{{api, defaults, &appGroup, console, clock, notifications, widgets, analytics}};
-    FoodLogsViewModel model{{api, streams, storage, &appGroup, console, clock, haptics, widgets, analytics}, userInfo};
+    FoodLogsViewModel& model = foodLogs; // the view model under test
 
-    Rig()
+    Rig() : FoodLogFakes(true, QDateTime::currentDateTime())
     {
         backend.addUser(kAlice);
         meals->setStreamPause(std::chrono::milliseconds(2));
@@ -155,13 +131,7 @@ struct Rig
 
     std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const
     {
-        std::vector<RecordedRequest> matching;
-        for (const RecordedRequest& request : backend.peer().requests()) {
-            if (request.method == method && request.path == path) {
-                matching.push_back(request);
-            }
-        }
-        return matching;
+        return backend.peer().requests(method, path);
     }
 
     QStringList linesStartingWith(const QString& prefix) const

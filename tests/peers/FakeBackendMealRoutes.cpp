@@ -155,6 +155,21 @@ PeerReply answerLog(const State& state, const FakeUser& caller, const LogInput& 
     return streamed(200, lines, pause);
 }
 
+// Where a log goes: into the meal the body's "group_id" names when adding to one, else on the optional "log_date".
+// A refusal when that date is malformed.
+std::optional<PeerReply> placeLog(const json& body, bool adding, LogInput& input)
+{
+    if (adding) {
+        input.groupId = body["group_id"].get<std::string>();
+    } else if (body.contains("log_date")) {
+        input.logDate = body["log_date"].get<std::string>();
+        if (!isLogDate(*input.logDate)) {
+            return invalid("log_date must be yyyy-MM-ddTHH:mm:ss");
+        }
+    }
+    return std::nullopt;
+}
+
 void installLogRoutes(FakeBackend& backend, const State& state)
 {
     for (const char* method : {"POST", "PUT"}) {
@@ -177,13 +192,8 @@ void installLogRoutes(FakeBackend& backend, const State& state)
                 input.source = LogInput::Source::Photo;
                 input.bucketPath = body["bucket_path"].get<std::string>();
             }
-            if (adding) {
-                input.groupId = body["group_id"].get<std::string>();
-            } else if (body.contains("log_date")) {
-                input.logDate = body["log_date"].get<std::string>();
-                if (!isLogDate(*input.logDate)) {
-                    return invalid("log_date must be yyyy-MM-ddTHH:mm:ss");
-                }
+            if (auto refusal = placeLog(body, adding, input)) {
+                return *refusal;
             }
             return answerLog(state, *caller, input);
         });
@@ -201,13 +211,8 @@ void installLogRoutes(FakeBackend& backend, const State& state)
                 input.source = LogInput::Source::Barcode;
                 input.bucketPath = body["bucket_path"].get<std::string>();
                 input.barcode = body["barcode"].get<std::string>();
-                if (adding) {
-                    input.groupId = body["group_id"].get<std::string>();
-                } else if (body.contains("log_date")) {
-                    input.logDate = body["log_date"].get<std::string>();
-                    if (!isLogDate(*input.logDate)) {
-                        return invalid("log_date must be yyyy-MM-ddTHH:mm:ss");
-                    }
+                if (auto refusal = placeLog(body, adding, input)) {
+                    return *refusal;
                 }
                 return answerLog(state, *caller, input);
             });
@@ -217,6 +222,27 @@ void installLogRoutes(FakeBackend& backend, const State& state)
 void dropEmptyMeals(FakeMealRecord& record)
 {
     std::erase_if(record.meals, [](const FakeMeal& meal) { return meal.foods.empty(); });
+}
+
+// A DELETE route whose body names a "group_id": removes the caller's entries of that group from the list, 404 when
+// there are none.
+template <typename Entry>
+void addGroupDeletion(FakeBackend& backend, const State& state, const std::string& path,
+                      std::vector<Entry> FakeMealRecord::*list, const std::string& deleted, const std::string& missing)
+{
+    backend.addRoute(
+        "DELETE", path, [state, list, deleted, missing](const RecordedRequest& request, const FakeUser* caller) {
+            json body;
+            if (auto refusal = checkBody(request, {{"group_id", Kind::Text}}, body)) {
+                return *refusal;
+            }
+            const std::string group = body["group_id"].get<std::string>();
+            bool found = false;
+            state->update(*caller, [&](FakeMealRecord& record) {
+                found = std::erase_if(record.*list, [&](const Entry& e) { return e.groupId == group; }) > 0;
+            });
+            return found ? PeerReply::json(200, {{"message", deleted}}) : PeerReply::json(404, {{"detail", missing}});
+        });
 }
 
 void installDayAndEditRoutes(FakeBackend& backend, const State& state)
@@ -295,19 +321,7 @@ void installDayAndEditRoutes(FakeBackend& backend, const State& state)
                                       : PeerReply::json(404, {{"detail", "No such food"}});
                      });
 
-    backend.addRoute("DELETE", "/meal", [state](const RecordedRequest& request, const FakeUser* caller) {
-        json body;
-        if (auto refusal = checkBody(request, {{"group_id", Kind::Text}}, body)) {
-            return *refusal;
-        }
-        const std::string group = body["group_id"].get<std::string>();
-        bool found = false;
-        state->update(*caller, [&](FakeMealRecord& record) {
-            found = std::erase_if(record.meals, [&](const FakeMeal& m) { return m.groupId == group; }) > 0;
-        });
-        return found ? PeerReply::json(200, {{"message", "Meal deleted"}})
-                     : PeerReply::json(404, {{"detail", "No such meal"}});
-    });
+    addGroupDeletion(backend, state, "/meal", &FakeMealRecord::meals, "Meal deleted", "No such meal");
 }
 
 void installSavedMealRoutes(FakeBackend& backend, const State& state)
@@ -349,19 +363,8 @@ void installSavedMealRoutes(FakeBackend& backend, const State& state)
                      : PeerReply::json(404, {{"detail", "No such meal"}});
     });
 
-    backend.addRoute("DELETE", "/saved_meals", [state](const RecordedRequest& request, const FakeUser* caller) {
-        json body;
-        if (auto refusal = checkBody(request, {{"group_id", Kind::Text}}, body)) {
-            return *refusal;
-        }
-        const std::string group = body["group_id"].get<std::string>();
-        bool found = false;
-        state->update(*caller, [&](FakeMealRecord& record) {
-            found = std::erase_if(record.savedMeals, [&](const FakeSavedMeal& m) { return m.groupId == group; }) > 0;
-        });
-        return found ? PeerReply::json(200, {{"message", "Saved meal deleted"}})
-                     : PeerReply::json(404, {{"detail", "No such saved meal"}});
-    });
+    addGroupDeletion(backend, state, "/saved_meals", &FakeMealRecord::savedMeals, "Saved meal deleted",
+                     "No such saved meal");
 
     for (const char* method : {"POST", "PUT"}) {
         const bool adding = std::string(method) == "PUT";

@@ -291,6 +291,17 @@ std::vector<RecordedRequest> LoopbackPeer::requests() const
     return m_state->requests;
 }
 
+std::vector<RecordedRequest> LoopbackPeer::requests(const std::string& method, const std::string& path) const
+{
+    std::vector<RecordedRequest> matching;
+    for (const RecordedRequest& request : requests()) {
+        if (request.method == method && request.path == path) {
+            matching.push_back(request);
+        }
+    }
+    return matching;
+}
+
 std::size_t LoopbackPeer::requestCount() const
 {
     std::lock_guard lock(m_state->mutex);

@@ -46,7 +46,9 @@ public:
     void on(std::string method, PathPattern path, PeerReply reply);
 
     std::vector<RecordedRequest> requests() const; // every request, in arrival order
-    std::size_t requestCount() const;              // does not block: for QTRY_ in an event loop
+    // The requests with exactly this method and path (query left out), in arrival order.
+    std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const;
+    std::size_t requestCount() const; // does not block: for QTRY_ in an event loop
     std::vector<RecordedRequest> unexpectedRequests() const;
     std::string describeUnexpected() const; // a failure message listing them; empty when there are none
     void clearRequests();                   // forgets both lists
