@@ -142,112 +142,130 @@ StrictReader::Presence StrictReader::lookup(std::string_view key, bool isRequire
     return Presence::Value;
 }
 
+namespace {
+
+// The JSON type a scalar field of type T must have, as the error messages name it.
+template <typename T> constexpr const char* expectedType();
+template <> constexpr const char* expectedType<QString>()
+{
+    return "string";
+}
+template <> constexpr const char* expectedType<qint64>()
+{
+    return "integer";
+}
+template <> constexpr const char* expectedType<double>()
+{
+    return "number";
+}
+template <> constexpr const char* expectedType<bool>()
+{
+    return "boolean";
+}
+
+// Reads a scalar into out; false, with the reason in why, when the value is of another type or out of range.
+bool readScalar(const nlohmann::json& value, QString& out, QString& why)
+{
+    if (std::optional<QString> text = readString(value)) {
+        out = std::move(*text);
+        return true;
+    }
+    why = mismatch("string", value);
+    return false;
+}
+
+bool readScalar(const nlohmann::json& value, qint64& out, QString& why)
+{
+    const Decoded<qint64> number = readInteger(value);
+    if (number) {
+        out = number.value();
+        return true;
+    }
+    why = number.error().message;
+    return false;
+}
+
+bool readScalar(const nlohmann::json& value, double& out, QString& why)
+{
+    if (const std::optional<double> number = readNumber(value)) {
+        out = *number;
+        return true;
+    }
+    why = mismatch("number", value);
+    return false;
+}
+
+bool readScalar(const nlohmann::json& value, bool& out, QString& why)
+{
+    if (value.is_boolean()) {
+        out = value.get<bool>();
+        return true;
+    }
+    why = mismatch("boolean", value);
+    return false;
+}
+
+} // namespace
+
+template <typename T> void StrictReader::requiredScalar(std::string_view key, T& out)
+{
+    const nlohmann::json* value = nullptr;
+    if (lookup(key, true, expectedType<T>(), value) != Presence::Value) {
+        return;
+    }
+    QString why;
+    if (!readScalar(*value, out, why)) {
+        fail(key, why);
+    }
+}
+
+template <typename T> void StrictReader::optionalScalar(std::string_view key, std::optional<T>& out)
+{
+    out.reset();
+    const nlohmann::json* value = nullptr;
+    if (lookup(key, false, expectedType<T>(), value) != Presence::Value) {
+        return;
+    }
+    T read{};
+    QString why;
+    if (readScalar(*value, read, why)) {
+        out = std::move(read);
+    } else {
+        fail(key, why);
+    }
+}
+
 void StrictReader::required(std::string_view key, QString& out)
 {
-    const nlohmann::json* value = nullptr;
-    if (lookup(key, true, "string", value) != Presence::Value) {
-        return;
-    }
-    if (std::optional<QString> text = readString(*value)) {
-        out = std::move(*text);
-    } else {
-        fail(key, mismatch("string", *value));
-    }
+    requiredScalar(key, out);
 }
-
 void StrictReader::required(std::string_view key, qint64& out)
 {
-    const nlohmann::json* value = nullptr;
-    if (lookup(key, true, "integer", value) != Presence::Value) {
-        return;
-    }
-    const Decoded<qint64> number = readInteger(*value);
-    if (number) {
-        out = number.value();
-    } else {
-        fail(key, number.error().message);
-    }
+    requiredScalar(key, out);
 }
-
 void StrictReader::required(std::string_view key, double& out)
 {
-    const nlohmann::json* value = nullptr;
-    if (lookup(key, true, "number", value) != Presence::Value) {
-        return;
-    }
-    if (const std::optional<double> number = readNumber(*value)) {
-        out = *number;
-    } else {
-        fail(key, mismatch("number", *value));
-    }
+    requiredScalar(key, out);
 }
-
 void StrictReader::required(std::string_view key, bool& out)
 {
-    const nlohmann::json* value = nullptr;
-    if (lookup(key, true, "boolean", value) != Presence::Value) {
-        return;
-    }
-    if (value->is_boolean()) {
-        out = value->get<bool>();
-    } else {
-        fail(key, mismatch("boolean", *value));
-    }
+    requiredScalar(key, out);
 }
-
 void StrictReader::optional(std::string_view key, std::optional<QString>& out)
 {
-    out.reset();
-    const nlohmann::json* value = nullptr;
-    if (lookup(key, false, "string", value) != Presence::Value) {
-        return;
-    }
-    out = readString(*value);
-    if (!out) {
-        fail(key, mismatch("string", *value));
-    }
+    optionalScalar(key, out);
 }
-
 void StrictReader::optional(std::string_view key, std::optional<qint64>& out)
 {
-    out.reset();
-    const nlohmann::json* value = nullptr;
-    if (lookup(key, false, "integer", value) != Presence::Value) {
-        return;
-    }
-    const Decoded<qint64> number = readInteger(*value);
-    if (number) {
-        out = number.value();
-    } else {
-        fail(key, number.error().message);
-    }
+    optionalScalar(key, out);
 }
-
 void StrictReader::optional(std::string_view key, std::optional<double>& out)
 {
-    out.reset();
-    const nlohmann::json* value = nullptr;
-    if (lookup(key, false, "number", value) != Presence::Value) {
-        return;
-    }
-    out = readNumber(*value);
-    if (!out) {
-        fail(key, mismatch("number", *value));
-    }
+    optionalScalar(key, out);
 }
-
 void StrictReader::optional(std::string_view key, std::optional<bool>& out)
 {
-    out.reset();
-    const nlohmann::json* value = nullptr;
-    if (lookup(key, false, "boolean", value) != Presence::Value) {
-        return;
-    }
-    if (value->is_boolean()) {
-        out = value->get<bool>();
-    } else {
-        fail(key, mismatch("boolean", *value));
-    }
+    optionalScalar(key, out);
 }
 
 const nlohmann::json* StrictReader::container(std::string_view key, bool isRequired, bool wantObject)

@@ -126,6 +126,8 @@ private:
     };
     // Finds the key; Absent when missing or null (a failure when required), Failed after a failure.
     Presence lookup(std::string_view key, bool isRequired, const char* expected, const nlohmann::json*& value);
+    template <typename T> void requiredScalar(std::string_view key, T& out);
+    template <typename T> void optionalScalar(std::string_view key, std::optional<T>& out);
     const nlohmann::json* container(std::string_view key, bool isRequired, bool wantObject);
     template <typename Record> bool decodeList(std::string_view key, const nlohmann::json& array, QList<Record>& out);
 

@@ -161,25 +161,28 @@ bool LibsecretSecureStore::addIfAbsent(const QString& key, const QString& value,
     return set(key, value, error);
 }
 
-bool LibsecretSecureStore::remove(const QString& key, QString* error)
+namespace {
+
+// Removes every item that matches attributes. FALSE from libsecret without an error means there was nothing to
+// remove, which is success here.
+bool clearMatching(const Attributes& attributes, std::chrono::milliseconds timeout, QString* error)
 {
-    const Attributes attributes(m_service, key);
-    Deadline deadline(m_timeout);
+    Deadline deadline(timeout);
     GError* gerror = nullptr;
-    // FALSE without an error means there was nothing to remove, which is success here.
     secret_password_clearv_sync(schema(), attributes.table(), deadline.cancellable(), &gerror);
     if (gerror)
-        return report(gerror, deadline, m_timeout, error);
+        return report(gerror, deadline, timeout, error);
     return true;
+}
+
+} // namespace
+
+bool LibsecretSecureStore::remove(const QString& key, QString* error)
+{
+    return clearMatching(Attributes(m_service, key), m_timeout, error);
 }
 
 bool LibsecretSecureStore::removeAll(QString* error)
 {
-    const Attributes attributes(m_service);
-    Deadline deadline(m_timeout);
-    GError* gerror = nullptr;
-    secret_password_clearv_sync(schema(), attributes.table(), deadline.cancellable(), &gerror);
-    if (gerror)
-        return report(gerror, deadline, m_timeout, error);
-    return true;
+    return clearMatching(Attributes(m_service), m_timeout, error);
 }
