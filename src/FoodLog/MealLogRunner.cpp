@@ -57,6 +57,8 @@ MealLogRunner::PendingLog* MealLogRunner::startLog(LogKind kind)
         log.logDate = m_day.logDateForNewMeal();
     }
     PendingLog& stored = m_logs.emplace(log.token, std::move(log)).first->second;
+    const quint64 token = stored.token;
+    stored.deadline = m_clock.schedule(kLogDeadline, this, [this, token] { giveUpLog(token); });
     if (stored.userUUID.isEmpty()) {
         m_console.print(QStringLiteral("Not sending the log: nobody is signed in"));
         failAndEnd(stored, std::nullopt, MessageRule::ClearWhenAbsent);
@@ -78,7 +80,28 @@ MealLogRunner::PendingLog* MealLogRunner::findLog(quint64 token)
 
 void MealLogRunner::endLog(quint64 token)
 {
-    m_logs.erase(token);
+    const auto found = m_logs.find(token);
+    if (found == m_logs.end()) {
+        return;
+    }
+    found->second.deadline.cancel();
+    m_logs.erase(found);
+}
+
+void MealLogRunner::giveUpLog(quint64 token)
+{
+    PendingLog* log = findLog(token);
+    if (!log) {
+        return;
+    }
+    m_console.print(QStringLiteral("The log took too long; giving up on it"));
+    // Deleting the request aborts the transfer and calls none of its handlers again, so no later line or end of
+    // this reply reaches the log. An upload still running finds the log gone when it completes.
+    delete log->request.data();
+    if (log->outcome == LogOutcome::Pending) {
+        failLog(*log, std::nullopt, MessageRule::ClearWhenAbsent);
+    }
+    endLog(token);
 }
 
 void MealLogRunner::failAndEnd(PendingLog& log, const std::optional<QString>& message, MessageRule rule)

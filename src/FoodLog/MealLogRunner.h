@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clock.h"
 #include "FoodLogRecords.h"
 #include "FoodLogServices.h"
 
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <map>
 #include <optional>
 
@@ -30,7 +32,9 @@ struct MealStreamEnd;
 // placeholder it appends with its own token, so its reply replaces that placeholder and nothing else; a reply to an
 // add is applied to the meal whose group id it was sent for. Each log ends exactly once: with its meal, or through
 // the error banner, which takes back only what this log put into the list. With nobody signed in, nothing is sent
-// and the log ends through the banner at once.
+// and the log ends through the banner at once. A log still running kLogDeadline after it started is given up: its
+// request is aborted and, unless a meal or an error line already came, it ends through the banner; a reply that
+// keeps trickling in never holds a placeholder for longer.
 //
 // Everything runs on the main thread.
 class MealLogRunner : public QObject
@@ -46,6 +50,9 @@ public:
         std::optional<QString> targetGroup; // set: the add-to-meal form
         std::optional<QString> logDate;     // new-meal form: "log_date" as fixed at the start
     };
+
+    // How long a log may run, from its start (upload included) to its end, however its reply keeps arriving.
+    static constexpr std::chrono::milliseconds kLogDeadline{std::chrono::seconds(120)};
 
     // The text the banner shows for any failed photo upload.
     static QString uploadFailureText();
@@ -110,6 +117,7 @@ private:
         QString placedGroup;                  // group id of the meal this log's reply placed
         LogOutcome outcome = LogOutcome::Pending;
         QPointer<MealStreamRequest> request;
+        ScheduledCall deadline; // cancelled when the log ends
 
         bool addsToMeal() const { return targetGroup.has_value(); }
     };
@@ -119,6 +127,7 @@ private:
     PendingLog* startLog(LogKind kind);
     PendingLog* findLog(quint64 token);
     void endLog(quint64 token);
+    void giveUpLog(quint64 token);
     void failAndEnd(PendingLog& log, const std::optional<QString>& message, MessageRule rule);
     void markLoading(PendingLog& log, std::optional<int> index);
     void sendLogRequest(PendingLog& log, const QByteArray& method, const QString& path, const nlohmann::json& body);
