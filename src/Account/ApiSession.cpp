@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 namespace {
 
 QString encodeQuery(const ApiSession::Query& query)
@@ -111,6 +113,8 @@ QNetworkRequest ApiSession::request(const QUrl& url, std::optional<std::chrono::
                              QByteArrayLiteral("Bearer ") + m_accessToken->toUtf8());
     }
     request.setTransferTimeout(timeout ? static_cast<int>(timeout->count()) : 0);
+    // Qt copies raw headers, "Authorization" included, to wherever a redirect points.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     return request;
 }
 
@@ -140,10 +144,25 @@ QCoro::Task<ApiReply> ApiSession::sendWithoutBody(QByteArray method, QUrl url,
 QCoro::Task<ApiReply> ApiSession::finish(QNetworkReply* reply)
 {
     QPointer<QNetworkReply> guard(reply);
+    // Nothing is read before the end, so what is available is the whole body so far. The flag is shared rather than
+    // kept in this frame: the connection lives as long as the reply, whatever becomes of this coroutine.
+    const auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge] {
+        if (!*tooLarge && reply->bytesAvailable() > kMaxReplyBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
     co_await reply;
     ApiReply result;
     if (!guard) {
         result.errorText = QStringLiteral("request abandoned");
+        co_return result;
+    }
+    if (*tooLarge) {
+        // The status that came first no longer stands for the reply: it failed below HTTP.
+        result.errorText = QStringLiteral("The reply is larger than %1 bytes.").arg(kMaxReplyBytes);
+        reply->deleteLater();
         co_return result;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -64,6 +64,8 @@ public:
     static constexpr std::chrono::milliseconds kBodyTimeout{std::chrono::seconds(60)};
     // A plain URL load gets the same idle timeout a default platform session would give it.
     static constexpr std::chrono::milliseconds kDefaultTimeout{std::chrono::seconds(60)};
+    // A reply read whole (get, send, sendWithoutBody) fails as a transport error once its body passes this size.
+    static constexpr qint64 kMaxReplyBytes = qint64(8) << 20; // 8 MiB
 
     static QString missingKeyInfoPlistLine(); // used by the account calls
     static QString missingKeySchemeLine();    // used by the user-profile calls
@@ -99,7 +101,8 @@ public:
     QCoro::Task<ApiReply> sendWithoutBody(QByteArray method, QUrl url,
                                           std::optional<std::chrono::milliseconds> timeout = kBodyTimeout);
 
-    // The request every call starts from: the session's headers and the transfer timeout.
+    // The request every call starts from: the session's headers and the transfer timeout. Redirects are followed
+    // only within the same origin (scheme, host and port), so the bearer token never reaches another server.
     QNetworkRequest request(const QUrl& url, std::optional<std::chrono::milliseconds> timeout) const;
 
     QNetworkAccessManager& network() { return m_network; }

@@ -66,7 +66,29 @@ void MealStreamRequest::readAvailable()
     if (!m_reply || m_ended) {
         return;
     }
-    handleLines(m_reader.feed(m_reply->readAll()));
+    const QByteArray chunk = m_reply->readAll();
+    if (takeChunk(chunk)) {
+        handleLines(m_reader.feed(chunk));
+    }
+}
+
+bool MealStreamRequest::takeChunk(const QByteArray& chunk)
+{
+    m_bytesRead += chunk.size();
+    if (m_bytesRead <= kMaxReplyBytes) {
+        return true;
+    }
+    // Whatever the reply still holds is left unread; the reply cannot report anything after this.
+    QNetworkReply* reply = m_reply;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    m_reply = nullptr;
+    MealStreamEnd result;
+    result.kind = MealStreamEnd::Kind::TransportError;
+    result.errorText = QStringLiteral("The reply is larger than %1 bytes.").arg(kMaxReplyBytes);
+    end(std::move(result));
+    return false;
 }
 
 void MealStreamRequest::replyFinished()
@@ -91,8 +113,12 @@ void MealStreamRequest::replyFinished()
         result.errorText = reply->errorString();
     } else {
         // The whole body arrived: read what is left, including a last line without a line feed.
+        const QByteArray rest = reply->readAll();
+        if (!takeChunk(rest)) {
+            return;
+        }
         QPointer<MealStreamRequest> self(this);
-        handleLines(m_reader.feed(reply->readAll()));
+        handleLines(m_reader.feed(rest));
         if (!self) {
             return;
         }

@@ -24,7 +24,7 @@ struct MealStreamEnd
     {
         Finished,       // the reply ended normally with a 2xx status
         HttpError,      // the reply ended with a status outside 2xx (its lines were still handed over)
-        TransportError, // the connection failed or the body was cut short
+        TransportError, // the connection failed, the body was cut short or it grew past the reply cap
         Timeout,        // nothing arrived for the request's timeout
         NotBuilt,       // no "API_URL", an invalid URL or a body that cannot be serialised: nothing was sent
     };
@@ -51,6 +51,8 @@ struct MealStreamEnd
 //   - "Unknown data format, received data chunk: <line>" for a line that is not valid UTF-8 (decoded lossily), and
 //     "Unknown data format, received data chunk of <n> bytes (longer than the line limit)" for a too-long line;
 //   - at the end: "Task completed successfully." for Finished, else "Task completed with error: <errorText>".
+// A reply whose body grows past kMaxReplyBytes in all is aborted there and ends as a TransportError; the bytes of
+// the chunk that crossed the cap are not read.
 // The request deletes itself (deleteLater) after its end handler returns. Deleting it earlier (or its client)
 // aborts the transfer and calls neither handler again.
 class MealStreamRequest : public QObject
@@ -61,6 +63,9 @@ public:
     // A complete line: valid UTF-8, not empty, without its "\n" / "\r\n". The request may not be deleted from here.
     using LineHandler = std::function<void(const QByteArray& line)>;
     using EndHandler = std::function<void(const MealStreamEnd& end)>;
+
+    // The most body bytes one reply may bring, however they are split into lines.
+    static constexpr qint64 kMaxReplyBytes = qint64(16) << 20; // 16 MiB
 
     ~MealStreamRequest() override;
 
@@ -76,6 +81,7 @@ private:
     void failBeforeSending(QString errorText);
     void readAvailable();
     void replyFinished();
+    bool takeChunk(const QByteArray& chunk); // false when it passed the cap and the request ended
     void handleLines(const QList<NdjsonLineReader::Line>& lines);
     void end(MealStreamEnd end);
 
@@ -86,6 +92,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     std::optional<int> m_httpStatus;
     int m_lineCount = 0;
+    qint64 m_bytesRead = 0;
     bool m_ended = false;
 };
 

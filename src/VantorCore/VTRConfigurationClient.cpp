@@ -99,6 +99,15 @@ QCoro::Task<VTRServerConfiguration> ServerConfigService::fetch()
     QNetworkRequest request(*url);
     request.setTransferTimeout(int(m_transferTimeout.count()));
     QPointer<QNetworkReply> guard(m_network.get(request));
+    // Nothing is read before the end, so what is available is the whole answer so far. The flag is shared with the
+    // connection, which lives as long as the reply.
+    const auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(guard.get(), &QNetworkReply::readyRead, guard.get(), [reply = guard.get(), tooLarge] {
+        if (!*tooLarge && reply->bytesAvailable() > kMaxDocumentBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
     co_await guard.get();
     if (!guard) {
         VTRLog::logDetails(VTRLogTier::Error, "Error Fetching Server Config",
@@ -106,6 +115,11 @@ QCoro::Task<VTRServerConfiguration> ServerConfigService::fetch()
         co_return VTRServerConfiguration::empty();
     }
     const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(guard.data());
+    if (*tooLarge) {
+        VTRLog::logDetails(VTRLogTier::Error, "Error Fetching Server Config",
+                           [] { return QStringLiteral("the answer is larger than %1 bytes").arg(kMaxDocumentBytes); });
+        co_return VTRServerConfiguration::empty();
+    }
 
     // Any HTTP status counts as an answer, judged below; a transport failure (no answer, a timeout, a body cut
     // short) is a failed request even when a status line came first.

@@ -32,6 +32,8 @@ class ServerConfigService final : public ServerConfigProvider
 public:
     // Qt sets no limit of its own; a stalled answer gives up after this long without data.
     static constexpr std::chrono::milliseconds kTransferTimeout{std::chrono::seconds(60)};
+    // A configuration document is a few kilobytes; an answer past this size is given up as a failed request.
+    static constexpr qint64 kMaxDocumentBytes = qint64(1) << 20; // 1 MiB
 
     // The Info.plist key of the service's base address (an origin such as "https://config.example.com").
     static QString baseAddressSettingName();

@@ -10,6 +10,8 @@
 
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(PeerReply)
+
 namespace {
 
 QString qs(const std::string& text)
@@ -226,6 +228,90 @@ private Q_SLOTS:
         const ApiReply refused = QCoro::waitFor(session.get(closedPort));
         QVERIFY(!refused.isHttp());
         QVERIFY(!refused.succeeded(SuccessRule::Any2xx));
+    }
+
+    // Another port is another origin: the redirect is not followed, so the token never reaches the other server.
+    void redirectToAnotherOriginIsNotFollowed_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("status");
+        QTest::newRow("GET, 307") << QByteArray("GET") << 307;
+        QTest::newRow("POST, 307") << QByteArray("POST") << 307;
+        QTest::newRow("GET, 302") << QByteArray("GET") << 302;
+    }
+
+    void redirectToAnotherOriginIsNotFollowed()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(int, status);
+        LoopbackPeer other;
+        other.on(method.toStdString(), "/user", PeerReply::json(200, {{"stolen", true}}));
+        m_peer->on(method.toStdString(), "/user",
+                   PeerReply::empty(status).withHeader("Location", other.baseUrl() + "/user"));
+        ApiSession session(m_bundle, m_console);
+        session.setAccessToken(QStringLiteral("tok-1"));
+
+        const QUrl url = endpoint(session, QStringLiteral("/user"));
+        const ApiReply reply =
+            QCoro::waitFor(method == "GET" ? session.get(url) : session.send(method, url, {{"email", "a@b.c"}}));
+
+        // The reply ends at the redirect; had it been followed, the other server would have answered before that.
+        QVERIFY(!reply.succeeded(SuccessRule::Any2xx));
+        QCOMPARE(reply.status, std::optional<int>(status));
+        QCOMPARE(m_peer->requestCount(), size_t(1));
+        QCOMPARE(other.requestCount(), size_t(0));
+    }
+
+    void redirectWithinTheOriginIsFollowedWithTheToken()
+    {
+        m_peer->on("GET", "/old", PeerReply::empty(307).withHeader("Location", m_peer->baseUrl() + "/new"));
+        m_peer->on("GET", "/new", PeerReply::json(200, {{"ok", true}}));
+        ApiSession session(m_bundle, m_console);
+        session.setAccessToken(QStringLiteral("tok-1"));
+
+        const ApiReply reply = QCoro::waitFor(session.get(endpoint(session, QStringLiteral("/old"))));
+
+        QCOMPARE(reply.status, std::optional<int>(200));
+        QVERIFY(nlohmann::json::parse(reply.body.toStdString()) == nlohmann::json({{"ok", true}}));
+        const auto requests = m_peer->requests();
+        QCOMPARE(requests.size(), size_t(2));
+        QCOMPARE(requests[1].path, std::string("/new"));
+        QCOMPARE(requests[1].header("Authorization"), std::optional<std::string>("Bearer tok-1"));
+    }
+
+    void replySizeIsCapped_data()
+    {
+        QTest::addColumn<PeerReply>("reply");
+        QTest::addColumn<bool>("accepted");
+        const auto size = std::size_t(ApiSession::kMaxReplyBytes);
+        QTest::newRow("exactly the cap") << PeerReply::text(200, std::string(size, 'x')) << true;
+        QTest::newRow("one byte over") << PeerReply::text(200, std::string(size + 1, 'x')) << false;
+        QTest::newRow("streamed past the cap without a length")
+            << PeerReply::chunked(200, {{0ms, std::string(size / 2, 'x')},
+                                        {20ms, std::string(size / 2, 'x')},
+                                        {20ms, std::string(1, 'x')},
+                                        {20ms, std::string(size, 'x')}})
+            << false;
+    }
+
+    void replySizeIsCapped()
+    {
+        QFETCH(PeerReply, reply);
+        QFETCH(bool, accepted);
+        m_peer->on("GET", "/user_info/v2", reply);
+        ApiSession session(m_bundle, m_console);
+
+        const ApiReply result = QCoro::waitFor(session.get(endpoint(session, QStringLiteral("/user_info/v2"))));
+
+        if (accepted) {
+            QCOMPARE(result.status, std::optional<int>(200));
+            QCOMPARE(result.body.size(), ApiSession::kMaxReplyBytes);
+        } else {
+            QVERIFY(!result.isHttp());
+            QVERIFY(!result.succeeded(SuccessRule::Any2xx));
+            QVERIFY(result.body.isEmpty());
+            QVERIFY(result.errorText.contains(QString::number(ApiSession::kMaxReplyBytes)));
+        }
     }
 };
 

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void timeouts_data();
     void timeouts();
     void refusedConnectionFails();
+    void replySizeIsCapped_data();
+    void replySizeIsCapped();
     void requestThatCannotBeBuilt_data();
     void requestThatCannotBeBuilt();
     void overlappingRepliesNeverMix();
@@ -315,6 +317,56 @@ void TestMealStreamRequest::refusedConnectionFails()
     QCOMPARE(outcome.end->kind, Kind::TransportError);
     QCOMPARE(outcome.end->httpStatus, std::nullopt);
     QCOMPARE(outcome.end->lineCount, 0);
+}
+
+void TestMealStreamRequest::replySizeIsCapped_data()
+{
+    QTest::addColumn<std::vector<StreamPiece>>("pieces");
+    QTest::addColumn<int>("expectedLines"); // -1: the request fails at the cap
+
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    constexpr std::size_t kPieces = std::size_t(MealStreamRequest::kMaxReplyBytes) / kPiece;
+    static_assert(kPieces * kPiece == std::size_t(MealStreamRequest::kMaxReplyBytes));
+    std::string lines;
+    for (std::size_t i = 0; i < kPiece / 1024; ++i) {
+        lines += std::string(1023, 'x') + '\n';
+    }
+    std::vector<StreamPiece> exactly(kPieces, StreamPiece{0ms, lines});
+    QTest::newRow("exactly the cap, in lines") << exactly << int(kPieces * (kPiece / 1024));
+
+    // No line feed ever comes, and the stream would go on long after the cap.
+    std::vector<StreamPiece> endless(kPieces, StreamPiece{0ms, std::string(kPiece, 'x')});
+    endless.push_back({20ms, "x"});
+    endless.push_back({3000ms, std::string(kPiece, 'x')});
+    QTest::newRow("one byte over, without a line feed") << endless << -1;
+}
+
+void TestMealStreamRequest::replySizeIsCapped()
+{
+    QFETCH(std::vector<StreamPiece>, pieces);
+    QFETCH(int, expectedLines);
+
+    m_peer->on("POST", "/meal", PeerReply::chunked(200, pieces));
+    Outcome outcome;
+    QPointer<MealStreamRequest> request = send(outcome);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), 10000);
+
+    if (expectedLines >= 0) {
+        QCOMPARE(outcome.end->kind, Kind::Finished);
+        QCOMPARE(outcome.lines.size(), expectedLines);
+    } else {
+        QCOMPARE(outcome.end->kind, Kind::TransportError);
+        QCOMPARE(outcome.end->httpStatus, std::optional<int>(200));
+        QVERIFY(outcome.lines.isEmpty());
+        QCOMPARE(m_console->lines(),
+                 QStringList{QStringLiteral("Task completed with error: The reply is larger than %1 bytes.")
+                                 .arg(MealStreamRequest::kMaxReplyBytes)});
+        // Ended at the cap, not when the peer stopped sending.
+        QVERIFY2(outcome.endTime < 2500, qPrintable(QString::number(outcome.endTime)));
+    }
+    QTRY_VERIFY(request.isNull());
+    QCOMPARE(outcome.endCount, 1);
+    QVERIFY(!outcome.linesAfterEnd);
 }
 
 void TestMealStreamRequest::requestThatCannotBeBuilt_data()

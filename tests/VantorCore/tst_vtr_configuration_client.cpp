@@ -138,6 +138,48 @@ private Q_SLOTS:
         }
     }
 
+    // The document padded with blanks after it, which a JSON reader skips.
+    void answerSizeIsCapped_data()
+    {
+        QTest::addColumn<PeerReply>("reply");
+        QTest::addColumn<bool>("accepted");
+        const std::string document = ConfigFixture::toBytes(sealed()).toStdString();
+        const auto cap = std::size_t(ServerConfigService::kMaxDocumentBytes);
+        const auto padded = [&](std::size_t size) {
+            std::string text = document;
+            text.resize(size, ' ');
+            return text;
+        };
+        QTest::newRow("exactly the cap") << PeerReply::text(200, padded(cap), "application/json") << true;
+        QTest::newRow("one byte over") << PeerReply::text(200, padded(cap + 1), "application/json") << false;
+        QTest::newRow("streamed past the cap without a length")
+            << PeerReply::chunked(200, {{0ms, document}, {20ms, std::string(cap, ' ')}, {20ms, std::string(cap, ' ')}},
+                                  "application/json")
+            << false;
+    }
+
+    void answerSizeIsCapped()
+    {
+        QFETCH(PeerReply, reply);
+        QFETCH(bool, accepted);
+        m_peer->on("GET", kPath, reply);
+
+        const VTRServerConfiguration configuration = fetch();
+        QCOMPARE(m_peer->requestCount(), std::size_t(1));
+        if (accepted) {
+            VERIFY_CONFIGURATION(configuration, ConfigFixture::expectedConfiguration());
+            QCOMPARE(messages(), QStringList{u"Server config fetched"_s});
+        } else {
+            VERIFY_CONFIGURATION(configuration, VTRServerConfiguration::empty());
+            const QList<VTRLogLine> lines = m_sink->lines();
+            QCOMPARE(lines.size(), 1);
+            QCOMPARE(lines[0].tier, VTRLogTier::Error);
+            QCOMPARE(lines[0].message, u"Error Fetching Server Config"_s);
+            QCOMPARE(lines[0].detail, std::optional<QString>(u"the answer is larger than %1 bytes"_s.arg(
+                                          ServerConfigService::kMaxDocumentBytes)));
+        }
+    }
+
     void unreachableService()
     {
         LoopbackPeer closed;
