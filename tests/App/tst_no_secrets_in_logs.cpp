@@ -1,12 +1,15 @@
 // A whole session over the fake backend (sign-in, the profile fetch, a meal logged from text, sign-out) with every
 // line the app and Vantor write captured: no token, "Authorization" value or configuration key appears in any of
-// them, private details included, nor in the product-analytics events.
+// them, private details included, nor in the product-analytics events. The session runs once with a token the
+// backend knows and once with one it refuses, so the failure paths write their lines too.
 
+#include "ApiSession.h"
 #include "AppRig.h"
 #include "FakeBackend.h"
 #include "FakeBackendAccountRoutes.h"
 #include "FakeBackendMealRoutes.h"
 #include "FoodLogsViewModel.h"
+#include "NetworkIdle.h"
 #include "RootNavigation.h"
 #include "SignedInShell.h"
 #include "UserSettings.h"
@@ -75,9 +78,11 @@ struct SessionRig : AppRig
     std::shared_ptr<FakeAccountState> accounts = installAccountRoutes(backend);
     std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
 
-    SessionRig()
+    explicit SessionRig(bool tokenKnown)
     {
-        backend.addUser(kAnn);
+        if (tokenKnown) {
+            backend.addUser(kAnn);
+        }
         bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
         // Vantor's configuration comes from the same peer, sealed under the key, so the key is put to use.
         bundle.set(QStringLiteral("VantorConfigurationURL"), backend.peer().baseUrlString());
@@ -88,6 +93,13 @@ struct SessionRig : AppRig
             record.profile = {{"user_uuid", kAnn.uuid}, {"fitness_profile_setup", true}, {"streak", 1}};
         });
     }
+
+    bool sent(const std::string& method, const std::string& path) const
+    {
+        const std::vector<RecordedRequest> requests = backend.peer().requests();
+        return std::any_of(requests.begin(), requests.end(),
+                           [&](const RecordedRequest& r) { return r.method == method && r.path == path; });
+    }
 };
 
 } // namespace
@@ -97,16 +109,25 @@ class TestNoSecretsInLogs : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void sessionWritesNoSecret_data();
     void sessionWritesNoSecret();
 };
 
+void TestNoSecretsInLogs::sessionWritesNoSecret_data()
+{
+    QTest::addColumn<bool>("tokenKnown");
+    QTest::newRow("backend knows the token") << true;
+    QTest::newRow("backend refuses the token") << false;
+}
+
 void TestNoSecretsInLogs::sessionWritesNoSecret()
 {
+    QFETCH(bool, tokenKnown);
     auto vantorLines = std::make_shared<VTRCapturingLogSink>();
     VTRScopedLogSink scopedSink(vantorLines);
     CapturedMessages messages;
 
-    SessionRig rig;
+    SessionRig rig(tokenKnown);
     AppServices& services = rig.build().services();
     RootNavigation navigation(services);
 
@@ -118,14 +139,22 @@ void TestNoSecretsInLogs::sessionWritesNoSecret()
     SignedInShell* shell = navigation.shell();
     shell->appeared();
     QTRY_VERIFY(shell->ready());
-    QVERIFY(shell->userInfo()->hasUserInfo());
+    QCOMPARE(shell->userInfo()->hasUserInfo(), tokenKnown);
 
     shell->foodLogs()->logTextMeal(QStringLiteral("2 eggs"));
-    QTRY_COMPARE(rig.meals->record(kAnn).meals.size(), std::size_t(1));
+    // Without a profile the app has no uuid to log the meal under, and sends nothing.
+    if (tokenKnown) {
+        QTRY_VERIFY(rig.sent("POST", "/meal"));
+    }
+    QVERIFY(waitForNetworkIdle(services.apiSession.network()));
+    QVERIFY(waitForQueuedCalls());
+    QCOMPARE(rig.meals->record(kAnn).meals.size(), std::size_t(tokenKnown ? 1 : 0));
 
     services.userSettings.logout();
     QTRY_VERIFY(!navigation.shell());
     QVERIFY(!services.userSettings.isLoggedIn());
+    QVERIFY(waitForNetworkIdle(services.apiSession.network()));
+    QVERIFY(waitForQueuedCalls());
 
     // The session did go through the backend with the token, so its absence below means something.
     bool sentToken = false;
