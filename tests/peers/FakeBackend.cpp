@@ -118,8 +118,18 @@ BackendAuth FakeBackend::authorize(const RecordedRequest& request) const
     return {std::move(caller), std::nullopt};
 }
 
+std::vector<FakeBackend::Route> FakeBackend::routes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_routes;
+}
+
 void FakeBackend::addRoute(std::string method, PathPattern path, Handler handler, Access access)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_routes.push_back({method, path.describe(), access});
+    }
     m_peer.on(std::move(method), std::move(path),
               [this, handler = std::move(handler), access](const RecordedRequest& request) {
                   std::lock_guard lock(m_mutex);

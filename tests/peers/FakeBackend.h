@@ -54,6 +54,18 @@ public:
 
     void addRoute(std::string method, PathPattern path, Handler handler, Access access = Access::SignedIn);
 
+    // A route added with addRoute(), its path as PathPattern::describe() writes it.
+    struct Route
+    {
+        std::string method;
+        std::string path;
+        Access access = Access::SignedIn;
+
+        bool operator==(const Route&) const = default;
+    };
+    // Every route added so far, in the order added.
+    std::vector<Route> routes() const;
+
     LoopbackPeer& peer() { return m_peer; }
     const LoopbackPeer& peer() const { return m_peer; }
     int port() const { return m_peer.port(); }
@@ -62,5 +74,6 @@ public:
 private:
     mutable std::recursive_mutex m_mutex;
     std::vector<FakeUser> m_users;
+    std::vector<Route> m_routes;
     LoopbackPeer m_peer; // last: it stops, and so stops calling the routes, before the state above goes
 };
