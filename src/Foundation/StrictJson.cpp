@@ -1,5 +1,7 @@
 #include "StrictJson.h"
 
+#include "JsonDepth.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -97,6 +99,9 @@ DecodeError nested(const DecodeError& inner, const QString& outerKey)
 Decoded<nlohmann::json> parse(const QByteArray& body)
 {
     const QString invalid = QStringLiteral("The given data was not valid JSON.");
+    if (exceedsJsonDepth(body)) {
+        return DecodeError{{}, invalid};
+    }
     try {
         nlohmann::json document =
             nlohmann::json::parse(body.cbegin(), body.cend(), nullptr, /*allow_exceptions=*/false);

@@ -50,7 +50,8 @@ namespace StrictJson {
 // Prefixes the key path of an error from a nested value with the key (or "[index]") it was found under.
 DecodeError nested(const DecodeError& inner, const QString& outerKey);
 
-// Parses a reply body as JSON. Invalid JSON (including an empty body) is an error; no exception escapes.
+// Parses a reply body as JSON. Invalid JSON (including an empty body, and one nested more than 256 arrays or objects
+// deep) is an error; no exception escapes.
 Decoded<nlohmann::json> parse(const QByteArray& body);
 
 // Parses a body and decodes it with Record::fromJson.

@@ -1,5 +1,7 @@
 #include "JwtClaims.h"
 
+#include "JsonDepth.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,7 +49,7 @@ std::optional<JwtClaims> JwtClaims::decode(const QString& token)
         return std::nullopt;
     }
     const std::optional<QByteArray> payload = decodeBase64Url(parts.at(1));
-    if (!payload) {
+    if (!payload || exceedsJsonDepth(*payload)) {
         return std::nullopt;
     }
     QJsonParseError parseError;

@@ -11,7 +11,7 @@ class JwtClaims
 {
 public:
     // nullopt when the token does not have three dot-separated parts, the payload is not strict base64url
-    // (padding optional), or it is not a UTF-8 JSON object.
+    // (padding optional), or it is not a UTF-8 JSON object nested at most 256 deep.
     static std::optional<JwtClaims> decode(const QString& token);
 
     // The claim as text; nullopt when it is absent or not a JSON string (a number, null, object...).

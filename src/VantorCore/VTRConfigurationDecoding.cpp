@@ -1,5 +1,6 @@
 #include "VTRConfigurationDecoding.h"
 
+#include "JsonDepth.h"
 #include "VTRLog.h"
 
 #include <QDate>
@@ -327,6 +328,9 @@ LossyJSONObject LossyJSONObject::decode(const json* value)
 
 VTRExpected<ServerConfigResponse, ConfigDecodingError> ServerConfigResponse::decode(const QByteArray& body)
 {
+    if (exceedsJsonDepth(body)) {
+        return ConfigDecodingError{QString(), QStringLiteral("the body is not valid JSON")};
+    }
     const json document = json::parse(body.begin(), body.end(), nullptr, false);
     if (document.is_discarded()) {
         return ConfigDecodingError{QString(), QStringLiteral("the body is not valid JSON")};

@@ -112,7 +112,8 @@ struct ServerConfigResponse
     bool cacheAvailable = false;
 
     // Parses and reads a response body. Keys are read in the order of the fields above and the first failure ends
-    // the read, so the "ag_config" warnings appear only when every key before it was read.
+    // the read, so the "ag_config" warnings appear only when every key before it was read. A body nested more than
+    // 256 arrays or objects deep is not valid JSON here.
     static VTRExpected<ServerConfigResponse, ConfigDecodingError> decode(const QByteArray& body);
     static VTRExpected<ServerConfigResponse, ConfigDecodingError> fromJson(const nlohmann::json& json);
 

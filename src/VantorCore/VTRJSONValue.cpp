@@ -1,5 +1,7 @@
 #include "VTRJSONValue.h"
 
+#include "JsonDepth.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -113,53 +115,65 @@ VTRJSONValue VTRJSONValue::fromArray(Array value)
     return VTRJSONValue(Payload(std::make_shared<const Array>(std::move(value))));
 }
 
-std::optional<VTRJSONValue> VTRJSONValue::decode(const nlohmann::json& json, VTRJSONDecodeError* error,
-                                                 const QString& path)
+namespace {
+
+// `depth` counts the objects and arrays enclosing `json`. One nested deeper than the limit fails before its
+// members are read, so the recursion never goes past the limit.
+std::optional<VTRJSONValue> decodeAt(const nlohmann::json& json, VTRJSONDecodeError* error, const QString& path,
+                                     int depth)
 {
     using Type = nlohmann::json::value_t;
+    using Object = VTRJSONValue::Object;
+    using Array = VTRJSONValue::Array;
+    if (json.is_structured() && depth >= kMaxJsonDepth) {
+        if (error) {
+            *error = VTRJSONDecodeError{path, unsupportedType};
+        }
+        return std::nullopt;
+    }
     switch (json.type()) {
     case Type::null:
-        return VTRJSONValue();
+        return VTRJSONValue::null();
     case Type::boolean:
-        return fromBool(json.get<bool>());
+        return VTRJSONValue::fromBool(json.get<bool>());
     case Type::number_integer:
-        return fromInt(json.get<std::int64_t>());
+        return VTRJSONValue::fromInt(json.get<std::int64_t>());
     case Type::number_unsigned: {
         // nlohmann keeps non-negative integers unsigned; one beyond the signed range is read as a double.
         const auto value = json.get<std::uint64_t>();
         if (value <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
-            return fromInt(static_cast<qint64>(value));
+            return VTRJSONValue::fromInt(static_cast<qint64>(value));
         }
-        return fromDouble(static_cast<double>(value));
+        return VTRJSONValue::fromDouble(static_cast<double>(value));
     }
     case Type::number_float:
-        return fromDouble(json.get<double>());
+        return VTRJSONValue::fromDouble(json.get<double>());
     case Type::string:
-        return fromString(QString::fromStdString(json.get_ref<const std::string&>()));
+        return VTRJSONValue::fromString(QString::fromStdString(json.get_ref<const std::string&>()));
     case Type::object: {
         Object members;
         for (auto member = json.cbegin(); member != json.cend(); ++member) {
             const QString childPath = memberPath(path, member.key());
-            std::optional<VTRJSONValue> value = decode(member.value(), error, childPath);
+            std::optional<VTRJSONValue> value = decodeAt(member.value(), error, childPath, depth + 1);
             if (!value) {
                 return std::nullopt;
             }
             members.insert(QString::fromStdString(member.key()), std::move(*value));
         }
-        return fromObject(std::move(members));
+        return VTRJSONValue::fromObject(std::move(members));
     }
     case Type::array: {
         Array elements;
         elements.reserve(static_cast<qsizetype>(json.size()));
         std::size_t index = 0;
         for (const nlohmann::json& element : json) {
-            std::optional<VTRJSONValue> value = decode(element, error, elementPath(path, index++));
+            std::optional<VTRJSONValue> value = decodeAt(element, error, elementPath(path, index++), depth + 1);
             if (!value) {
                 return std::nullopt;
             }
             elements.append(std::move(*value));
         }
-        return fromArray(std::move(elements));
+        return VTRJSONValue::fromArray(std::move(elements));
     }
     case Type::binary:
     case Type::discarded:
@@ -169,6 +183,14 @@ std::optional<VTRJSONValue> VTRJSONValue::decode(const nlohmann::json& json, VTR
         *error = VTRJSONDecodeError{path, unsupportedType};
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<VTRJSONValue> VTRJSONValue::decode(const nlohmann::json& json, VTRJSONDecodeError* error,
+                                                 const QString& path)
+{
+    return decodeAt(json, error, path, 0);
 }
 
 VTRJSONValue::Kind VTRJSONValue::kind() const

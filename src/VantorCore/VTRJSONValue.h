@@ -59,7 +59,8 @@ public:
     // number with a fraction, and an integer beyond the signed 64-bit range, is a double), a text, an object
     // and an array, each nested value read the same way. A value that is none of these (a binary or discarded
     // nlohmann value) fails the whole read with the description "Value is not a supported JSON type" at its
-    // path below `path`. Never throws.
+    // path below `path`. An object or array inside more than 255 others fails the same way, at its path, before
+    // anything inside it is read. Never throws.
     static std::optional<VTRJSONValue> decode(const nlohmann::json& json, VTRJSONDecodeError* error = nullptr,
                                               const QString& path = {});
 

@@ -309,6 +309,20 @@ void TestStrictJson::parse_data()
     QTest::newRow("comment") << QByteArray("{} // note") << false;
     QTest::newRow("invalid UTF-8") << QByteArray("{\"a\": \"\xff\"}") << false;
     QTest::newRow("NaN literal") << QByteArray(R"({"a": NaN})") << false;
+
+    // Nesting is capped at 256 arrays or objects; brackets inside strings do not count.
+    const auto arrays = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    const auto objects = [](int depth) {
+        return QByteArray(R"({"a":)").repeated(depth - 1) + "{}" + QByteArray(depth - 1, '}');
+    };
+    QTest::newRow("256 nested arrays") << arrays(256) << true;
+    QTest::newRow("256 nested objects") << objects(256) << true;
+    QTest::newRow("257 nested arrays") << arrays(257) << false;
+    QTest::newRow("257 nested objects") << objects(257) << false;
+    QTest::newRow("20000 nested arrays") << arrays(20000) << false;
+    QTest::newRow("brackets in a string") << "[\"" + QByteArray(300, '[') + "\"]" << true;
+    QTest::newRow("brackets after an escaped quote") << "[\"\\\"" + QByteArray(300, '{') + "\"]" << true;
+    QTest::newRow("brackets after an escaped backslash") << "[\"\\\\\"," + arrays(256) + "]" << false;
 }
 
 void TestStrictJson::parse()
@@ -327,11 +341,8 @@ void TestStrictJson::deeplyNestedDocumentDoesNotCrash()
     // A hostile reply must not exhaust the stack while being parsed, decoded or destroyed.
     const int depth = 200000;
     const QByteArray body = QByteArray(depth, '[') + QByteArray(depth, ']');
-    {
-        const Decoded<nlohmann::json> document = StrictJson::parse(body);
-        QVERIFY(document.ok());
-        QVERIFY(!Item::fromJson(document.value()).ok());
-    }
+    QCOMPARE(StrictJson::parse(body).error(), (DecodeError{QString(), u"The given data was not valid JSON."_s}));
+    QVERIFY(!StrictJson::decodeBody<Item>(body).ok());
     QVERIFY(!StrictJson::decodeBody<Item>(QByteArray(depth, '[')).ok());
 }
 

@@ -90,6 +90,15 @@ void TestJwtClaims::rejectsWhatIsNotAToken_data()
     QTest::newRow("JSON array") << kHeader + u'.' + b64(R"(["sub","a"])") + u".sig"_s << false;
     QTest::newRow("JSON text") << kHeader + u'.' + b64(R"("sub")") + u".sig"_s << false;
     QTest::newRow("not UTF-8") << kHeader + u'.' + b64("{\"sub\":\"\xff\xfe\"}") + u".sig"_s << false;
+    // At most 256 arrays or objects inside one another, the payload's own object included.
+    const auto nested = [](int depth) {
+        return b64(R"({"sub":"a","n":)" + QByteArray(depth - 1, '[') + QByteArray(depth - 1, ']') + '}');
+    };
+    QTest::newRow("256 deep") << kHeader + u'.' + nested(256) + u".sig"_s << true;
+    QTest::newRow("257 deep") << kHeader + u'.' + nested(257) + u".sig"_s << false;
+    QTest::newRow("20000 deep") << kHeader + u'.' + nested(20000) + u".sig"_s << false;
+    QTest::newRow("brackets in a string")
+        << kHeader + u'.' + b64(R"({"sub":")" + QByteArray(300, '[') + "\"}") + u".sig"_s << true;
 }
 
 void TestJwtClaims::rejectsWhatIsNotAToken()

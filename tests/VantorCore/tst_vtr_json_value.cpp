@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(VTRJSONValue)
 Q_DECLARE_METATYPE(VTRJSONValue::Kind)
 
@@ -103,6 +105,47 @@ private Q_SLOTS:
         QVERIFY(!VTRJSONValue::decode(nlohmann::json::binary({1}), &topLevel).has_value());
         QCOMPARE(topLevel.path, QString());
         QVERIFY(!VTRJSONValue::decode(nlohmann::json(nlohmann::json::value_t::discarded)).has_value());
+    }
+
+    void nestingIsCapped_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("object");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("256 arrays") << 256 << false << true;
+        QTest::newRow("256 objects") << 256 << true << true;
+        QTest::newRow("257 arrays") << 257 << false << false;
+        QTest::newRow("257 objects") << 257 << true << false;
+        QTest::newRow("20000 arrays") << 20000 << false << false;
+    }
+
+    // Built by hand: a parsed document is capped before it gets here, a value built in code is not.
+    void nestingIsCapped()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, object);
+        QFETCH(bool, ok);
+        nlohmann::json value = nlohmann::json::array();
+        if (object) {
+            value = nlohmann::json::object();
+        }
+        for (int level = 1; level < depth; ++level) {
+            nlohmann::json outer = object ? nlohmann::json::object() : nlohmann::json::array();
+            if (object) {
+                outer["a"] = std::move(value);
+            } else {
+                outer.push_back(std::move(value));
+            }
+            value = std::move(outer);
+        }
+
+        VTRJSONDecodeError error;
+        QCOMPARE(VTRJSONValue::decode(value, &error, u"ag_config"_s).has_value(), ok);
+        if (!ok) {
+            const QString step = object ? u".a"_s : u"[0]"_s;
+            QCOMPARE(error.path, u"ag_config"_s + step.repeated(256));
+            QCOMPARE(error.description, u"Value is not a supported JSON type"_s);
+        }
     }
 
     void intValue_data()

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(PListValueType)
 
 namespace {
@@ -34,6 +36,76 @@ struct Expected
     // Missing data: checked against the location of the file in the test.
     static Expected unreadable() { return {std::nullopt, std::nullopt, false}; }
 };
+
+// A binary property list of `objects`, the first one at the top. References and offsets take two bytes.
+QByteArray binaryPlist(const QList<QByteArray>& objects)
+{
+    const auto bigEndian = [](quint64 value, int bytes) {
+        QByteArray out;
+        for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) {
+            out += char((value >> shift) & 0xff);
+        }
+        return out;
+    };
+    QByteArray out("bplist00");
+    QList<quint64> offsets;
+    for (const QByteArray& object : objects) {
+        offsets.append(quint64(out.size()));
+        out += object;
+    }
+    const quint64 tableOffset = quint64(out.size());
+    for (const quint64 offset : offsets) {
+        out += bigEndian(offset, 2);
+    }
+    return out + QByteArray(6, '\0') + char(2) + char(2) + bigEndian(quint64(objects.size()), 8) + bigEndian(0, 8) +
+           bigEndian(tableOffset, 8);
+}
+
+QByteArray ref(int index)
+{
+    return QByteArray(1, char(index >> 8)) + char(index & 0xff);
+}
+
+// A text object in UTF-16, the form in which libplist keeps a NUL byte inside the text.
+QByteArray utf16Text(const QString& text)
+{
+    QByteArray out(1, char(0x60 | text.size()));
+    for (const QChar c : text) {
+        out += char(c.unicode() >> 8);
+        out += char(c.unicode() & 0xff);
+    }
+    return out;
+}
+
+// {"API_KEY": "v", "deep": `depth` - 1 arrays inside one another}: `depth` containers with the dictionary.
+QByteArray deepBinaryPlist(int depth)
+{
+    QList<QByteArray> objects{"\xd2" + ref(1) + ref(2) + ref(3) + ref(4),
+                              "\x57"
+                              "API_KEY",
+                              "\x54"
+                              "deep",
+                              "\x51v"};
+    for (int level = 1; level < depth - 1; ++level) {
+        objects.append("\xa1" + ref(int(objects.size()) + 1));
+    }
+    objects.append("\xa0");
+    return binaryPlist(objects);
+}
+
+QByteArray xmlPlist(const QByteArray& dictionaryBody)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+           "version=\"1.0\"><dict><key>API_KEY</key><string>v</string>" +
+           dictionaryBody + "</dict></plist>";
+}
+
+// The dictionary with `depth` - 1 arrays inside one another under "deep": `depth` containers with the dictionary.
+QByteArray deepXmlPlist(int depth, const QByteArray& before = {})
+{
+    return xmlPlist(before + "<key>deep</key>" + QByteArray("<array>").repeated(depth - 1) +
+                    QByteArray("</array>").repeated(depth - 1));
+}
 
 } // namespace
 
@@ -173,6 +245,67 @@ private Q_SLOTS:
             QCOMPARE(result.readerError()->kind, PListReaderError::Kind::MissingData);
             QCOMPARE(result.readerError()->url,
                      QUrl::fromLocalFile(m_resources.filePath(QStringLiteral("Folder.plist"))));
+        }
+    }
+
+    // Files a hostile or broken build could ship: nesting past 256 arrays and dictionaries, and NUL bytes inside
+    // keys or texts, are refused as unreadable rather than crashing the parser or its text getters.
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readable");
+
+        QTest::newRow("XML, 256 deep") << deepXmlPlist(256) << true;
+        QTest::newRow("XML, 257 deep") << deepXmlPlist(257) << false;
+        QTest::newRow("XML, 20000 deep") << deepXmlPlist(20000) << false;
+        QTest::newRow("XML, 256 deep after arrays in a comment")
+            << deepXmlPlist(256, "<!--" + QByteArray("<array>").repeated(300) + "-->") << true;
+        QTest::newRow("XML, empty arrays do not nest")
+            << xmlPlist("<key>flat</key><array>" + QByteArray("<array/>").repeated(300) + "</array>") << true;
+        QTest::newRow("XML, NUL in a text")
+            << QByteArray(xmlPlist({})).replace("<string>v</string>", QByteArray("<string>v") + '\0' + "w</string>")
+            << false;
+        QTest::newRow("XML, NUL in a key")
+            << xmlPlist(QByteArray("<key>OTHER") + '\0' + "x</key><string>w</string>") << false;
+        QTest::newRow("binary, 256 deep") << deepBinaryPlist(256) << true;
+        QTest::newRow("binary, 257 deep") << deepBinaryPlist(257) << false;
+        QTest::newRow("binary, NUL in a text") << binaryPlist({"\xd1" + ref(1) + ref(2),
+                                                               "\x57"
+                                                               "API_KEY",
+                                                               utf16Text(u"\u00e9\u0000v"_s)})
+                                               << false;
+        QTest::newRow("binary, NUL in a key")
+            << binaryPlist({"\xd1" + ref(1) + ref(2), utf16Text(u"API_KEY\u0000\u00e9"_s), "\x51v"}) << false;
+        QTest::newRow("binary, NUL in a text under another key")
+            << binaryPlist({"\xd2" + ref(1) + ref(2) + ref(3) + ref(4),
+                            "\x57"
+                            "API_KEY",
+                            "\x55"
+                            "OTHER",
+                            "\x51v", utf16Text(u"\u00e9\u0000v"_s)})
+            << false;
+    }
+
+    void hostileFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readable);
+        QTemporaryDir resources;
+        QVERIFY(resources.isValid());
+        QFile file(resources.filePath(QStringLiteral("Hostile.plist")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        FakeAppBundle info;
+        info.set(fileNameKey, QStringLiteral("Hostile"));
+        const PListReadResult result =
+            PListReader(VTRHostBundle(info, resources.path()), fileNameKey).value(QStringLiteral("API_KEY"));
+        if (readable) {
+            QVERIFY2(result.ok(), qPrintable(result.localizedDescription()));
+            QCOMPARE(result.value(), QVariant(QStringLiteral("v")));
+        } else {
+            QVERIFY(result.parseError());
         }
     }
 

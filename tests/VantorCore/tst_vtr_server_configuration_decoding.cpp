@@ -24,6 +24,16 @@ QByteArray toBytes(const char* text)
     return QByteArray(text);
 }
 
+// The fixture document with `depth` arrays nested in its "ag_config" member "a": the document's own object and
+// "ag_config" count too.
+QByteArray documentWithNestedAgConfig(const json& document, int depth)
+{
+    json withPlaceholder = document;
+    withPlaceholder["ag_config"] = "nested";
+    return ConfigFixture::toBytes(withPlaceholder)
+        .replace(R"("nested")", R"({"a":)" + QByteArray(depth, '[') + QByteArray(depth, ']') + '}');
+}
+
 } // namespace
 
 class TestVTRServerConfigurationDecoding : public QObject, private ConfigFixture::DecodingTest
@@ -120,6 +130,8 @@ private Q_SLOTS:
         QTest::newRow("cut short") << ConfigFixture::toBytes(document()).left(100);
         QTest::newRow("invalid UTF-8 in a string") << toBytes("{\"bundle_id\": \"a\xff\"}");
         QTest::newRow("two documents") << toBytes("{} {}");
+        QTest::newRow("257 deep") << documentWithNestedAgConfig(document(), 255);
+        QTest::newRow("20000 deep") << documentWithNestedAgConfig(document(), 20000);
     }
 
     void bodyIsNotADocument()
@@ -256,6 +268,13 @@ private Q_SLOTS:
         if (warnings.contains(u"Unsupported ag_config values ignored"_s)) {
             QCOMPARE(m_rig->sink->lines().first().detail, std::optional(u"blob, nested"_s));
         }
+    }
+
+    void agConfigNestedToTheLimitIsRead()
+    {
+        const auto response = ServerConfigResponse::decode(documentWithNestedAgConfig(document(), 254));
+        QVERIFY(response.ok());
+        QVERIFY(response.value().agConfig.wrappedValue.contains(u"a"_s));
     }
 
     // "ag_config" is read in its place among the keys: a document that fails before it writes no warning for it.
