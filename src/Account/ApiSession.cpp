@@ -2,6 +2,7 @@
 
 #include "AppBundle.h"
 #include "Console.h"
+#include "ReplySizeLimit.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
@@ -144,15 +145,7 @@ QCoro::Task<ApiReply> ApiSession::sendWithoutBody(QByteArray method, QUrl url,
 QCoro::Task<ApiReply> ApiSession::finish(QNetworkReply* reply)
 {
     QPointer<QNetworkReply> guard(reply);
-    // Nothing is read before the end, so what is available is the whole body so far. The flag is shared rather than
-    // kept in this frame: the connection lives as long as the reply, whatever becomes of this coroutine.
-    const auto tooLarge = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge] {
-        if (!*tooLarge && reply->bytesAvailable() > kMaxReplyBytes) {
-            *tooLarge = true;
-            reply->abort();
-        }
-    });
+    const std::shared_ptr<const bool> tooLarge = abortWhenLargerThan(reply, kMaxReplyBytes);
     co_await reply;
     ApiReply result;
     if (!guard) {

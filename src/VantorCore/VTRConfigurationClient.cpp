@@ -1,6 +1,7 @@
 #include "VTRConfigurationClient.h"
 
 #include "AppBundle.h"
+#include "ReplySizeLimit.h"
 #include "ServiceUrl.h"
 #include "VTRConfigurationDecoding.h"
 #include "VTRFieldDecryption.h"
@@ -99,15 +100,7 @@ QCoro::Task<VTRServerConfiguration> ServerConfigService::fetch()
     QNetworkRequest request(*url);
     request.setTransferTimeout(int(m_transferTimeout.count()));
     QPointer<QNetworkReply> guard(m_network.get(request));
-    // Nothing is read before the end, so what is available is the whole answer so far. The flag is shared with the
-    // connection, which lives as long as the reply.
-    const auto tooLarge = std::make_shared<bool>(false);
-    QObject::connect(guard.get(), &QNetworkReply::readyRead, guard.get(), [reply = guard.get(), tooLarge] {
-        if (!*tooLarge && reply->bytesAvailable() > kMaxDocumentBytes) {
-            *tooLarge = true;
-            reply->abort();
-        }
-    });
+    const std::shared_ptr<const bool> tooLarge = abortWhenLargerThan(guard.get(), kMaxDocumentBytes);
     co_await guard.get();
     if (!guard) {
         VTRLog::logDetails(VTRLogTier::Error, "Error Fetching Server Config",
