@@ -7,9 +7,9 @@
 #include "FakeBackendMealRoutes.h"
 #include "FoodLogDates.h"
 #include "FoodLogFakes.h"
+#include "NetworkIdle.h"
 
 #include <QImage>
-#include <QNetworkReply>
 #include <QObject>
 #include <QString>
 #include <QTest>
@@ -104,8 +104,7 @@ struct Rig : FoodLogFakes
     // Requests go out as soon as they are made, so a call that sends nothing leaves this true at once.
     bool nothingInFlight()
     {
-        return api.network().findChildren<QNetworkReply*>().isEmpty() &&
-               streams.findChildren<MealStreamRequest*>().isEmpty();
+        return isNetworkIdle(api.network()) && streams.findChildren<MealStreamRequest*>().isEmpty();
     }
 
     QString uuid() const { return qs(kAlice.uuid); }

@@ -7,12 +7,18 @@
 
 #include <memory>
 
-// Waits until no request of `network` is under way: a reply is a child of its manager from the moment the request
-// is made until it is deleted after its end. A check that nothing was sent waits on this instead of sleeping: once
-// it holds, every request the code under test made has reached the peer.
+// Whether no request of `network` is under way: a reply is a child of its manager from the moment the request is
+// made until it is deleted after its end.
+inline bool isNetworkIdle(const QNetworkAccessManager& network)
+{
+    return network.findChildren<QNetworkReply*>().isEmpty();
+}
+
+// Waits until the network is idle. A check that nothing was sent waits on this instead of sleeping: once it holds,
+// every request the code under test made has reached the peer.
 inline bool waitForNetworkIdle(QNetworkAccessManager& network, int timeoutMs = 5000)
 {
-    return QTest::qWaitFor([&network] { return network.findChildren<QNetworkReply*>().isEmpty(); }, timeoutMs);
+    return QTest::qWaitFor([&network] { return isNetworkIdle(network); }, timeoutMs);
 }
 
 // Waits until every call already queued on the main thread's event loop has run: a marker queued now runs after
