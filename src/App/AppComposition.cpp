@@ -11,6 +11,7 @@
 #include "UserSettings.h"
 #include "VTRCore.h"
 #include "VTRCoreEnvironment.h"
+#include "VTREventCatalogue.h"
 
 AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layers))
 {
@@ -52,10 +53,16 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
         SplashViewModel::Services{*m_ageRange, p.socialSdk, net.backendServices, net.productAnalytics, p.bundle,
                                   p.console, p.clock, p.topScreenName});
 
-    m_services.reset(new AppServices{p.bundle, p.defaults, p.appGroup, p.console, p.clock, p.lifecycle, p.haptics,
-                                     *m_apiSession, net.webLogin, *m_notifications, p.widgets, net.productAnalytics,
-                                     *m_mealStreams, net.cloudStorage, net.backendServices, p.socialSdk, p.presenter,
-                                     *m_userSettings, *m_splash});
+    // The add-food screens reach the product database over the same connection, without the backend's headers.
+    m_capture = std::make_unique<CaptureServices>(
+        CaptureServices::Services{p.clock, p.console, p.haptics, network, p.bundle, p.captureDevices,
+                                  [](const QString& name) { VTRCore::track(CoreFeatureUsedEvent(name)); }});
+
+    m_services.reset(new AppServices{p.bundle,       p.defaults,       p.appGroup,          p.console,
+                                     p.clock,        p.lifecycle,      p.haptics,           *m_apiSession,
+                                     net.webLogin,   *m_notifications, p.widgets,           net.productAnalytics,
+                                     *m_mealStreams, net.cloudStorage, net.backendServices, p.socialSdk,
+                                     p.presenter,    *m_userSettings,  *m_splash,           m_capture.get()});
 }
 
 // Members go in reverse order of construction: the splash and the age-range manager before the services they use.

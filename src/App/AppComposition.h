@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppServices.h"
+#include "CaptureServices.h"
 #include "NotificationCenter.h"
 
 #include <QString>
@@ -56,6 +57,8 @@ struct PlatformLayers
     std::function<bool()> isSandboxBuild;
     // The screen on top of the window, for the age check's alert; nullopt while no window is shown.
     std::function<std::optional<QString>()> topScreenName;
+    // The camera, microphone and speech recogniser of the add-food screens; none by default.
+    CaptureDevices captureDevices = {};
 };
 
 // The app's own objects over the platform layers, built once, in the order the launch needs: the backend session,
@@ -88,5 +91,6 @@ private:
     std::unique_ptr<DeclaredAgeRangeManager> m_ageRange;
     std::unique_ptr<AppLifecycleObserver> m_foregroundObserver;
     std::unique_ptr<SplashViewModel> m_splash;
+    std::unique_ptr<CaptureServices> m_capture;
     std::unique_ptr<AppServices> m_services;
 };

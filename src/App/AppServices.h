@@ -4,6 +4,7 @@ class ApiSession;
 class AppBundle;
 class AppLifecycle;
 class BackendServices;
+class CaptureServices;
 class Clock;
 class CloudStorage;
 class Console;
@@ -40,5 +41,6 @@ struct AppServices
     SocialSdk& socialSdk;
     QueuedPresenter& presenter; // alerts shown over the window
     UserSettings& userSettings;
-    SplashViewModel& splash; // one for the whole process: only the first loading screen starts it
+    SplashViewModel& splash;            // one for the whole process: only the first loading screen starts it
+    CaptureServices* capture = nullptr; // the add-food screens' services
 };

@@ -41,7 +41,7 @@ private:
 SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
     : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.defaults, app.appGroup, app.console,
                              app.clock, app.lifecycle, app.haptics, app.notifications, app.widgets,
-                             app.productAnalytics},
+                             app.productAnalytics, app.capture},
                     parent)
 {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppServices.h"
+#include "CaptureServices.h"
 #include "FoodLogsViewModel.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
@@ -30,6 +31,8 @@ class SignedInShell : public QObject
     QML_UNCREATABLE("Created by the root navigation while someone is signed in")
     Q_PROPERTY(UserInfoViewModel* userInfo READ userInfo CONSTANT)
     Q_PROPERTY(FoodLogsViewModel* foodLogs READ foodLogs CONSTANT)
+    // What the add-food screens are built over; null when the app was built without them.
+    Q_PROPERTY(CaptureServices* capture READ capture CONSTANT)
     // False while the start-up fetch runs (the loading screen shows), true for the rest of the shell's life.
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     // The tab view's state; null until ready, so that its streak baseline is the profile the fetch brought.
@@ -51,6 +54,7 @@ public:
         NotificationCenter& notifications;
         WidgetCenter& widgets;
         ProductAnalyticsClient& analytics;
+        CaptureServices* capture = nullptr;
     };
 
     explicit SignedInShell(const AppServices& services, QObject* parent = nullptr);
@@ -59,6 +63,7 @@ public:
 
     UserInfoViewModel* userInfo() const { return m_userInfo.get(); }
     FoodLogsViewModel* foodLogs() const { return m_foodLogs.get(); }
+    CaptureServices* capture() const { return m_services.capture; }
     bool ready() const { return m_ready; }
     TabBarModel* tabs() const { return m_tabs.get(); }
     const QDateTime& currentDate() const { return m_currentDate; }

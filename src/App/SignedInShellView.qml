@@ -57,6 +57,7 @@ Item {
             model: shellView.shell.tabs
             foodLogs: shellView.shell.foodLogs
             userInfo: shellView.shell.userInfo
+            capture: shellView.shell.capture
         }
     }
     // qmllint enable unqualified

@@ -2,17 +2,21 @@ import QtQuick
 import QtQuick.Controls
 import Platewise.Account
 import Platewise.App
+import Platewise.Capture
 import Platewise.FoodLog
 import Platewise.UI
 
 // The signed-in tabs: the tab content, the dimming layer of the add menu, the tab bar and the error banner, with
-// the streak half-sheet and the three add-food presentations. Each presentation is bound both ways to its flag.
+// the streak half-sheet and the three add-food presentations (the capture screen, the text sheet and the saved
+// meals). Each presentation is bound both ways to its flag.
 Item {
     id: view
 
     required property TabBarModel model
     required property FoodLogsViewModel foodLogs
     required property UserInfoViewModel userInfo
+    // What the add-food screens are built over.
+    property CaptureServices capture: null
 
     // 1. The tab content; a tab shown anew starts from scratch.
     Loader {
@@ -151,20 +155,20 @@ Item {
         }
     }
 
-    PresentedStandIn {
+    AddFoodSheet {
         objectName: "addFoodSheet"
+        services: view.capture
+        foodLogs: view.foodLogs
         shown: view.foodLogs.addingFood
         onDismissed: view.foodLogs.addingFood = false
-        title: qsTr("Add food")
-        purpose: qsTr("The camera: photograph a meal, scan a barcode or a label.")
     }
 
-    PresentedStandIn {
+    InputTextSheet {
         objectName: "textInputSheet"
+        services: view.capture
+        foodLogs: view.foodLogs
         shown: view.foodLogs.addingFoodTextInput
         onDismissed: view.foodLogs.addingFoodTextInput = false
-        title: qsTr("Describe your meal")
-        purpose: qsTr("Free-text meal entry.")
     }
 
     PresentedStandIn {

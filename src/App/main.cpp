@@ -5,7 +5,9 @@
 #include "AppComposition.h"
 #include "AppLifecycle.h"
 #include "AppWindow.h"
+#include "AudioInput.h"
 #include "BackendServices.h"
+#include "CameraSource.h"
 #include "Clock.h"
 #include "CloudStorage.h"
 #include "Console.h"
@@ -19,7 +21,9 @@
 #include "PushRegistration.h"
 #include "SecureStore.h"
 #include "SocialSdk.h"
+#include "SpeechRecognizer.h"
 #include "TrackingAuthorization.h"
+#include "VoicePermissions.h"
 #include "WebLogin.h"
 #include "WidgetCenter.h"
 
@@ -74,6 +78,12 @@ int main(int argc, char* argv[])
     LinuxTrackingAuthorization trackingAuthorization(console);
     QueuedPresenter presenter;
     DesktopNotificationPresenter desktop(console);
+    // The add-food screens' devices: the camera and microphone through Qt Multimedia, offline speech recognition.
+    LinuxVoicePermissions voicePermissions;
+    const std::unique_ptr<SpeechRecognizer> recognizer = makePocketSphinxRecognizer(defaultSpeechModelDir());
+    if (!recognizer) {
+        console.print(QStringLiteral("Voice input is not available: the speech model was not found"));
+    }
 
     // The layers that share the backend session's network manager.
     std::unique_ptr<OAuthWebLogin> webLogin;
@@ -117,6 +127,7 @@ int main(int argc, char* argv[])
         desktop.asFunction(),
         [] { return DeclaredAgeRangeManager::isSandboxReceipt(std::nullopt); },
         [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
+        CaptureDevices{&makeQtCameraSource, recognizer.get(), &voicePermissions, &makeQtAudioInput},
     });
 
     AppWindow::configureAppearance();

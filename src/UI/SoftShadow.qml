@@ -1,7 +1,7 @@
 import QtQuick
 import Platewise.UI
 
-// The blurred shadow of a rounded shape (a card, a round button): black at `strength` opacity, blurred with a
+// The blurred shadow of a rounded shape (a card, a round button): `color` (black unless given) at `strength` opacity, blurred with a
 // radius of `blur` points and moved by the offset. Place it under the shape with the shape's geometry
 // (anchors.fill) and give it the shape's corner radius. The blur is painted (a Gaussian blur of the canvas), so
 // the shadow looks the same on every scene-graph backend, the software one of offscreen pictures included.
@@ -13,6 +13,7 @@ Item {
     property real offsetX: 0
     property real offsetY: 0
     property real strength: 0.1
+    property color color: Theme.black
 
     Canvas {
         id: canvas
@@ -44,7 +45,7 @@ Item {
             const k = reduction;
             const away = width + height;
             const r = Math.min(shadow.shapeRadius, shadow.width / 2, shadow.height / 2) / k;
-            ctx.shadowColor = Qt.rgba(0, 0, 0, shadow.strength);
+            ctx.shadowColor = Qt.rgba(shadow.color.r, shadow.color.g, shadow.color.b, shadow.strength);
             ctx.shadowBlur = shadow.blur / k;
             ctx.shadowOffsetX = shadow.offsetX / k + away;
             ctx.shadowOffsetY = shadow.offsetY / k;
@@ -60,4 +61,5 @@ Item {
     onOffsetXChanged: canvas.requestPaint()
     onOffsetYChanged: canvas.requestPaint()
     onStrengthChanged: canvas.requestPaint()
+    onColorChanged: canvas.requestPaint()
 }

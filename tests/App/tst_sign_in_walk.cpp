@@ -126,7 +126,8 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
     QVERIFY(shell->userInfo()->hasUserInfo());
     FoodLogsViewModel& foodLogs = *shell->foodLogs();
 
-    // Each menu item opens its own screen and no other; that screen's close button brings the tabs back.
+    // Each menu item opens its own screen and no other; swiping a sheet away, or the cover's close button, brings
+    // the tabs back.
     struct Choice
     {
         QString item;
@@ -156,9 +157,13 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
                 QVERIFY2(!root->findChild<QObject*>(other)->property("visible").toBool(), qPrintable(other));
             }
         }
-        QQuickItem* close = find(*window, QStringLiteral("standInClose"));
-        QVERIFY(close);
-        click(*window, close);
+        if (choice.screen == screens[2]) {
+            QQuickItem* close = find(*window, QStringLiteral("standInClose"));
+            QVERIFY(close);
+            click(*window, close);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 10));
+        }
         QTRY_VERIFY(!presented->property("visible").toBool());
         QVERIFY(!foodLogs.addingFood() && !foodLogs.addingFoodTextInput() && !foodLogs.addingFoodSaved());
     }

@@ -101,14 +101,12 @@ void TestTabView::tabsMenuAndSheets()
     click(*window, camera);
     QVERIFY(rig.foodLogs.addingFood());
     QVERIFY(!rig.foodLogs.expandedPlusButton());
-    // The camera sheet's stand-in is the only one on screen; its close button clears the flag.
-    QQuickItem* close = nullptr;
-    QTRY_VERIFY((close = find(*window, QStringLiteral("standInClose"))));
-    save(*window, QStringLiteral("tab_view_add_food.png"));
+    // The camera sheet opens; swiping it away (a press above it) clears the flag.
     QObject* sheet = object->findChild<QObject*>(QStringLiteral("addFoodSheet"));
     QVERIFY(sheet);
     QTRY_VERIFY(sheet->property("opened").toBool()); // its enter transition is over
-    click(*window, close);
+    save(*window, QStringLiteral("tab_view_add_food.png"));
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 10));
     QTRY_VERIFY(!rig.foodLogs.addingFood());
 
     rig.setStreak(4);

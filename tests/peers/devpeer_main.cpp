@@ -1,5 +1,5 @@
-// platewise-devpeer: the fake backend and the fake hosted login on 127.0.0.1, so the app can run and sign in on a
-// machine with no backend.
+// platewise-devpeer: the fake backend, the fake hosted login and a small product database on 127.0.0.1, so the
+// app can run, sign in and look barcodes up on a machine with no backend.
 //
 //   platewise-devpeer [--port N] [--port-file PATH]
 //
@@ -12,6 +12,7 @@
 #include "FakeBackendMealRoutes.h"
 #include "FakeCloudStoragePeer.h"
 #include "FakeLoginProvider.h"
+#include "FakeProductDatabase.h"
 
 #include <csignal>
 #include <cstdio>
@@ -111,6 +112,8 @@ int main(int argc, char** argv)
         FakeCloudStoragePeer storage(backend.peer(), "platewise-dev", "/storage");
         // The meal routes, answering from a small fixed food table; photos show up under the storage's public URLs.
         installMealRoutes(backend)->setPhotoUrlPrefix(storage.publicUrlPrefix());
+        // The product database for barcode lookups ("PRODUCT_DATABASE_URL"), with a few sample products.
+        FakeProductDatabase products(backend.peer());
         // Method, path (as sent, so still encoded) and status only: never the query, headers or bodies, which
         // carry tokens and personal data.
         backend.peer().setRequestLogger([](const RecordedRequest& request, int status) {

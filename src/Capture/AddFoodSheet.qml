@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import Platewise.Capture
+import Platewise.FoodLog
+import Platewise.UI
+
+// The capture screen as a sheet, shown while the food log's `addingFood` is true; each opening builds the screen
+// afresh. Swiping it away (a press above it, or Escape) writes false back through dismissed().
+Popup {
+    id: sheet
+
+    required property CaptureServices services
+    required property FoodLogsViewModel foodLogs
+    property bool shown: false
+    readonly property Item screen: content.item
+
+    signal dismissed
+
+    parent: Overlay.overlay
+    y: Theme.topInset + 7
+    width: parent ? parent.width : 0
+    height: parent ? parent.height - y : 0
+    padding: 0
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    visible: shown
+    onClosed: sheet.dismissed()
+
+    background: Rectangle { color: Theme.black; radius: Theme.sheetRadius }
+
+    Loader {
+        id: content
+
+        anchors.fill: parent
+        active: sheet.shown && sheet.services !== null
+
+        sourceComponent: AddFoodView {
+            objectName: "addFoodView"
+            services: sheet.services
+            foodLogs: sheet.foodLogs
+        }
+    }
+}

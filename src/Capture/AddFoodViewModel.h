@@ -1,0 +1,124 @@
+#pragma once
+
+#include "BarcodeProduct.h"
+#include "BarcodeResultModel.h"
+#include "CameraController.h"
+#include "CaptureServices.h"
+#include "FoodLogsViewModel.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QSizeF>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+// The capture screen's state and rules: the live camera (mounted a moment after the screen appears), the photo
+// taken with the shutter or picked from the library, its outline preview and the log 2 seconds later, and the
+// barcode route (product lookup and the photo taken with the code side by side; a known product opens the card,
+// an unknown one goes to the backend with its photo, exactly once).
+//
+// Created by the capture sheet for each opening, with `services` and `foodLogs` set; it starts once both are set
+// and QML has finished creating it (or when start() is called).
+class AddFoodViewModel : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(CaptureServices* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(FoodLogsViewModel* foodLogs READ foodLogs WRITE setFoodLogs NOTIFY foodLogsChanged)
+    // Null until the camera is mounted.
+    Q_PROPERTY(CameraController* camera READ camera NOTIFY cameraChanged)
+    Q_PROPERTY(bool showPreview READ showPreview NOTIFY showPreviewChanged)
+    Q_PROPERTY(QImage image READ image NOTIFY showPreviewChanged)
+    // The subject outline of the previewed photo; null until it is ready (or when none could be made).
+    Q_PROPERTY(QImage previewImage READ previewImage NOTIFY previewImageChanged)
+    Q_PROPERTY(bool hasPreviewImage READ hasPreviewImage NOTIFY previewImageChanged)
+    Q_PROPERTY(bool didUploadPhoto READ didUploadPhoto NOTIFY didUploadPhotoChanged)
+    // The result card while a found product is shown; null otherwise.
+    Q_PROPERTY(BarcodeResultModel* barcodeCard READ barcodeCard NOTIFY barcodeCardChanged)
+    // The size the camera preview fills on screen, for the barcode region of interest.
+    Q_PROPERTY(QSizeF screenSize READ screenSize WRITE setScreenSize NOTIFY screenSizeChanged)
+
+public:
+    static constexpr auto kCameraMountDelay = std::chrono::milliseconds(10);
+    static constexpr auto kPreviewDuration = std::chrono::milliseconds(2000);
+
+    explicit AddFoodViewModel(QObject* parent = nullptr);
+    ~AddFoodViewModel() override;
+
+    CaptureServices* services() const { return m_services; }
+    void setServices(CaptureServices* services);
+    FoodLogsViewModel* foodLogs() const { return m_foodLogs; }
+    void setFoodLogs(FoodLogsViewModel* foodLogs);
+    CameraController* camera() const { return m_camera; }
+    bool showPreview() const { return m_showPreview; }
+    const QImage& image() const { return m_image; }
+    const QImage& previewImage() const { return m_previewImage; }
+    bool hasPreviewImage() const { return !m_previewImage.isNull(); }
+    bool didUploadPhoto() const { return m_didUploadPhoto; }
+    BarcodeResultModel* barcodeCard() const { return m_barcodeCard; }
+    QSizeF screenSize() const { return m_screenSize; }
+    void setScreenSize(const QSizeF& size);
+
+    bool isLookingUpBarcode() const { return m_lookingUpBarcode; }
+    const std::optional<QString>& barcode() const { return m_barcode; }
+
+    void classBegin() override {}
+    void componentComplete() override;
+    // Schedules the camera's mounting; does nothing the second time or before both dependencies are set.
+    void start();
+
+    // The shutter was released: a medium tap of feedback, and the camera takes one photo.
+    Q_INVOKABLE void tapShutter();
+    // A file chosen in the photo library: read (turned upright), previewed and logged. A file that cannot be read
+    // prints "Error loading image: ..." and changes nothing; one that is not an image is ignored.
+    Q_INVOKABLE void pickPhoto(const QUrl& file);
+
+Q_SIGNALS:
+    void servicesChanged();
+    void foodLogsChanged();
+    void cameraChanged();
+    void showPreviewChanged();
+    void previewImageChanged();
+    void didUploadPhotoChanged();
+    void barcodeCardChanged();
+    void screenSizeChanged();
+
+private:
+    void mountCamera();
+    void previewAndLogPhoto(const QImage& photo);
+    void startBarcodeLookup(const QString& code);
+    static QCoro::Task<> runBarcodeLookup(QPointer<AddFoodViewModel> self, QString code);
+    void handleBarcodeProduct(std::optional<BarcodeProductInfo> product, const QString& code);
+    void barcodeImageChanged(const QImage& photo);
+    void sendBarcode(const QImage& photo, const QString& code);
+    void closeBarcodeCard();
+
+    QPointer<CaptureServices> m_services;
+    QPointer<FoodLogsViewModel> m_foodLogs;
+    CameraController* m_camera = nullptr;
+    bool m_started = false;
+    bool m_componentComplete = false;
+    QSizeF m_screenSize{390, 844};
+
+    QImage m_image;
+    QImage m_previewImage;
+    bool m_didUploadPhoto = false;
+    bool m_showPreview = false;
+
+    std::optional<QString> m_barcode;
+    std::optional<QImage> m_pendingBarcodeImage;
+    bool m_lookingUpBarcode = false;
+    // Once a product was found, the scan is settled: its photo never goes the unknown-product way, not even after
+    // the card was cancelled.
+    bool m_productFound = false;
+    bool m_barcodeSent = false;
+    BarcodeResultModel* m_barcodeCard = nullptr;
+};

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import Platewise.Capture
+import Platewise.FoodLog
+import Platewise.UI
+
+// The text sheet, shown while the food log's `addingFoodTextInput` is true; each opening starts with an empty field.
+Popup {
+    id: sheet
+
+    required property CaptureServices services
+    required property FoodLogsViewModel foodLogs
+    property bool shown: false
+    readonly property Item screen: content.item
+
+    signal dismissed
+
+    parent: Overlay.overlay
+    y: Theme.topInset + 7
+    width: parent ? parent.width : 0
+    height: parent ? parent.height - y : 0
+    padding: 0
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    visible: shown
+    onClosed: sheet.dismissed()
+
+    background: Rectangle { color: Theme.white; radius: Theme.sheetRadius }
+
+    Loader {
+        id: content
+
+        anchors.fill: parent
+        active: sheet.shown && sheet.services !== null
+
+        sourceComponent: InputTextView {
+            objectName: "inputTextView"
+            services: sheet.services
+            foodLogs: sheet.foodLogs
+        }
+    }
+}

@@ -1,0 +1,312 @@
+// The capture screen's model: the camera mounted a moment after it opens, a photo previewed for 2 seconds (on the
+// injected clock) and then logged, library photos, and the barcode route against the fake backend and the fake
+// product database.
+
+#include "AddFoodViewModel.h"
+#include "BarcodeImages.h"
+#include "BarcodeResultModel.h"
+#include "CameraController.h"
+#include "CaptureRig.h"
+
+#include <QImageWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using FoodLogTest::testPhoto;
+
+class TestAddFood : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CaptureRig> m_rig;
+    std::unique_ptr<AddFoodViewModel> m_screen;
+
+    // Opens the capture screen in `mode` and lets its camera mount.
+    void open(int mode = 0)
+    {
+        m_rig->foodLogs.setSelectedView(mode);
+        m_rig->foodLogs.setAddingFood(true);
+        m_screen = std::make_unique<AddFoodViewModel>();
+        m_screen->setServices(&m_rig->services);
+        m_screen->setFoodLogs(&m_rig->foodLogs);
+        m_screen->start();
+        m_rig->clock.advance(AddFoodViewModel::kCameraMountDelay);
+        QVERIFY(m_screen->camera());
+    }
+
+    // Waits until the previewed photo's outline is done and its 2 seconds are counted on the clock.
+    bool waitForOutline()
+    {
+        return QTest::qWaitFor([&] {
+            return m_rig->console.lines().contains(u"Regenerating Mask"_s) &&
+                   m_rig->linesStartingWith(u"Rendering outline"_s).size() == 1;
+        });
+    }
+
+    // Plays a frame holding the code and waits for the code to be taken.
+    void scan(const std::string& code)
+    {
+        QSignalSpy detected(m_screen->camera(), &CameraController::barcodeDetected);
+        m_rig->camera->deliverFrame(BarcodeImages::ean13Frame(code));
+        QVERIFY(detected.wait());
+    }
+
+    QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            return {};
+        }
+        return file.fileName();
+    }
+
+private Q_SLOTS:
+    void init() { m_rig = std::make_unique<CaptureRig>(); }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->foodLogs.logsInFlight(), 0, 10000);
+        QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
+        m_rig.reset();
+    }
+
+    void cameraIsBlackForTheFirstMoment()
+    {
+        m_rig->foodLogs.setAddingFood(true);
+        AddFoodViewModel screen;
+        screen.setServices(&m_rig->services);
+        screen.setFoodLogs(&m_rig->foodLogs);
+        screen.start();
+        m_rig->clock.advance(9ms);
+        QVERIFY(!screen.camera());
+        m_rig->clock.advance(1ms);
+        QVERIFY(screen.camera());
+        QVERIFY(m_rig->camera->started());
+    }
+
+    void shutterPhotoIsPreviewedForTwoSecondsThenLogged()
+    {
+        open();
+        m_rig->camera->setAutoPhoto(testPhoto(600, 800));
+        m_screen->tapShutter();
+        QCOMPARE(m_rig->haptics.calls(), QStringList{u"impact:Medium"_s});
+        QTRY_VERIFY(m_screen->showPreview());
+        QCOMPARE(m_screen->image().size(), QSize(600, 800));
+        QVERIFY(waitForOutline());
+        QVERIFY(m_screen->hasPreviewImage());
+
+        m_rig->clock.advance(1999ms);
+        QVERIFY(m_rig->foodLogs.addingFood());
+        QVERIFY(m_rig->features.isEmpty());
+        QCOMPARE(m_rig->foodLogs.logsInFlight(), 0);
+
+        m_rig->clock.advance(1ms);
+        QVERIFY(!m_rig->foodLogs.addingFood());
+        QCOMPARE(m_rig->features, QStringList{u"take_photo"_s});
+        QCOMPARE(m_rig->foodLogs.logsInFlight(), 1);
+        QTRY_COMPARE(m_rig->requests("POST", "/meal").size(), std::size_t(1));
+        QVERIFY(m_rig->requests("POST", "/meal")[0].jsonBody().contains("bucket_path"));
+    }
+
+    void previewedPhotoIsLoggedEvenWhenTheSheetClosed()
+    {
+        open();
+        m_rig->camera->setAutoPhoto(testPhoto());
+        m_screen->tapShutter();
+        QTRY_VERIFY(m_screen->showPreview());
+        QVERIFY(waitForOutline());
+        m_rig->foodLogs.setAddingFood(false);
+        m_screen.reset(); // the sheet was swiped away
+        m_rig->clock.advance(AddFoodViewModel::kPreviewDuration);
+        QCOMPARE(m_rig->features, QStringList{u"take_photo"_s});
+        QTRY_COMPARE(m_rig->requests("POST", "/meal").size(), std::size_t(1));
+    }
+
+    void libraryPhotoReportsSelectPhoto()
+    {
+        open();
+        QTemporaryDir dir;
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString path = dir.filePath(u"meal.png"_s);
+        QVERIFY(picture.save(path));
+        m_screen->pickPhoto(QUrl::fromLocalFile(path));
+        QVERIFY(m_screen->didUploadPhoto());
+        QVERIFY(m_screen->showPreview());
+        QVERIFY(waitForOutline());
+        m_rig->clock.advance(AddFoodViewModel::kPreviewDuration);
+        QCOMPARE(m_rig->features, QStringList{u"select_photo"_s});
+        QTRY_COMPARE(m_rig->requests("POST", "/meal").size(), std::size_t(1));
+    }
+
+    void libraryPhotoIsTurnedUpright()
+    {
+        open();
+        QTemporaryDir dir;
+        // A JPEG stored landscape with an orientation tag saying "turn a quarter": shown, it is portrait.
+        QImage stored(80, 40, QImage::Format_RGB32);
+        stored.fill(Qt::blue);
+        const QString path = dir.filePath(u"rotated.jpg"_s);
+        QImageWriter writer(path);
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        QVERIFY(writer.write(stored));
+        m_screen->pickPhoto(QUrl::fromLocalFile(path));
+        QCOMPARE(m_screen->image().size(), QSize(40, 80));
+        QVERIFY(waitForOutline());
+    }
+
+    void unusableLibraryFilesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("missing file") << u"missing"_s
+                                      << QStringList{u"Error loading image: No such file or directory"_s};
+        QTest::newRow("not an image") << u"text"_s << QStringList();
+    }
+
+    void unusableLibraryFilesChangeNothing()
+    {
+        QFETCH(QString, kind);
+        open();
+        QTemporaryDir dir;
+        const QString path =
+            kind == u"text"_s ? writeFile(dir, u"notes.jpg"_s, "two eggs and toast") : dir.filePath(u"gone.jpg"_s);
+        QVERIFY(!path.isEmpty());
+        m_screen->pickPhoto(QUrl::fromLocalFile(path));
+        QTEST(m_rig->console.lines(), "lines");
+        QVERIFY(!m_screen->showPreview());
+        QVERIFY(!m_screen->didUploadPhoto());
+        m_rig->clock.advance(5s);
+        QVERIFY(m_rig->foodLogs.addingFood());
+        QVERIFY(m_rig->features.isEmpty());
+    }
+
+    void knownProductOpensTheCardAndItsPhotoIsNeverSent()
+    {
+        open(CameraController::kBarcodeMode);
+        scan("4006381333931");
+        QVERIFY(m_screen->isLookingUpBarcode());
+        QCOMPARE(m_rig->camera->photoRequests(), 1);
+        m_rig->camera->finishPhoto(testPhoto()); // arrives while the lookup runs
+        QTRY_VERIFY(m_screen->barcodeCard());
+        BarcodeResultModel* card = m_screen->barcodeCard();
+        QCOMPARE(card->name(), u"Oat Drink"_s);
+        QCOMPARE(card->servingSize(), u"250 ml"_s);
+        QCOMPARE(card->product().calories, 115);
+        const auto lookups = m_rig->requests("GET", "/api/v0/product/4006381333931.json");
+        QCOMPARE(lookups.size(), std::size_t(1));
+        // An outside service: none of the backend's headers go there.
+        QVERIFY(!lookups[0].header("Authorization"));
+        QVERIFY(!lookups[0].header("X-App-Version"));
+
+        card->increment();
+        card->logMeal();
+        QVERIFY(!m_rig->foodLogs.addingFood());
+        QTRY_VERIFY(!m_screen->barcodeCard());
+        QTRY_COMPARE(m_rig->loggedTexts(), QStringList{u"2 servings of Oat Drink (250 ml each)"_s});
+        QVERIFY(m_rig->requests("POST", "/meal/barcode").empty());
+        QVERIFY(m_rig->features.isEmpty());
+        QVERIFY(!m_rig->foodLogs.pendingRatingPrompt());
+    }
+
+    void cancelledCardLogsNothingEvenWhenThePhotoComesLate()
+    {
+        open(CameraController::kBarcodeMode);
+        scan("5901234123457");
+        QTRY_VERIFY(m_screen->barcodeCard());
+        m_screen->barcodeCard()->cancel();
+        QTRY_VERIFY(!m_screen->barcodeCard());
+        QVERIFY(m_rig->foodLogs.addingFood());
+
+        m_rig->camera->finishPhoto(testPhoto()); // the photo of the code arrives after the card was closed
+        QVERIFY(m_rig->console.lines().contains(u"captured image changed"_s));
+        QVERIFY(m_rig->foodLogs.addingFood());
+        QVERIFY(m_rig->nothingInFlight());
+        QCOMPARE(m_rig->foodLogs.logsInFlight(), 0);
+        QVERIFY(m_rig->requests("POST", "/meal/barcode").empty());
+    }
+
+    void unknownProductIsSentByTheBarcodeRouteOnce_data()
+    {
+        QTest::addColumn<bool>("photoFirst");
+        QTest::newRow("photo before the lookup ends") << true;
+        QTest::newRow("lookup ends before the photo") << false;
+    }
+
+    void unknownProductIsSentByTheBarcodeRouteOnce()
+    {
+        QFETCH(bool, photoFirst);
+        open(CameraController::kBarcodeMode);
+        if (photoFirst) {
+            // The lookup is held until the photo is in.
+            m_rig->backend.peer().on("GET", PathPattern::prefix("/api/v0/product/"),
+                                     PeerReply::json(200, {{"status", 0}}).delayed(300ms));
+        }
+        scan("0012345678905");
+        if (photoFirst) {
+            m_rig->camera->finishPhoto(testPhoto());
+            QVERIFY(m_rig->foodLogs.addingFood());
+            QVERIFY(m_screen->isLookingUpBarcode());
+        } else {
+            QTRY_VERIFY(!m_screen->isLookingUpBarcode());
+            QVERIFY(m_rig->foodLogs.addingFood());
+            m_rig->camera->finishPhoto(testPhoto());
+        }
+        QTRY_VERIFY(!m_rig->foodLogs.addingFood());
+        QTRY_COMPARE(m_rig->requests("POST", "/meal/barcode").size(), std::size_t(1));
+        QVERIFY(m_rig->requests("POST", "/meal/barcode")[0].jsonBody()["barcode"] == "0012345678905");
+        QVERIFY(!m_screen->barcodeCard());
+        QVERIFY(m_rig->features.isEmpty());
+    }
+
+    void failedLookupCountsAsUnknown_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("server error page") << 500 << "<html>oops</html>"_ba;
+        QTest::newRow("not found") << 404 << R"({"status":0})"_ba;
+        QTest::newRow("product without a name") << 200 << R"({"status":1,"product":{"brands":"X"}})"_ba;
+    }
+
+    void failedLookupCountsAsUnknown()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        m_rig->backend.peer().on("GET", PathPattern::prefix("/api/v0/product/"),
+                                 PeerReply::text(status, body.toStdString(), "application/json"));
+        open(CameraController::kBarcodeMode);
+        scan("4006381333931");
+        QTRY_VERIFY(!m_screen->isLookingUpBarcode());
+        m_rig->camera->finishPhoto(testPhoto());
+        QTRY_COMPARE(m_rig->requests("POST", "/meal/barcode").size(), std::size_t(1));
+    }
+
+    void lookupUsesTheConfiguredAddressOnly()
+    {
+        m_rig->bundle.set(u"PRODUCT_DATABASE_URL"_s, u"http://db.example.org"_s); // plain http off loopback
+        open(CameraController::kBarcodeMode);
+        scan("4006381333931");
+        QTRY_VERIFY(!m_screen->isLookingUpBarcode());
+        QVERIFY(m_rig->requests("GET", "/api/v0/product/4006381333931.json").empty());
+        m_rig->camera->finishPhoto(testPhoto());
+        QTRY_COMPARE(m_rig->requests("POST", "/meal/barcode").size(), std::size_t(1));
+    }
+
+    void failedBarcodePhotoSendsNothing()
+    {
+        open(CameraController::kBarcodeMode);
+        scan("0012345678905");
+        QTRY_VERIFY(!m_screen->isLookingUpBarcode());
+        m_rig->camera->failPhoto(u"busy"_s);
+        QVERIFY(m_rig->foodLogs.addingFood());
+        QVERIFY(m_rig->nothingInFlight());
+        QVERIFY(m_rig->requests("POST", "/meal/barcode").empty());
+    }
+};
+
+QTEST_MAIN(TestAddFood)
+#include "tst_add_food.moc"
