@@ -35,6 +35,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -84,6 +85,12 @@ int main(int argc, char* argv[])
     if (!recognizer) {
         console.print(QStringLiteral("Voice input is not available: the speech model was not found"));
     }
+    // PLATEWISE_CAMERA_IMAGE names a picture to film instead of the camera (a barcode, on a machine without one).
+    const QString cameraImage = qEnvironmentVariable("PLATEWISE_CAMERA_IMAGE");
+    std::function<std::unique_ptr<CameraSource>()> makeCamera = &makeQtCameraSource;
+    if (!cameraImage.isEmpty()) {
+        makeCamera = [cameraImage] { return makeImageFileCameraSource(cameraImage); };
+    }
 
     // The layers that share the backend session's network manager.
     std::unique_ptr<OAuthWebLogin> webLogin;
@@ -127,7 +134,7 @@ int main(int argc, char* argv[])
         desktop.asFunction(),
         [] { return DeclaredAgeRangeManager::isSandboxReceipt(std::nullopt); },
         [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
-        CaptureDevices{&makeQtCameraSource, recognizer.get(), &voicePermissions, &makeQtAudioInput},
+        CaptureDevices{makeCamera, recognizer.get(), &voicePermissions, &makeQtAudioInput},
     });
 
     AppWindow::configureAppearance();

@@ -5,6 +5,7 @@
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -84,7 +85,43 @@ private:
     QVideoSink* m_sink = nullptr;
 };
 
+class ImageFileCameraSource final : public CameraSource
+{
+public:
+    explicit ImageFileCameraSource(const QString& path) : m_picture(path)
+    {
+        m_frames.setInterval(200);
+        connect(&m_frames, &QTimer::timeout, this, [this] { Q_EMIT frameAvailable(m_picture); });
+    }
+
+    bool hasCamera() const override { return !m_picture.isNull(); }
+
+    void start() override
+    {
+        if (hasCamera()) {
+            m_frames.start();
+        }
+    }
+
+    void capturePhoto() override
+    {
+        if (hasCamera()) {
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT photoCaptured(m_picture); }, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    QImage m_picture;
+    QTimer m_frames;
+};
+
 } // namespace
+
+std::unique_ptr<CameraSource> makeImageFileCameraSource(const QString& path)
+{
+    return std::make_unique<ImageFileCameraSource>(path);
+}
 
 std::unique_ptr<CameraSource> makeQtCameraSource()
 {

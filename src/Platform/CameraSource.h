@@ -28,3 +28,8 @@ Q_SIGNALS:
 
 // Qt Multimedia's camera, preferring the back-facing device when there is one.
 std::unique_ptr<CameraSource> makeQtCameraSource();
+
+// A camera that films one picture: the image file at `path` is every frame (five a second) and every photo. For
+// trying the capture screen on a machine without a camera, e.g. with a picture of a barcode; no camera when the
+// file cannot be read.
+std::unique_ptr<CameraSource> makeImageFileCameraSource(const QString& path);

@@ -9,6 +9,7 @@
 #include "RecordingHaptics.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -210,6 +211,27 @@ private Q_SLOTS:
         camera.controller.tapShutter();
         QCOMPARE(camera.source->photoRequests(), 0);
         QCOMPARE(flashes.count(), 0);
+    }
+
+    void pictureFileCameraFilmsTheBarcodeInIt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"barcode.png"_s);
+        QVERIFY(BarcodeImages::ean13Frame("5901234123457").save(path));
+        RecordingHaptics haptics;
+        CapturingConsole console;
+        CameraController controller(makeImageFileCameraSource(path), haptics, console);
+        controller.setMode(CameraController::kBarcodeMode);
+        QVERIFY(controller.hasCamera());
+        QSignalSpy detected(&controller, &CameraController::barcodeDetected);
+        QSignalSpy photos(&controller, &CameraController::barcodePhotoTaken);
+        QVERIFY(detected.wait());
+        QCOMPARE(detected.first().first().toString(), u"5901234123457"_s);
+        QVERIFY(photos.wait());
+        QCOMPARE(photos.first().first().value<QImage>().size(), BarcodeImages::kFrame);
+
+        CameraController missing(makeImageFileCameraSource(dir.filePath(u"none.png"_s)), haptics, console);
+        QVERIFY(!missing.hasCamera());
     }
 
     void withoutCameraTheShutterOnlyFlashes()
