@@ -12,7 +12,6 @@ Popup {
     required property CaptureServices services
     required property FoodLogsViewModel foodLogs
     property bool shown: false
-    readonly property Item screen: content.item
 
     signal dismissed
 
@@ -28,6 +27,8 @@ Popup {
 
     background: Rectangle { color: Theme.black; radius: Theme.sheetRadius }
 
+    // Ids of this file used inside its component: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     Loader {
         id: content
 
@@ -40,4 +41,5 @@ Popup {
             foodLogs: sheet.foodLogs
         }
     }
+    // qmllint enable unqualified
 }

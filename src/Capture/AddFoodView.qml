@@ -26,6 +26,9 @@ Rectangle {
         screenSize: Qt.size(screen.width, screen.height)
     }
 
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does; nor
+    // does it know QImage, the type of the pictures shown.
+    // qmllint disable unqualified type
     // 1. The live camera, black until it is mounted and on a machine without a camera.
     Loader {
         anchors.fill: parent
@@ -191,4 +194,5 @@ Rectangle {
             }
         }
     }
+    // qmllint enable unqualified type
 }

@@ -17,6 +17,7 @@ class BarcodeResultModel : public QObject
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString servingSize READ servingSize CONSTANT)
     Q_PROPERTY(qint64 servings READ servings NOTIFY servingsChanged)
+    Q_PROPERTY(QString servingsText READ servingsText NOTIFY servingsChanged)
     Q_PROPERTY(QString servingsLabel READ servingsLabel NOTIFY servingsChanged)
     Q_PROPERTY(bool minusDimmed READ minusDimmed NOTIFY servingsChanged)
 
@@ -27,6 +28,7 @@ public:
     QString name() const { return m_product.name; }
     QString servingSize() const { return m_product.servingSize; }
     qint64 servings() const { return m_servings; }
+    QString servingsText() const { return QString::number(m_servings); }
     QString servingsLabel() const;
     bool minusDimmed() const { return m_servings <= 1; }
     // "N serving(s) of NAME (SIZE each)".

@@ -69,7 +69,7 @@ Rectangle {
                 Text {
                     objectName: "servingsCount"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: card.model.servings.toString()
+                    text: card.model.servingsText
                     font.pixelSize: Theme.titleSize
                     font.bold: true
                     color: Theme.white

@@ -14,6 +14,7 @@ Item {
         anchors.bottomMargin: 185
         spacing: 25
 
+        // qmllint disable unqualified
         Repeater {
             model: [
                 { view: 0, title: qsTr("Scan Food"), symbol: "", glows: true },
@@ -87,5 +88,6 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -11,7 +11,6 @@ Popup {
     required property CaptureServices services
     required property FoodLogsViewModel foodLogs
     property bool shown: false
-    readonly property Item screen: content.item
 
     signal dismissed
 
@@ -27,6 +26,8 @@ Popup {
 
     background: Rectangle { color: Theme.white; radius: Theme.sheetRadius }
 
+    // Ids of this file used inside its component: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     Loader {
         id: content
 
@@ -39,4 +40,5 @@ Popup {
             foodLogs: sheet.foodLogs
         }
     }
+    // qmllint enable unqualified
 }

@@ -12,7 +12,10 @@ Rectangle {
     required property CaptureServices services
     required property FoodLogsViewModel foodLogs
     property alias model: input
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    // The on-screen keyboard's height (0 without one); qmllint 6.4 sees the input method as a plain QObject.
+    // qmllint disable
+    readonly property real keyboardHeight: Qt.inputMethod.keyboardRectangle.height
+    // qmllint enable
 
     color: Theme.white
 

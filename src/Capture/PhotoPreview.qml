@@ -17,6 +17,8 @@ Item {
     Component.onCompleted: strokeWidth = 5
     onHasOutlineChanged: if (hasOutline) revealProgress = 1
 
+    // QImage, the type of the pictures shown, is unknown to qmllint 6.4.
+    // qmllint disable type
     PictureItem {
         objectName: "previewPhoto"
         anchors.fill: parent
@@ -57,4 +59,5 @@ Item {
     Behavior on revealProgress {
         NumberAnimation { duration: 2000; easing.type: Easing.Linear }
     }
+    // qmllint enable type
 }

@@ -51,6 +51,11 @@ void TestDevPeer::servesUntilSignalled()
     const auto missing = client.Get("/no-such-route");
     QVERIFY(missing);
     QCOMPARE(missing->status, 404);
+    // The product database for barcode lookups answers beside the backend.
+    const auto product = client.Get("/api/v0/product/4006381333931.json");
+    QVERIFY(product);
+    QCOMPARE(product->status, 200);
+    QVERIFY2(product->body.find("\"Oat Drink\"") != std::string::npos, product->body.c_str());
 
     QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
     QVERIFY(process.waitForFinished(5000));
