@@ -20,9 +20,15 @@ Popup {
     height: parent ? parent.height - y : 0
     padding: 0
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     visible: shown
     onClosed: sheet.dismissed()
+    onOpened: {
+        const view = content.item as InputTextView;
+        if (view)
+            view.focusField();
+    }
 
     background: Rectangle { color: Theme.white; radius: Theme.sheetRadius }
 

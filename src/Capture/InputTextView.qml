@@ -26,7 +26,12 @@ Rectangle {
         foodLogs: view.foodLogs
     }
 
-    Component.onCompleted: field.forceActiveFocus()
+    // The field takes the keyboard focus; the sheet calls this again once it is open.
+    function focusField() {
+        field.forceActiveFocus();
+    }
+
+    Component.onCompleted: focusField()
 
     Column {
         anchors.left: parent.left

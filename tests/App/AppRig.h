@@ -54,6 +54,7 @@ struct AppRig
     FakeBackendServices backendServices;
     FakeNotificationCenter* notifications = nullptr; // owned by the composition
     NotificationPresenter fireReminder;
+    CaptureDevices captureDevices; // none unless a test gives some
     QList<NotificationRequest> shown;
     std::unique_ptr<AppComposition> app;
 
@@ -102,6 +103,7 @@ struct AppRig
             [this](const NotificationRequest& request) { shown << request; },
             {},
             [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
+            captureDevices,
         });
         return *app;
     }
