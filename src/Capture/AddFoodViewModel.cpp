@@ -170,6 +170,9 @@ void AddFoodViewModel::startBarcodeLookup(const QString& code)
 
 QCoro::Task<> AddFoodViewModel::runBarcodeLookup(QPointer<AddFoodViewModel> self, QString code)
 {
+    if (!self->m_services) {
+        co_return;
+    }
     BarcodeProductLookup lookup(self->m_services->network(), self->m_services->bundle());
     std::optional<BarcodeProductInfo> product = co_await lookup.fetch(code);
     if (self) {

@@ -28,15 +28,16 @@ QCoro::Task<std::optional<BarcodeProductInfo>> BarcodeProductLookup::fetch(QStri
     // Never follow a redirect to another host: the code would travel on to wherever the reply points.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QPointer<QNetworkReply> reply = m_network.get(request);
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply.data(),
-                                                                         [](QNetworkReply* r) { r->deleteLater(); });
     const std::shared_ptr<const bool> tooLarge = abortWhenLargerThan(reply, kMaxReplyBytes);
     co_await qCoro(reply.data()).waitForFinished();
-    if (!reply || *tooLarge || reply->error() != QNetworkReply::NoError) {
-        // An error status still has a body worth reading; a transport failure does not.
-        if (!reply || *tooLarge || reply->error() < QNetworkReply::ContentAccessDenied) {
-            co_return std::nullopt;
-        }
+    if (!reply) {
+        co_return std::nullopt;
+    }
+    reply->deleteLater();
+    // An error status still has a body worth reading; a transport failure (timeout, refused, cut off) does not.
+    if (*tooLarge ||
+        (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)) {
+        co_return std::nullopt;
     }
     co_return parseBarcodeProduct(reply->readAll(), barcode);
 }

@@ -267,17 +267,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("server error page") << 500 << "<html>oops</html>"_ba;
-        QTest::newRow("not found") << 404 << R"({"status":0})"_ba;
-        QTest::newRow("product without a name") << 200 << R"({"status":1,"product":{"brands":"X"}})"_ba;
+        QTest::addColumn<bool>("cutShort"); // the connection closes before the announced body is complete
+        QTest::newRow("server error page") << 500 << "<html>oops</html>"_ba << false;
+        QTest::newRow("not found") << 404 << R"({"status":0})"_ba << false;
+        QTest::newRow("product without a name") << 200 << R"({"status":1,"product":{"brands":"X"}})"_ba << false;
+        QTest::newRow("product cut short") << 200 << R"({"status":1,"product":{"product_name":"Oat")"_ba << true;
     }
 
     void failedLookupCountsAsUnknown()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(bool, cutShort);
         m_rig->backend.peer().on("GET", PathPattern::prefix("/api/v0/product/"),
-                                 PeerReply::text(status, body.toStdString(), "application/json"));
+                                 cutShort ? PeerReply::truncated(status, body.toStdString(), 4096)
+                                          : PeerReply::text(status, body.toStdString(), "application/json"));
         open(CameraController::kBarcodeMode);
         scan("4006381333931");
         QTRY_VERIFY(!m_screen->isLookingUpBarcode());
