@@ -160,7 +160,7 @@ Item {
             for (const c of "apple and rice ")
                 keyClick(c);
             verify(!button.isDisabled);
-            waitForRendering(sheet);
+            wait(400); // for the picture: the button's change to its enabled look is animated
             snapshot("text_input_sheet");
 
             keyClick(Qt.Key_Return);
