@@ -1,0 +1,508 @@
+// Every way a streamed meal log can go wrong, run through the real food-log store, the real backend session and the
+// fake backend on loopback, once as a new meal and once added to a meal shown. Whatever the fault, when the logs
+// have ended: each log's meal is shown once if it came and not at all otherwise (and a fresh fetch of the day shows
+// the same list), no placeholder or busy card is left, each failed log raised the banner exactly once, and the
+// add-to-meal choice is cleared. The fake clock never moves here, so a log that stalls has to end through the
+// stream's own idle timeout, not through the log's overall deadline.
+
+#include "LogReplies.h"
+#include "RequestShape.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace FoodLogTest;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using nlohmann::json;
+
+namespace {
+
+// The outcome of a log whose meal is shown; any other outcome is the text the banner shows for it.
+const QString kMeal = u"<meal>"_s;
+
+// How long a reply may send nothing before its request fails, and a pause well within it.
+constexpr std::chrono::milliseconds kIdleTimeout = 1500ms;
+constexpr std::chrono::milliseconds kLongPause = kIdleTimeout / 2;
+
+// What the backend answers to one log, given the meal line it would send, and how the log ends for the person.
+// The backend keeps the meal only when the log's outcome is kMeal.
+struct LogScript
+{
+    std::function<PeerReply(const QByteArray& mealLine)> reply;
+    QString outcome;
+
+    bool bringsMeal() const { return outcome == kMeal; }
+};
+
+enum class Setup
+{
+    None,
+    RefusedToken,      // the session holds a token the backend does not know
+    RefusedConnection, // nothing listens at the backend's address
+};
+
+// What happens while the first log's reply is under way (once its first line came).
+enum class Meanwhile
+{
+    Nothing,
+    ChangeDay, // the person picks yesterday; yesterday's meals replace the list
+    SignOut,   // the session ends and the store is deleted, as the signed-in shell is
+};
+
+struct Row
+{
+    const char* name;
+    LogScript first;                                // the log whose text is "first"
+    std::optional<LogScript> second = std::nullopt; // a log "second", started right after the first
+    Setup setup = Setup::None;
+    Meanwhile meanwhile = Meanwhile::Nothing;
+    int logsInFlightAtBanner = 1; // the failed log included
+};
+
+PeerReply stream(int status, const std::vector<QByteArray>& pieces, std::chrono::milliseconds pause = 5ms)
+{
+    std::vector<StreamPiece> chunks;
+    for (const QByteArray& piece : pieces) {
+        chunks.push_back({pause, piece.toStdString()});
+    }
+    return PeerReply::chunked(status, chunks);
+}
+
+// The status line, then after `wait` the line that ends the log.
+PeerReply statusThen(const QByteArray& last, std::chrono::milliseconds wait)
+{
+    return PeerReply::chunked(200, {{5ms, kStatus.toStdString()}, {wait, last.toStdString()}});
+}
+
+QByteArray errorLine(std::optional<std::string> reason)
+{
+    json line{{"message", "error"}};
+    if (reason) {
+        line["reason"] = *reason;
+    }
+    return text(line);
+}
+
+QByteArray firstHalf(const QByteArray& line)
+{
+    return line.first(line.size() / 2);
+}
+
+const QByteArray kLongLine = QByteArray(2 << 20, 'x');
+
+const std::vector<Row>& rows()
+{
+    using M = QByteArray;
+    static const std::vector<Row> table{
+        {"HTTP 500 with a text body", {[](const M&) { return stream(500, {"Internal Server Error\n"}); }, kAbsent}},
+        // The backend refuses the token before any route runs; the route's meal would show if it were reached.
+        {"HTTP 401: the token is refused",
+         {[](const M& meal) { return stream(200, {meal}); }, kAbsent},
+         {},
+         Setup::RefusedToken},
+        {"HTTP 404 with a JSON detail",
+         {[](const M&) {
+              return PeerReply::json(404, {{"detail", "Not Found"}});
+          },
+          kAbsent}},
+        {"HTTP 404 after an error line",
+         {[](const M&) {
+              return stream(404, {kStatus, errorLine("That meal no longer exists.")});
+          },
+          u"That meal no longer exists."_s}},
+        {"connection refused",
+         {[](const M& meal) { return stream(200, {meal}); }, kAbsent},
+         {},
+         Setup::RefusedConnection},
+        {"connection dropped inside the meal line",
+         {[](const M& meal) {
+              return stream(200, {kStatus, firstHalf(meal)}).cutOff();
+          },
+          kAbsent}},
+        {"connection dropped after the meal line",
+         {[](const M& meal) {
+              return stream(200, {kStatus, meal}).cutOff();
+          },
+          kMeal}},
+        {"body cut short inside the meal line",
+         {[](const M& meal) {
+              return PeerReply::truncated(200, (kStatus + firstHalf(meal)).toStdString(),
+                                          std::size_t(kStatus.size() + meal.size()), "application/x-ndjson");
+          },
+          kAbsent}},
+        {"last line truncated, the reply complete",
+         {[](const M& meal) {
+              return stream(200, {kStatus, meal.chopped(12)});
+          },
+          kAbsent}},
+        {"reply stalls after a line", {[](const M& meal) { return statusThen(meal, 60s); }, kAbsent}},
+        {"no answer at all", {[](const M&) { return PeerReply::noAnswer(); }, kAbsent}},
+        {"slow stream, each pause within the idle timeout",
+         {[](const M& meal) {
+              return stream(200, {kStatus, kStatus, meal}, kLongPause);
+          },
+          kMeal}},
+        {"no meal line",
+         {[](const M&) {
+              return stream(200, {kStatus, kStatus});
+          },
+          kAbsent}},
+        {"empty reply", {[](const M&) { return stream(200, {}); }, kAbsent}},
+        {"error line with a reason",
+         {[](const M&) {
+              return stream(200, {kStatus, errorLine("No food found")});
+          },
+          u"No food found"_s}},
+        {"error line without a reason",
+         {[](const M&) {
+              return stream(200, {kStatus, errorLine(std::nullopt)});
+          },
+          kEarlierMessage}},
+        {"invalid UTF-8 line before the meal",
+         {[](const M& meal) {
+              return stream(200, {"{\"message\":\"\xff\xfe\"}\n", meal});
+          },
+          kMeal}},
+        {"invalid UTF-8 inside the meal line",
+         {[](const M& meal) {
+              M broken = meal;
+              broken.insert(broken.indexOf("Food "), "\xc3\x28");
+              return stream(200, {kStatus, broken});
+          },
+          kAbsent}},
+        {"2 MiB line before the meal",
+         {[](const M& meal) {
+              return stream(200, {kLongLine + '\n', meal});
+          },
+          kMeal}},
+        {"2 MiB line that never ends",
+         {[](const M&) {
+              return stream(200, {kStatus, kLongLine});
+          },
+          kAbsent}},
+        {"overlapping logs, the first fails while the second runs",
+         {[](const M&) {
+              return stream(200, {kStatus, errorLine("No food found")});
+          },
+          u"No food found"_s},
+         LogScript{[](const M& meal) { return statusThen(meal, kLongPause); }, kMeal},
+         Setup::None,
+         Meanwhile::Nothing,
+         2},
+        {"overlapping logs, the first fails after the second's meal",
+         {[](const M& meal) { return PeerReply(statusThen(firstHalf(meal), kLongPause)).cutOff(); }, kAbsent},
+         LogScript{[](const M& meal) {
+                       return stream(200, {kStatus, meal});
+                   },
+                   kMeal}},
+        {"day changed during a log that brings its meal",
+         {[](const M& meal) { return statusThen(meal, kLongPause); }, kMeal},
+         {},
+         Setup::None,
+         Meanwhile::ChangeDay},
+        {"day changed during a log that fails",
+         {[](const M&) { return statusThen(errorLine("No food found"), kLongPause); }, u"No food found"_s},
+         {},
+         Setup::None,
+         Meanwhile::ChangeDay},
+        // The meal is kept by the backend but never reaches the store, which is gone: it shows at the next sign-in.
+        {"signed out during a log that brings its meal",
+         {[](const M& meal) { return statusThen(meal, kLongPause); }, kMeal},
+         {},
+         Setup::None,
+         Meanwhile::SignOut},
+        {"signed out during a log that fails",
+         {[](const M&) { return statusThen(errorLine("No food found"), kLongPause); }, u"No food found"_s},
+         {},
+         Setup::None,
+         Meanwhile::SignOut},
+    };
+    return table;
+}
+
+const QDateTime kToday(QDate(2025, 3, 14), QTime(15, 0), Qt::UTC);
+const QDateTime kYesterday = kToday.addDays(-1);
+const std::string kNewMealDate = "2025-03-14T15:00:00";
+
+// The food store, the profile and the services they use, with Alice known to the fake backend and signed in. The
+// store is held by pointer so that a sign-out can delete it, as the signed-in shell does.
+struct MatrixRig : SessionFakes
+{
+    MemoryKeyValueStore appGroup;
+    RecordingHaptics haptics;
+    FakeCloudStorage storage;
+    MealStreamClient streams{api, console};
+    UserInfoViewModel userInfo{userInfoServices(&appGroup)};
+    FakeBackend backend;
+    std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
+    std::unique_ptr<FoodLogsViewModel> store;
+    QStringList banners; // the message of each banner raised, and how many logs were running then
+
+    MatrixRig() : SessionFakes(kToday)
+    {
+        backend.addUser(kAlice);
+        bundle.set(u"API_URL"_s, backend.peer().baseUrlString());
+        streams.setTimeout(kIdleTimeout);
+        meals->update(kAlice, [](FakeMealRecord& record) {
+            record.meals = {fakeMeal("A", 1, "2025-03-14T08:00:00"), fakeMeal("B", 2, "2025-03-14T09:00:00"),
+                            fakeMeal("Y", 3, "2025-03-13T08:00:00")};
+        });
+        signIn();
+    }
+
+    void signIn()
+    {
+        api.setAccessToken(qs(kAlice.accessToken));
+        api.setIdentity(SignedInIdentity{qs(kAlice.userId), qs(kAlice.email), QString()});
+        appGroup.setValue(u"login_subject_id"_s, qs(kAlice.userId));
+        appGroup.setValue(u"user_uuid"_s, qs(kAlice.uuid));
+        store = std::make_unique<FoodLogsViewModel>(
+            FoodLogsViewModel::Services{api, streams, storage, &appGroup, console, clock, haptics, widgets, analytics},
+            userInfo);
+        // Each banner is dismissed as soon as it shows, so a second failure of the same log would show again.
+        FoodLogsViewModel* shown = store.get();
+        QObject::connect(shown, &FoodLogsViewModel::errorChanged, shown, [this, shown] {
+            if (shown->error()) {
+                banners << u"%1 (%2 running)"_s.arg(messageText(shown->errorMessage())).arg(shown->logsInFlight());
+                shown->setError(false);
+            }
+        });
+    }
+
+    // The session ends and the store goes on the next turn of the event loop, as when the person signs out.
+    void signOut()
+    {
+        api.setAccessToken(std::nullopt);
+        api.setIdentity(std::nullopt);
+        appGroup.remove(u"user_uuid"_s);
+        const QPointer<FoodLogsViewModel> gone = store.release();
+        gone->deleteLater();
+        QTRY_VERIFY(!gone);
+    }
+
+    bool nothingInFlight()
+    {
+        return isNetworkIdle(api.network()) && streams.findChildren<MealStreamRequest*>().isEmpty();
+    }
+
+    void showDay(const QDateTime& day)
+    {
+        store->setSelectedDate(day);
+        QCoro::waitFor(store->fetchMeals(day));
+    }
+
+    // Answers the logs with the row's scripts. The meal line is the one the backend would send once the log's food
+    // is in: a new meal "g-<text>", or meal A with one more food.
+    void routeLogs(const Row& row)
+    {
+        for (const bool adding : {false, true}) {
+            backend.addRoute(adding ? "PUT" : "POST", "/meal",
+                             [&row, state = meals, adding](const RecordedRequest& request, const FakeUser* caller) {
+                                 return answerLog(row, *state, request, *caller, adding);
+                             });
+        }
+    }
+
+    static PeerReply answerLog(const Row& row, FakeMealState& state, const RecordedRequest& request,
+                               const FakeUser& caller, bool adding)
+    {
+        using namespace RequestShape;
+        json body;
+        std::vector<Field> fields{{"user_uuid", Kind::Text}, {"input_text", Kind::Text}};
+        fields.push_back(adding ? Field{"group_id", Kind::Text} : Field{"log_date", Kind::Text, false});
+        if (auto refusal = checkBody(request, fields, body)) {
+            return *refusal;
+        }
+        const std::string input = body["input_text"].get<std::string>();
+        const std::string group = adding ? body["group_id"].get<std::string>() : std::string();
+        const LogScript* script = input == "first"                  ? &row.first
+                                  : input == "second" && row.second ? &*row.second
+                                                                    : nullptr;
+        if (!script) {
+            return invalid("this row has no log " + input);
+        }
+        std::optional<FakeMeal> meal;
+        state.update(caller, [&](FakeMealRecord& record) {
+            auto target = record.meals.end();
+            if (adding) {
+                target = std::find_if(record.meals.begin(), record.meals.end(),
+                                      [&](const FakeMeal& m) { return m.groupId == group; });
+                if (target == record.meals.end()) {
+                    return;
+                }
+            }
+            FakeMeal result = adding ? *target : FakeMeal{"g-" + input, kNewMealDate, {}, {}};
+            FakeMeal logged = fakeMeal(result.groupId, state.nextFoodId(), result.logDate, "Food " + input);
+            result.foods.push_back(logged.foods.front());
+            if (script->bringsMeal()) {
+                if (adding) {
+                    *target = result;
+                } else {
+                    record.meals.push_back(result);
+                }
+            }
+            meal = result;
+        });
+        if (!meal) {
+            return PeerReply::json(404, {{"detail", "No such meal"}});
+        }
+        return script->reply(text({{"message", "Meal logged"}, {"meal", meal->toJson()}, {"streak", 1}}));
+    }
+};
+
+// Each meal shown as "<group>:<number of foods>", a placeholder as "loading".
+QStringList shown(const FoodLogsViewModel& store)
+{
+    QStringList list;
+    for (const Meal& meal : store.meals()) {
+        list << (meal.isLoading() ? u"loading"_s : u"%1:%2"_s.arg(meal.groupId()).arg(meal.food.size()));
+    }
+    return list;
+}
+
+bool anyRowBusy(const FoodLogsViewModel& store)
+{
+    const MealListModel* model = store.mealsModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->data(model->index(row), MealListModel::BusyRole).toBool()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class FoodLogFaultMatrixTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MatrixRig> m_rig;
+
+private Q_SLOTS:
+    void init() { m_rig = std::make_unique<MatrixRig>(); }
+
+    void cleanup()
+    {
+        const QString unexpected = qs(m_rig->backend.peer().describeUnexpected());
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
+        m_rig.reset();
+    }
+
+    void everyLogEndsOnceAndLeavesTheListWhole_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("addToMeal");
+        for (int i = 0; i < int(rows().size()); ++i) {
+            QTest::addRow("%s, new meal", rows()[i].name) << i << false;
+            QTest::addRow("%s, added to a meal", rows()[i].name) << i << true;
+        }
+    }
+
+    void everyLogEndsOnceAndLeavesTheListWhole()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, addToMeal);
+        const Row& script = rows()[row];
+        MatrixRig& rig = *m_rig;
+        rig.routeLogs(script);
+        rig.showDay(kToday);
+        QCOMPARE(shown(*rig.store), (QStringList{u"A:1"_s, u"B:1"_s}));
+
+        // What the day holds once the logs have ended, and the banners they raise.
+        QStringList expectedDay{u"A:%1"_s, u"B:1"_s};
+        QStringList expectedBanners;
+        int addedToA = 0;
+        int logs = 0;
+        const std::vector<std::pair<QString, std::optional<LogScript>>> started{{u"first"_s, script.first},
+                                                                                {u"second"_s, script.second}};
+        for (const auto& [text, log] : started) {
+            if (!log) {
+                continue;
+            }
+            ++logs;
+            if (!log->bringsMeal()) {
+                expectedBanners << u"%1 (%2 running)"_s.arg(log->outcome).arg(script.logsInFlightAtBanner);
+            } else if (addToMeal) {
+                ++addedToA;
+            } else {
+                expectedDay << u"g-%1:1"_s.arg(text);
+            }
+        }
+        expectedDay[0] = expectedDay[0].arg(1 + addedToA);
+        if (script.meanwhile == Meanwhile::SignOut) {
+            expectedBanners.clear(); // nobody is left to see them
+        }
+
+        switch (script.setup) {
+        case Setup::None:
+            break;
+        case Setup::RefusedToken:
+            rig.api.setAccessToken(u"token-unknown"_s);
+            break;
+        case Setup::RefusedConnection: {
+            LoopbackPeer closed;
+            const QString url = closed.baseUrlString();
+            closed.stop();
+            rig.bundle.set(u"API_URL"_s, url);
+            break;
+        }
+        }
+
+        FoodLogsViewModel* store = rig.store.get();
+        store->setErrorMessage(kEarlierMessage);
+        if (addToMeal) {
+            store->setAddingFoodMealGroup(u"A"_s);
+            store->setAddingFoodMealIndex(0);
+        }
+        store->logTextMeal(u"first"_s);
+        if (script.second) {
+            store->logTextMeal(u"second"_s);
+        }
+
+        if (script.meanwhile != Meanwhile::Nothing) {
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.console.lines().filter(u"Received Message Chunk: "_s).isEmpty(), 10000);
+            QCOMPARE(store->logsInFlight(), 1);
+        }
+        if (script.meanwhile == Meanwhile::ChangeDay) {
+            rig.showDay(kYesterday);
+            QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, 10000);
+            QCOMPARE(shown(*store), QStringList{u"Y:1"_s});
+        } else if (script.meanwhile == Meanwhile::SignOut) {
+            rig.signOut();
+            QVERIFY(rig.nothingInFlight()); // the reply was abandoned with the store
+            rig.signIn();
+            store = rig.store.get();
+            QVERIFY(shown(*store).isEmpty());
+        } else {
+            // Without the fake clock moving, only the reply itself (or its idle timeout) can end a log.
+            QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, 10000);
+            QCOMPARE(shown(*store), expectedDay);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rig.nothingInFlight(), 5000);
+
+        QCOMPARE(rig.banners, expectedBanners);
+        QVERIFY(!store->addingFoodMealGroup());
+        QVERIFY(!store->addingFoodMealIndex());
+        QVERIFY(!store->loadingFoodMealIndex());
+        QVERIFY(!anyRowBusy(*store));
+
+        const std::size_t sent = rig.backend.peer().requests(addToMeal ? "PUT" : "POST", "/meal").size();
+        QCOMPARE(sent, std::size_t(script.setup == Setup::RefusedConnection ? 0 : logs)); // never sent again
+
+        // Nothing lost, nothing twice: the day as the backend now has it is the list shown.
+        rig.api.setAccessToken(qs(kAlice.accessToken));
+        rig.bundle.set(u"API_URL"_s, rig.backend.peer().baseUrlString());
+        rig.showDay(kToday);
+        QCOMPARE(shown(*store), expectedDay);
+        QCOMPARE(rig.banners, expectedBanners);
+    }
+};
+
+QTEST_GUILESS_MAIN(FoodLogFaultMatrixTest)
+#include "tst_food_log_fault_matrix.moc"
