@@ -471,6 +471,8 @@ private Q_SLOTS:
         }
         if (script.meanwhile == Meanwhile::ChangeDay) {
             rig.showDay(kYesterday);
+            QCOMPARE(store->logsInFlight(), 1);
+            QVERIFY(!anyRowBusy(*store)); // no meal of the day shown waits for this log
             QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, 10000);
             QCOMPARE(shown(*store), QStringList{u"Y:1"_s});
         } else if (script.meanwhile == Meanwhile::SignOut) {
