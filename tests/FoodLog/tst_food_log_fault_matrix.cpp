@@ -6,6 +6,7 @@
 // stream's own idle timeout, not through the log's overall deadline.
 
 #include "LogReplies.h"
+#include "MealLogRunner.h"
 #include "RequestShape.h"
 
 #include <QCoro/QCoroTask>
@@ -50,8 +51,9 @@ enum class Setup
 enum class Meanwhile
 {
     Nothing,
-    ChangeDay, // the person picks yesterday; yesterday's meals replace the list
-    SignOut,   // the session ends and the store is deleted, as the signed-in shell is
+    ChangeDay,        // the person picks yesterday; yesterday's meals replace the list
+    ChangeDayAndBack, // the same, then today again: the fetch may bring the log's meal before its reply does
+    SignOut,          // the session ends and the store is deleted, as the signed-in shell is
 };
 
 struct Row
@@ -194,6 +196,16 @@ const std::vector<Row>& rows()
          Setup::None,
          Meanwhile::Nothing,
          2},
+        // Each request has its own idle timeout: the second goes on streaming after the first stalled.
+        {"overlapping logs, the first stalls while the second streams",
+         {[](const M& meal) { return statusThen(meal, 60s); }, kAbsent},
+         LogScript{[](const M& meal) {
+                       return stream(200, {kStatus, kStatus, kStatus, meal}, kLongPause);
+                   },
+                   kMeal},
+         Setup::None,
+         Meanwhile::Nothing,
+         2},
         {"overlapping logs, the first fails after the second's meal",
          {[](const M& meal) { return PeerReply(statusThen(firstHalf(meal), kLongPause)).cutOff(); }, kAbsent},
          LogScript{[](const M& meal) {
@@ -210,6 +222,16 @@ const std::vector<Row>& rows()
          {},
          Setup::None,
          Meanwhile::ChangeDay},
+        {"day changed and back during a log that brings its meal",
+         {[](const M& meal) { return statusThen(meal, kLongPause); }, kMeal},
+         {},
+         Setup::None,
+         Meanwhile::ChangeDayAndBack},
+        {"day changed and back during a log that fails",
+         {[](const M&) { return statusThen(errorLine("No food found"), kLongPause); }, u"No food found"_s},
+         {},
+         Setup::None,
+         Meanwhile::ChangeDayAndBack},
         // The meal is kept by the backend but never reaches the store, which is gone: it shows at the next sign-in.
         {"signed out during a log that brings its meal",
          {[](const M& meal) { return statusThen(meal, kLongPause); }, kMeal},
@@ -469,10 +491,17 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!rig.console.lines().filter(u"Received Message Chunk: "_s).isEmpty(), 10000);
             QCOMPARE(store->logsInFlight(), 1);
         }
-        if (script.meanwhile == Meanwhile::ChangeDay) {
+        if (script.meanwhile == Meanwhile::ChangeDay || script.meanwhile == Meanwhile::ChangeDayAndBack) {
             rig.showDay(kYesterday);
             QCOMPARE(store->logsInFlight(), 1);
             QVERIFY(!anyRowBusy(*store)); // no meal of the day shown waits for this log
+        }
+        if (script.meanwhile == Meanwhile::ChangeDayAndBack) {
+            rig.showDay(kToday);
+            QCOMPARE(store->logsInFlight(), 1);
+            QCOMPARE(anyRowBusy(*store), addToMeal); // meal A waits for the log again
+        }
+        if (script.meanwhile == Meanwhile::ChangeDay) {
             QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, 10000);
             QCOMPARE(shown(*store), QStringList{u"Y:1"_s});
         } else if (script.meanwhile == Meanwhile::SignOut) {
@@ -487,6 +516,8 @@ private Q_SLOTS:
             QCOMPARE(shown(*store), expectedDay);
         }
         QTRY_VERIFY_WITH_TIMEOUT(rig.nothingInFlight(), 5000);
+        // No log is left waiting for its deadline either, which would fail it a second time.
+        rig.clock.advance(MealLogRunner::kLogDeadline);
 
         QCOMPARE(rig.banners, expectedBanners);
         QVERIFY(!store->addingFoodMealGroup());
