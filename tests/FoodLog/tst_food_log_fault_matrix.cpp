@@ -96,153 +96,157 @@ QByteArray firstHalf(const QByteArray& line)
 }
 
 const QByteArray kLongLine = QByteArray(2 << 20, 'x');
+const QString kReason = u"No food found"_s;
+const QString kGone = u"That meal no longer exists."_s;
+
+// ---- The replies, each given the meal line the backend would send ----
+
+PeerReply serverError(const QByteArray&)
+{
+    return stream(500, {"Internal Server Error\n"});
+}
+PeerReply mealAtOnce(const QByteArray& meal)
+{
+    return stream(200, {kStatus, meal});
+}
+PeerReply notFoundDetail(const QByteArray&)
+{
+    return PeerReply::json(404, {{"detail", "Not Found"}});
+}
+PeerReply notFoundAfterErrorLine(const QByteArray&)
+{
+    return stream(404, {kStatus, errorLine(kGone.toStdString())});
+}
+PeerReply droppedInsideMeal(const QByteArray& meal)
+{
+    return stream(200, {kStatus, firstHalf(meal)}).cutOff();
+}
+PeerReply droppedAfterMeal(const QByteArray& meal)
+{
+    return stream(200, {kStatus, meal}).cutOff();
+}
+PeerReply shortBodyInsideMeal(const QByteArray& meal)
+{
+    return PeerReply::truncated(200, (kStatus + firstHalf(meal)).toStdString(),
+                                std::size_t(kStatus.size() + meal.size()), "application/x-ndjson");
+}
+PeerReply truncatedLastLine(const QByteArray& meal)
+{
+    return stream(200, {kStatus, meal.chopped(12)});
+}
+PeerReply stallsAfterStatus(const QByteArray& meal)
+{
+    return statusThen(meal, 60s);
+}
+PeerReply noAnswer(const QByteArray&)
+{
+    return PeerReply::noAnswer();
+}
+// Longer than the idle timeout in all, each pause within it.
+PeerReply slowStream(const QByteArray& meal)
+{
+    return stream(200, {kStatus, kStatus, kStatus, meal}, kLongPause);
+}
+PeerReply statusOnly(const QByteArray&)
+{
+    return stream(200, {kStatus, kStatus});
+}
+PeerReply emptyReply(const QByteArray&)
+{
+    return stream(200, {});
+}
+PeerReply errorWithReason(const QByteArray&)
+{
+    return stream(200, {kStatus, errorLine(kReason.toStdString())});
+}
+PeerReply errorWithoutReason(const QByteArray&)
+{
+    return stream(200, {kStatus, errorLine(std::nullopt)});
+}
+PeerReply invalidUtf8LineBeforeMeal(const QByteArray& meal)
+{
+    return stream(200, {"{\"message\":\"\xff\xfe\"}\n", meal});
+}
+PeerReply invalidUtf8InsideMeal(const QByteArray& meal)
+{
+    QByteArray broken = meal;
+    broken.insert(broken.indexOf("Food "), "\xc3\x28");
+    return stream(200, {kStatus, broken});
+}
+PeerReply longLineBeforeMeal(const QByteArray& meal)
+{
+    return stream(200, {kLongLine + '\n', meal});
+}
+PeerReply longLineThatNeverEnds(const QByteArray&)
+{
+    return stream(200, {kStatus, kLongLine});
+}
+PeerReply mealLater(const QByteArray& meal)
+{
+    return statusThen(meal, kLongPause);
+}
+PeerReply errorLater(const QByteArray&)
+{
+    return statusThen(errorLine(kReason.toStdString()), kLongPause);
+}
+PeerReply droppedInsideMealLater(const QByteArray& meal)
+{
+    return statusThen(firstHalf(meal), kLongPause).cutOff();
+}
 
 const std::vector<Row>& rows()
 {
-    using M = QByteArray;
     static const std::vector<Row> table{
-        {"HTTP 500 with a text body", {[](const M&) { return stream(500, {"Internal Server Error\n"}); }, kAbsent}},
+        {.name = "HTTP 500 with a text body", .first = {serverError, kAbsent}},
         // The backend refuses the token before any route runs; the route's meal would show if it were reached.
-        {"HTTP 401: the token is refused",
-         {[](const M& meal) { return stream(200, {meal}); }, kAbsent},
-         {},
-         Setup::RefusedToken},
-        {"HTTP 404 with a JSON detail",
-         {[](const M&) {
-              return PeerReply::json(404, {{"detail", "Not Found"}});
-          },
-          kAbsent}},
-        {"HTTP 404 after an error line",
-         {[](const M&) {
-              return stream(404, {kStatus, errorLine("That meal no longer exists.")});
-          },
-          u"That meal no longer exists."_s}},
-        {"connection refused",
-         {[](const M& meal) { return stream(200, {meal}); }, kAbsent},
-         {},
-         Setup::RefusedConnection},
-        {"connection dropped inside the meal line",
-         {[](const M& meal) {
-              return stream(200, {kStatus, firstHalf(meal)}).cutOff();
-          },
-          kAbsent}},
-        {"connection dropped after the meal line",
-         {[](const M& meal) {
-              return stream(200, {kStatus, meal}).cutOff();
-          },
-          kMeal}},
-        {"body cut short inside the meal line",
-         {[](const M& meal) {
-              return PeerReply::truncated(200, (kStatus + firstHalf(meal)).toStdString(),
-                                          std::size_t(kStatus.size() + meal.size()), "application/x-ndjson");
-          },
-          kAbsent}},
-        {"last line truncated, the reply complete",
-         {[](const M& meal) {
-              return stream(200, {kStatus, meal.chopped(12)});
-          },
-          kAbsent}},
-        {"reply stalls after a line", {[](const M& meal) { return statusThen(meal, 60s); }, kAbsent}},
-        {"no answer at all", {[](const M&) { return PeerReply::noAnswer(); }, kAbsent}},
-        {"slow stream, each pause within the idle timeout",
-         {[](const M& meal) {
-              return stream(200, {kStatus, kStatus, meal}, kLongPause);
-          },
-          kMeal}},
-        {"no meal line",
-         {[](const M&) {
-              return stream(200, {kStatus, kStatus});
-          },
-          kAbsent}},
-        {"empty reply", {[](const M&) { return stream(200, {}); }, kAbsent}},
-        {"error line with a reason",
-         {[](const M&) {
-              return stream(200, {kStatus, errorLine("No food found")});
-          },
-          u"No food found"_s}},
-        {"error line without a reason",
-         {[](const M&) {
-              return stream(200, {kStatus, errorLine(std::nullopt)});
-          },
-          kEarlierMessage}},
-        {"invalid UTF-8 line before the meal",
-         {[](const M& meal) {
-              return stream(200, {"{\"message\":\"\xff\xfe\"}\n", meal});
-          },
-          kMeal}},
-        {"invalid UTF-8 inside the meal line",
-         {[](const M& meal) {
-              M broken = meal;
-              broken.insert(broken.indexOf("Food "), "\xc3\x28");
-              return stream(200, {kStatus, broken});
-          },
-          kAbsent}},
-        {"2 MiB line before the meal",
-         {[](const M& meal) {
-              return stream(200, {kLongLine + '\n', meal});
-          },
-          kMeal}},
-        {"2 MiB line that never ends",
-         {[](const M&) {
-              return stream(200, {kStatus, kLongLine});
-          },
-          kAbsent}},
-        {"overlapping logs, the first fails while the second runs",
-         {[](const M&) {
-              return stream(200, {kStatus, errorLine("No food found")});
-          },
-          u"No food found"_s},
-         LogScript{[](const M& meal) { return statusThen(meal, kLongPause); }, kMeal},
-         Setup::None,
-         Meanwhile::Nothing,
-         2},
+        {.name = "HTTP 401: the token is refused", .first = {mealAtOnce, kAbsent}, .setup = Setup::RefusedToken},
+        {.name = "HTTP 404 with a JSON detail", .first = {notFoundDetail, kAbsent}},
+        {.name = "HTTP 404 after an error line", .first = {notFoundAfterErrorLine, kGone}},
+        {.name = "connection refused", .first = {mealAtOnce, kAbsent}, .setup = Setup::RefusedConnection},
+        {.name = "connection dropped inside the meal line", .first = {droppedInsideMeal, kAbsent}},
+        {.name = "connection dropped after the meal line", .first = {droppedAfterMeal, kMeal}},
+        {.name = "body cut short inside the meal line", .first = {shortBodyInsideMeal, kAbsent}},
+        {.name = "last line truncated, the reply complete", .first = {truncatedLastLine, kAbsent}},
+        {.name = "reply stalls after a line", .first = {stallsAfterStatus, kAbsent}},
+        {.name = "no answer at all", .first = {noAnswer, kAbsent}},
+        {.name = "slow stream, each pause within the idle timeout", .first = {slowStream, kMeal}},
+        {.name = "no meal line", .first = {statusOnly, kAbsent}},
+        {.name = "empty reply", .first = {emptyReply, kAbsent}},
+        {.name = "error line with a reason", .first = {errorWithReason, kReason}},
+        {.name = "error line without a reason", .first = {errorWithoutReason, kEarlierMessage}},
+        {.name = "invalid UTF-8 line before the meal", .first = {invalidUtf8LineBeforeMeal, kMeal}},
+        {.name = "invalid UTF-8 inside the meal line", .first = {invalidUtf8InsideMeal, kAbsent}},
+        {.name = "2 MiB line before the meal", .first = {longLineBeforeMeal, kMeal}},
+        {.name = "2 MiB line that never ends", .first = {longLineThatNeverEnds, kAbsent}},
+        {.name = "overlapping logs, the first fails while the second runs",
+         .first = {errorWithReason, kReason},
+         .second = LogScript{mealLater, kMeal},
+         .logsInFlightAtBanner = 2},
         // Each request has its own idle timeout: the second goes on streaming after the first stalled.
-        {"overlapping logs, the first stalls while the second streams",
-         {[](const M& meal) { return statusThen(meal, 60s); }, kAbsent},
-         LogScript{[](const M& meal) {
-                       return stream(200, {kStatus, kStatus, kStatus, meal}, kLongPause);
-                   },
-                   kMeal},
-         Setup::None,
-         Meanwhile::Nothing,
-         2},
-        {"overlapping logs, the first fails after the second's meal",
-         {[](const M& meal) { return PeerReply(statusThen(firstHalf(meal), kLongPause)).cutOff(); }, kAbsent},
-         LogScript{[](const M& meal) {
-                       return stream(200, {kStatus, meal});
-                   },
-                   kMeal}},
-        {"day changed during a log that brings its meal",
-         {[](const M& meal) { return statusThen(meal, kLongPause); }, kMeal},
-         {},
-         Setup::None,
-         Meanwhile::ChangeDay},
-        {"day changed during a log that fails",
-         {[](const M&) { return statusThen(errorLine("No food found"), kLongPause); }, u"No food found"_s},
-         {},
-         Setup::None,
-         Meanwhile::ChangeDay},
-        {"day changed and back during a log that brings its meal",
-         {[](const M& meal) { return statusThen(meal, kLongPause); }, kMeal},
-         {},
-         Setup::None,
-         Meanwhile::ChangeDayAndBack},
-        {"day changed and back during a log that fails",
-         {[](const M&) { return statusThen(errorLine("No food found"), kLongPause); }, u"No food found"_s},
-         {},
-         Setup::None,
-         Meanwhile::ChangeDayAndBack},
+        {.name = "overlapping logs, the first stalls while the second streams",
+         .first = {stallsAfterStatus, kAbsent},
+         .second = LogScript{slowStream, kMeal},
+         .logsInFlightAtBanner = 2},
+        {.name = "overlapping logs, the first fails after the second's meal",
+         .first = {droppedInsideMealLater, kAbsent},
+         .second = LogScript{mealAtOnce, kMeal}},
+        {.name = "day changed during a log that brings its meal",
+         .first = {mealLater, kMeal},
+         .meanwhile = Meanwhile::ChangeDay},
+        {.name = "day changed during a log that fails",
+         .first = {errorLater, kReason},
+         .meanwhile = Meanwhile::ChangeDay},
+        {.name = "day changed and back during a log that brings its meal",
+         .first = {mealLater, kMeal},
+         .meanwhile = Meanwhile::ChangeDayAndBack},
+        {.name = "day changed and back during a log that fails",
+         .first = {errorLater, kReason},
+         .meanwhile = Meanwhile::ChangeDayAndBack},
         // The meal is kept by the backend but never reaches the store, which is gone: it shows at the next sign-in.
-        {"signed out during a log that brings its meal",
-         {[](const M& meal) { return statusThen(meal, kLongPause); }, kMeal},
-         {},
-         Setup::None,
-         Meanwhile::SignOut},
-        {"signed out during a log that fails",
-         {[](const M&) { return statusThen(errorLine("No food found"), kLongPause); }, u"No food found"_s},
-         {},
-         Setup::None,
-         Meanwhile::SignOut},
+        {.name = "signed out during a log that brings its meal",
+         .first = {mealLater, kMeal},
+         .meanwhile = Meanwhile::SignOut},
+        {.name = "signed out during a log that fails", .first = {errorLater, kReason}, .meanwhile = Meanwhile::SignOut},
     };
     return table;
 }
@@ -296,15 +300,41 @@ struct MatrixRig : SessionFakes
         });
     }
 
-    // The session ends and the store goes on the next turn of the event loop, as when the person signs out.
-    void signOut()
+    // The session ends and the store goes on the next turn of the event loop, as when the person signs out. False
+    // when the store is still there after that.
+    bool signOut()
     {
         api.setAccessToken(std::nullopt);
         api.setIdentity(std::nullopt);
         appGroup.remove(u"user_uuid"_s);
         const QPointer<FoodLogsViewModel> gone = store.release();
         gone->deleteLater();
-        QTRY_VERIFY(!gone);
+        return QTest::qWaitFor([&gone] { return !gone; });
+    }
+
+    void apply(Setup setup)
+    {
+        switch (setup) {
+        case Setup::None:
+            break;
+        case Setup::RefusedToken:
+            api.setAccessToken(u"token-unknown"_s);
+            break;
+        case Setup::RefusedConnection: {
+            LoopbackPeer closed;
+            const QString url = closed.baseUrlString();
+            closed.stop();
+            bundle.set(u"API_URL"_s, url);
+            break;
+        }
+        }
+    }
+
+    // Back to the backend with Alice's own token.
+    void restoreSession()
+    {
+        api.setAccessToken(qs(kAlice.accessToken));
+        bundle.set(u"API_URL"_s, backend.peer().baseUrlString());
     }
 
     bool nothingInFlight()
@@ -387,6 +417,41 @@ QStringList shown(const FoodLogsViewModel& store)
     return list;
 }
 
+// How a row ends: the day as "<group>:<foods>" rows, the banners the rig records, and how many logs were sent.
+struct Expected
+{
+    QStringList day;
+    QStringList banners;
+    int logs = 0;
+};
+
+Expected expectedEnd(const Row& row, bool addToMeal)
+{
+    Expected expected;
+    int addedToA = 0;
+    QStringList newMeals;
+    const std::vector<std::pair<QString, std::optional<LogScript>>> started{{u"first"_s, row.first},
+                                                                            {u"second"_s, row.second}};
+    for (const auto& [text, log] : started) {
+        if (!log) {
+            continue;
+        }
+        ++expected.logs;
+        if (!log->bringsMeal()) {
+            expected.banners << u"%1 (%2 running)"_s.arg(log->outcome).arg(row.logsInFlightAtBanner);
+        } else if (addToMeal) {
+            ++addedToA;
+        } else {
+            newMeals << u"g-%1:1"_s.arg(text);
+        }
+    }
+    expected.day = QStringList{u"A:%1"_s.arg(1 + addedToA), u"B:1"_s} + newMeals;
+    if (row.meanwhile == Meanwhile::SignOut) {
+        expected.banners.clear(); // nobody is left to see them
+    }
+    return expected;
+}
+
 bool anyRowBusy(const FoodLogsViewModel& store)
 {
     const MealListModel* model = store.mealsModel();
@@ -430,51 +495,14 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         QFETCH(bool, addToMeal);
-        const Row& script = rows()[row];
+        const Row& scenario = rows()[row];
         MatrixRig& rig = *m_rig;
-        rig.routeLogs(script);
+        rig.routeLogs(scenario);
         rig.showDay(kToday);
         QCOMPARE(shown(*rig.store), (QStringList{u"A:1"_s, u"B:1"_s}));
 
-        // What the day holds once the logs have ended, and the banners they raise.
-        QStringList expectedDay{u"A:%1"_s, u"B:1"_s};
-        QStringList expectedBanners;
-        int addedToA = 0;
-        int logs = 0;
-        const std::vector<std::pair<QString, std::optional<LogScript>>> started{{u"first"_s, script.first},
-                                                                                {u"second"_s, script.second}};
-        for (const auto& [text, log] : started) {
-            if (!log) {
-                continue;
-            }
-            ++logs;
-            if (!log->bringsMeal()) {
-                expectedBanners << u"%1 (%2 running)"_s.arg(log->outcome).arg(script.logsInFlightAtBanner);
-            } else if (addToMeal) {
-                ++addedToA;
-            } else {
-                expectedDay << u"g-%1:1"_s.arg(text);
-            }
-        }
-        expectedDay[0] = expectedDay[0].arg(1 + addedToA);
-        if (script.meanwhile == Meanwhile::SignOut) {
-            expectedBanners.clear(); // nobody is left to see them
-        }
-
-        switch (script.setup) {
-        case Setup::None:
-            break;
-        case Setup::RefusedToken:
-            rig.api.setAccessToken(u"token-unknown"_s);
-            break;
-        case Setup::RefusedConnection: {
-            LoopbackPeer closed;
-            const QString url = closed.baseUrlString();
-            closed.stop();
-            rig.bundle.set(u"API_URL"_s, url);
-            break;
-        }
-        }
+        const Expected expected = expectedEnd(scenario, addToMeal);
+        rig.apply(scenario.setup);
 
         FoodLogsViewModel* store = rig.store.get();
         store->setErrorMessage(kEarlierMessage);
@@ -483,29 +511,29 @@ private Q_SLOTS:
             store->setAddingFoodMealIndex(0);
         }
         store->logTextMeal(u"first"_s);
-        if (script.second) {
+        if (scenario.second) {
             store->logTextMeal(u"second"_s);
         }
 
-        if (script.meanwhile != Meanwhile::Nothing) {
+        if (scenario.meanwhile != Meanwhile::Nothing) {
             QTRY_VERIFY_WITH_TIMEOUT(!rig.console.lines().filter(u"Received Message Chunk: "_s).isEmpty(), 10000);
             QCOMPARE(store->logsInFlight(), 1);
         }
-        if (script.meanwhile == Meanwhile::ChangeDay || script.meanwhile == Meanwhile::ChangeDayAndBack) {
+        if (scenario.meanwhile == Meanwhile::ChangeDay || scenario.meanwhile == Meanwhile::ChangeDayAndBack) {
             rig.showDay(kYesterday);
             QCOMPARE(store->logsInFlight(), 1);
             QVERIFY(!anyRowBusy(*store)); // no meal of the day shown waits for this log
         }
-        if (script.meanwhile == Meanwhile::ChangeDayAndBack) {
+        if (scenario.meanwhile == Meanwhile::ChangeDayAndBack) {
             rig.showDay(kToday);
             QCOMPARE(store->logsInFlight(), 1);
             QCOMPARE(anyRowBusy(*store), addToMeal); // meal A waits for the log again
         }
-        if (script.meanwhile == Meanwhile::ChangeDay) {
+        if (scenario.meanwhile == Meanwhile::ChangeDay) {
             QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, 10000);
             QCOMPARE(shown(*store), QStringList{u"Y:1"_s});
-        } else if (script.meanwhile == Meanwhile::SignOut) {
-            rig.signOut();
+        } else if (scenario.meanwhile == Meanwhile::SignOut) {
+            QVERIFY(rig.signOut());
             QVERIFY(rig.nothingInFlight()); // the reply was abandoned with the store
             rig.signIn();
             store = rig.store.get();
@@ -513,27 +541,26 @@ private Q_SLOTS:
         } else {
             // Without the fake clock moving, only the reply itself (or its idle timeout) can end a log.
             QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, 10000);
-            QCOMPARE(shown(*store), expectedDay);
+            QCOMPARE(shown(*store), expected.day);
         }
         QTRY_VERIFY_WITH_TIMEOUT(rig.nothingInFlight(), 5000);
         // No log is left waiting for its deadline either, which would fail it a second time.
         rig.clock.advance(MealLogRunner::kLogDeadline);
 
-        QCOMPARE(rig.banners, expectedBanners);
+        QCOMPARE(rig.banners, expected.banners);
         QVERIFY(!store->addingFoodMealGroup());
         QVERIFY(!store->addingFoodMealIndex());
         QVERIFY(!store->loadingFoodMealIndex());
         QVERIFY(!anyRowBusy(*store));
 
         const std::size_t sent = rig.backend.peer().requests(addToMeal ? "PUT" : "POST", "/meal").size();
-        QCOMPARE(sent, std::size_t(script.setup == Setup::RefusedConnection ? 0 : logs)); // never sent again
+        QCOMPARE(sent, std::size_t(scenario.setup == Setup::RefusedConnection ? 0 : expected.logs)); // never sent again
 
         // Nothing lost, nothing twice: the day as the backend now has it is the list shown.
-        rig.api.setAccessToken(qs(kAlice.accessToken));
-        rig.bundle.set(u"API_URL"_s, rig.backend.peer().baseUrlString());
+        rig.restoreSession();
         rig.showDay(kToday);
-        QCOMPARE(shown(*store), expectedDay);
-        QCOMPARE(rig.banners, expectedBanners);
+        QCOMPARE(shown(*store), expected.day);
+        QCOMPARE(rig.banners, expected.banners);
     }
 };
 
