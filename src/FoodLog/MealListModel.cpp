@@ -89,13 +89,15 @@ void MealListModel::removeAt(int row)
 
 void MealListModel::setBusyRow(std::optional<int> row)
 {
-    if (m_busyRow == row) {
+    const QString group = row && *row >= 0 && *row < m_meals.size() ? m_meals[*row].groupId() : QString();
+    if (m_busyGroup == group) {
         return;
     }
-    const std::optional<int> previous = std::exchange(m_busyRow, row);
-    for (const std::optional<int>& changed : {previous, row}) {
-        if (changed && *changed >= 0 && *changed < m_meals.size()) {
-            const QModelIndex at = index(*changed);
+    const QString previous = std::exchange(m_busyGroup, group);
+    for (int i = 0; i < m_meals.size(); ++i) {
+        const QString mealGroup = m_meals[i].groupId();
+        if (!mealGroup.isEmpty() && (mealGroup == previous || mealGroup == group)) {
+            const QModelIndex at = index(i);
             Q_EMIT dataChanged(at, at, {BusyRole});
         }
     }
@@ -138,7 +140,7 @@ QVariant MealListModel::data(const QModelIndex& index, int role) const
     case LoadingRole:
         return meal.isLoading();
     case BusyRole:
-        return meal.isLoading() || m_busyRow == row;
+        return meal.isLoading() || (!m_busyGroup.isEmpty() && meal.groupId() == m_busyGroup);
     case ImageUrlsRole:
         return imageUrlsValue(meal.imageUrls);
     case FirstImageUrlRole:

@@ -5,6 +5,7 @@
 #include "RecordListModel.h"
 
 #include <QList>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -47,7 +48,8 @@ public:
     // The meal at `row` replaced in place: one changed row, and row edits in its foods.
     void replace(int row, const Meal& meal);
     void removeAt(int row);
-    // The row whose card waits for an add-to-meal reply; its BusyRole turns true.
+    // The meal now at `row` waits for an add-to-meal reply: its BusyRole turns true. The mark follows that meal (by
+    // group id) when rows move or the list is replaced, so no other meal ever shows it; nullopt clears it.
     void setBusyRow(std::optional<int> row);
 
     Q_INVOKABLE FoodListModel* foodsAt(int row) const;
@@ -62,5 +64,5 @@ private:
 
     QList<Meal> m_meals;
     QList<FoodListModel*> m_foods; // one per row, children of this model
-    std::optional<int> m_busyRow;
+    QString m_busyGroup;           // empty: no meal is busy
 };

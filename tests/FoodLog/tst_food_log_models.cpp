@@ -208,6 +208,40 @@ private Q_SLOTS:
         QCOMPARE(foodNames(meals()->foodsAt(1)), (QStringList{u"Rice"_s, u"Apple"_s}));
     }
 
+    // The waiting mark belongs to the meal a log adds to, not to a position: it moves with the meal when an earlier
+    // row goes, no other meal takes it when another day replaces the list, and it comes back with the meal.
+    void busyMarkFollowsItsMeal()
+    {
+        MealListModel* model = meals();
+        const QList<Meal> day{simpleMeal("A", 1), simpleMeal("B", 2), simpleMeal("C", 3)};
+        m_rig->model.setMeals(day);
+        const auto busyGroups = [model] {
+            QStringList groups;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (role(model, row, "busy").toBool()) {
+                    groups << role(model, row, "groupId").toString();
+                }
+            }
+            return groups;
+        };
+        ModelSignals spy(model);
+
+        model->setBusyRow(1);
+        QCOMPARE(busyGroups(), QStringList{u"B"_s});
+        QCOMPARE(spy.changedRows(), QStringList{u"1-1"_s});
+        model->removeAt(0);
+        QCOMPARE(busyGroups(), QStringList{u"B"_s});
+        m_rig->model.setMeals({simpleMeal("Y", 4), simpleMeal("Z", 5)});
+        QVERIFY(busyGroups().isEmpty());
+        m_rig->model.setMeals(day);
+        QCOMPARE(busyGroups(), QStringList{u"B"_s});
+
+        spy.clear();
+        model->setBusyRow(std::nullopt);
+        QVERIFY(busyGroups().isEmpty());
+        QCOMPARE(spy.changedRows(), QStringList{u"1-1"_s});
+    }
+
     void foodEditChangesOneRowAndOneFood()
     {
         Meal two = simpleMeal("B", kBigId);

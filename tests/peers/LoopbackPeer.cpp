@@ -157,8 +157,12 @@ void LoopbackPeer::State::send(PeerReply reply, httplib::Response& res)
         auto pieces = std::make_shared<std::vector<StreamPiece>>(std::move(reply.pieces));
         auto next = std::make_shared<std::size_t>(0);
         const std::string type = reply.contentType.empty() ? "application/octet-stream" : reply.contentType;
-        res.set_chunked_content_provider(type, [this, pieces, next](std::size_t, httplib::DataSink& sink) {
+        const bool cut = reply.cutAfterPieces;
+        res.set_chunked_content_provider(type, [this, pieces, next, cut](std::size_t, httplib::DataSink& sink) {
             if (*next == pieces->size()) {
+                if (cut) {
+                    return false; // httplib closes the connection without the final chunk
+                }
                 sink.done();
                 return true;
             }

@@ -76,3 +76,12 @@ PeerReply& PeerReply::delayed(std::chrono::milliseconds delay)
     delayBeforeHeaders = delay;
     return *this;
 }
+
+PeerReply& PeerReply::cutOff()
+{
+    if (kind != Kind::Chunked) {
+        throw std::invalid_argument("only a chunked reply can be cut off after its pieces");
+    }
+    cutAfterPieces = true;
+    return *this;
+}

@@ -35,6 +35,7 @@ struct PeerReply
     std::vector<StreamPiece> pieces;
     std::size_t declaredLength = 0;
     std::chrono::milliseconds delayBeforeHeaders{0};
+    bool cutAfterPieces = false; // Chunked: close the connection after the last piece, without the final chunk
 
     static PeerReply json(int status, const nlohmann::json& body);
     static PeerReply text(int status, std::string body, std::string contentType = "text/plain; charset=utf-8");
@@ -49,4 +50,6 @@ struct PeerReply
     // A "Content-Type" given here replaces contentType rather than adding a second one.
     PeerReply& withHeader(std::string name, std::string value);
     PeerReply& delayed(std::chrono::milliseconds delay);
+    // A chunked reply whose connection drops after its last piece, as when the server dies mid-stream.
+    PeerReply& cutOff();
 };

@@ -1,5 +1,6 @@
 // LoopbackPeer seen from Qt's network stack, which is how the app reads the peers: streamed pieces arrive one by
-// one, a body cut short is an error, and a reply that never comes ends in the client's timeout.
+// one, a body cut short (by its length or mid-stream) is an error, and a reply that never comes ends in the client's
+// timeout.
 
 #include "LoopbackPeer.h"
 
@@ -13,12 +14,15 @@
 
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(PeerReply)
+
 class TestLoopbackPeerQt : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void chunkedPiecesArriveSeparately();
+    void truncatedBodyIsAnError_data();
     void truncatedBodyIsAnError();
     void noAnswerTimesOutAndStopIsPrompt();
 
@@ -75,15 +79,32 @@ void TestLoopbackPeerQt::chunkedPiecesArriveSeparately()
     QVERIFY2(timer.elapsed() < 500, QByteArray::number(timer.elapsed()).constData());
 }
 
+void TestLoopbackPeerQt::truncatedBodyIsAnError_data()
+{
+    QTest::addColumn<PeerReply>("cut");
+    QTest::addColumn<QByteArray>("received"); // what the client still reads before the error
+    QTest::newRow("body shorter than its Content-Length")
+        << PeerReply::truncated(200, "{\"partial\":", 64) << QByteArray("{\"partial\":");
+    QTest::newRow("chunked stream cut before its final chunk")
+        << PeerReply::chunked(200, {{0ms, "{\"n\":1}\n"}, {50ms, "{\"n\":"}}).cutOff()
+        << QByteArray("{\"n\":1}\n{\"n\":");
+}
+
 void TestLoopbackPeerQt::truncatedBodyIsAnError()
 {
+    QFETCH(PeerReply, cut);
+    QFETCH(QByteArray, received);
     LoopbackPeer peer;
-    peer.on("GET", "/cut", PeerReply::truncated(200, "{\"partial\":", 64));
+    peer.on("GET", "/cut", cut);
 
     const auto reply = get(peer.url("/cut"), 5000);
+    QByteArray read;
+    connect(reply.get(), &QNetworkReply::readyRead, this, [&] { read += reply->readAll(); });
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     QVERIFY(finished.wait(5000));
-    QVERIFY2(reply->error() != QNetworkReply::NoError, "a body shorter than its Content-Length passed as complete");
+    read += reply->readAll();
+    QVERIFY2(reply->error() != QNetworkReply::NoError, "a body cut short passed as complete");
+    QCOMPARE(read, received);
 }
 
 void TestLoopbackPeerQt::noAnswerTimesOutAndStopIsPrompt()
