@@ -170,8 +170,14 @@ void IngestionUploader::finished(QNetworkReply* reply, QJsonArray batch)
             m_settings.tag +
             QStringLiteral(" Upload refused (HTTP %1), %2 items dropped").arg(status).arg(batch.size()));
     }
-    if (heldCount() > 0 && !m_shuttingDown) {
+    if (m_shuttingDown) {
+        return;
+    }
+    const int held = heldCount();
+    if (held >= m_settings.batchSize) {
         sendNext();
+    } else if (held > 0 && !m_flushTimer.isActive()) {
+        m_flushTimer.start(m_settings.flushInterval);
     }
 }
 
