@@ -130,6 +130,8 @@ void TestNoSecretsInLogs::sessionWritesNoSecret()
     SessionRig rig(tokenKnown);
     AppServices& services = rig.build().services();
     RootNavigation navigation(services);
+    // No window, so no splash to report the age verdict: the person is an adult, and Vantor's set-up goes on.
+    VTRCore::reportAdultVerdict(true);
 
     navigation.logIn();
     const QString idToken = FakeWebLogin::makeIdToken(
