@@ -3,6 +3,7 @@
 #include "CapturingConsole.h"
 #include "DatadogLogsClient.h"
 #include "FakeAppBundle.h"
+#include "FakeIngestionPeer.h"
 #include "IngestionUploader.h"
 #include "LoopbackPeer.h"
 #include "VTRAdapterHost.h"
@@ -324,6 +325,36 @@ private Q_SLOTS:
         QCOMPARE(body[0].at("usr").at("id").get<std::string>(), std::string("device-1"));
         QCOMPARE(body[1].at("message").get<std::string>(), std::string("RUM user set"));
         QVERIFY(noSecretPrinted());
+    }
+
+    // The development peer's fake of the three interfaces takes what the clients send.
+    void theIngestionPeerAcceptsEveryClientsUploads()
+    {
+        FakeIngestionPeer ingestion(*m_peer);
+        AmplitudeHttpClient amplitude(
+            m_network.get(), AmplitudeClientConfiguration{QStringLiteral("k"), AmplitudeServerZone::US, 2, 30000, true},
+            m_peer->url(""));
+        amplitude.setDeviceId(QStringLiteral("device-12345"));
+        amplitude.track(QStringLiteral("a"), std::nullopt);
+        amplitude.track(QStringLiteral("b"), QVariantMap{{QStringLiteral("x"), 1}});
+        AppsflyerHttpClient attribution(m_network.get(), m_peer->url(""));
+        attribution.setDevKey(QStringLiteral("dev"));
+        attribution.setAppleAppID(QStringLiteral("id1"));
+        attribution.logEvent(QStringLiteral("af_login"), std::nullopt);
+        DatadogLogsClient monitoring(m_network.get(), m_peer->url(""), [] { return 0.0; });
+        monitoring.initialize(
+            MonitoringConfiguration{QStringLiteral("t"), QStringLiteral("prod"), QStringLiteral("eu1"), true});
+        RumConfiguration rum;
+        rum.applicationId = QStringLiteral("app");
+        rum.sessionSampleRate = 5;
+        monitoring.enableRum(rum);
+        monitoring.uploader()->flush();
+
+        const std::map<std::string, std::size_t> expected{{FakeIngestionPeer::productAnalytics, 2},
+                                                          {FakeIngestionPeer::attribution, 1},
+                                                          {FakeIngestionPeer::monitoring, 1}};
+        QTRY_VERIFY(ingestion.accepted() == expected);
+        QVERIFY(ingestion.rejections().empty());
     }
 
     void monitoringIntakeOfTheEuropeanSite()

@@ -1,5 +1,6 @@
 #include "VTRAdapterHost.h"
 
+#include "AppBundle.h"
 #include "Console.h"
 
 #include <QNetworkAccessManager>
@@ -62,6 +63,17 @@ QNetworkAccessManager* VTRAdapterHost::network()
     HostState& host = state();
     std::lock_guard lock(host.mutex);
     return host.network.data();
+}
+
+std::optional<QUrl> VTRAdapterHost::ingestionOverride()
+{
+    const std::optional<VTRHostBundle> bundle = mainBundle();
+    const std::optional<QString> origin =
+        bundle ? bundle->info().infoString(QStringLiteral("VantorIngestionURL")) : std::nullopt;
+    if (!origin || origin->isEmpty()) {
+        return std::nullopt;
+    }
+    return QUrl(*origin, QUrl::StrictMode);
 }
 
 void VTRAdapterHost::print(const QString& line)

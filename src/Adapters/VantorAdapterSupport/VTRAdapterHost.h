@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -29,6 +30,10 @@ public:
     static std::optional<VTRHostBundle> mainBundle();
     // The main thread's network manager; null before install() or when the host gave none.
     static QNetworkAccessManager* network();
+    // The Info.plist key "VantorIngestionURL": an origin that receives every upload of the adapters' HTTP clients
+    // instead of the services' own addresses (a local development peer). nullopt when absent or empty.
+    static std::optional<QUrl> ingestionOverride();
+
     // Writes one line to the host's console (standard output before install()). Safe from any thread.
     static void print(const QString& line);
 };

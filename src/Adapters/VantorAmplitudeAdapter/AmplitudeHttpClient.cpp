@@ -56,7 +56,8 @@ AmplitudeHttpClient::~AmplitudeHttpClient()
 
 std::shared_ptr<AmplitudeClient> AmplitudeHttpClient::createForHost(const AmplitudeClientConfiguration& configuration)
 {
-    return std::make_shared<AmplitudeHttpClient>(VTRAdapterHost::network(), configuration);
+    return std::make_shared<AmplitudeHttpClient>(VTRAdapterHost::network(), configuration,
+                                                 VTRAdapterHost::ingestionOverride());
 }
 
 void AmplitudeHttpClient::track(const QString& eventType, const VTROptionalDictionary& eventProperties)

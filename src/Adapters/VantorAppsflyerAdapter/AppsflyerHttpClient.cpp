@@ -30,7 +30,8 @@ AppsflyerHttpClient::~AppsflyerHttpClient()
 
 std::shared_ptr<AttributionClient> AppsflyerHttpClient::createForHost()
 {
-    return std::make_shared<AppsflyerHttpClient>(VTRAdapterHost::network());
+    return std::make_shared<AppsflyerHttpClient>(VTRAdapterHost::network(),
+                                                 VTRAdapterHost::ingestionOverride().value_or(kDefaultBaseUrl));
 }
 
 void AppsflyerHttpClient::setDevKey(const QString& devKey)

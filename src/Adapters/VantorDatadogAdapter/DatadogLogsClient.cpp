@@ -32,7 +32,7 @@ DatadogLogsClient::~DatadogLogsClient()
 
 std::shared_ptr<MonitoringClient> DatadogLogsClient::createForHost()
 {
-    return std::make_shared<DatadogLogsClient>(VTRAdapterHost::network());
+    return std::make_shared<DatadogLogsClient>(VTRAdapterHost::network(), VTRAdapterHost::ingestionOverride());
 }
 
 void DatadogLogsClient::initialize(const MonitoringConfiguration& configuration)
