@@ -16,6 +16,9 @@ IngestionUploader::IngestionUploader(QNetworkAccessManager& network, Settings se
     m_settings.maxHeld = std::clamp(m_settings.maxHeld, 1, kMaxHeld);
     m_flushTimer.setSingleShot(true);
     m_retryTimer.setSingleShot(true);
+    // Nothing can be sent once the manager is gone: the uploader goes with it (its owner holds it by QPointer).
+    connect(&network, &QObject::destroyed, &network,
+            [self = QPointer<IngestionUploader>(this)] { delete self.data(); });
     connect(&m_flushTimer, &QTimer::timeout, this, &IngestionUploader::sendNext);
     connect(&m_retryTimer, &QTimer::timeout, this, &IngestionUploader::sendNext);
 }

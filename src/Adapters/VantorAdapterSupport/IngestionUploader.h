@@ -52,7 +52,7 @@ public:
 
     static constexpr int kMaxHeld = 500;
 
-    // `network` must outlive the uploader. Create it on the network manager's thread.
+    // Sends through `network`; when the manager is destroyed, the uploader deletes itself, so hold it by QPointer.
     IngestionUploader(QNetworkAccessManager& network, Settings settings, RequestBuilder buildRequest,
                       QObject* parent = nullptr);
     ~IngestionUploader() override;

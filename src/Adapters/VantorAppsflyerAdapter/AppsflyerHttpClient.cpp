@@ -14,7 +14,13 @@ const QString kTag = QStringLiteral("[AppsFlyer client]");
 const QUrl AppsflyerHttpClient::kDefaultBaseUrl(QStringLiteral("https://api2.appsflyer.com"));
 
 AppsflyerHttpClient::AppsflyerHttpClient(QNetworkAccessManager* network, QUrl baseUrl, Now now)
-    : m_network(network), m_baseUrl(std::move(baseUrl)),
+    : AppsflyerHttpClient(
+          NetworkSource([manager = QPointer<QNetworkAccessManager>(network)] { return manager.data(); }),
+          std::move(baseUrl), std::move(now))
+{}
+
+AppsflyerHttpClient::AppsflyerHttpClient(NetworkSource network, QUrl baseUrl, Now now)
+    : m_network(std::move(network)), m_baseUrl(std::move(baseUrl)),
       m_now(now ? std::move(now) : Now([] { return QDateTime::currentDateTimeUtc(); })),
       m_notConfigured(kTag + QStringLiteral(" Events are not sent: no dev key or app id")),
       m_refusedAddress(kTag + QStringLiteral(" Events are not sent: the upload address is not https")),
@@ -30,7 +36,7 @@ AppsflyerHttpClient::~AppsflyerHttpClient()
 
 std::shared_ptr<AttributionClient> AppsflyerHttpClient::createForHost()
 {
-    return std::make_shared<AppsflyerHttpClient>(VTRAdapterHost::network(),
+    return std::make_shared<AppsflyerHttpClient>(NetworkSource([] { return VTRAdapterHost::network(); }),
                                                  VTRAdapterHost::ingestionOverride().value_or(kDefaultBaseUrl));
 }
 
@@ -80,8 +86,12 @@ QCoro::Task<AttributionStartResult> AppsflyerHttpClient::start()
 
 IngestionUploader* AppsflyerHttpClient::ensureUploader()
 {
-    // Called under m_mutex. The uploader lives on the network manager's thread.
-    if (m_uploader || !m_network) {
+    // Called under m_mutex. The uploader lives on the network manager's thread, and goes with the manager.
+    QNetworkAccessManager* network = m_network ? m_network() : nullptr;
+    if (!network) {
+        return nullptr;
+    }
+    if (m_uploader && m_uploaderNetwork == network) {
         return m_uploader;
     }
     const QUrl base = m_baseUrl;
@@ -91,7 +101,7 @@ IngestionUploader* AppsflyerHttpClient::ensureUploader()
     settings.tag = kTag;
     settings.batchSize = 1; // the interface takes one event per request
     settings.flushInterval = std::chrono::milliseconds(0);
-    auto* uploader = new IngestionUploader(*m_network, settings, [base, appID, devKey](const QJsonArray& batch) {
+    auto* uploader = new IngestionUploader(*network, settings, [base, appID, devKey](const QJsonArray& batch) {
         QUrl url = base;
         url.setPath(base.path() + QStringLiteral("/inappevent/") + appID);
         QNetworkRequest request(url);
@@ -99,10 +109,11 @@ IngestionUploader* AppsflyerHttpClient::ensureUploader()
         return IngestionUploader::Request{request,
                                           QJsonDocument(batch.first().toObject()).toJson(QJsonDocument::Compact)};
     });
-    if (uploader->thread() != m_network->thread()) {
-        uploader->moveToThread(m_network->thread());
+    if (uploader->thread() != network->thread()) {
+        uploader->moveToThread(network->thread());
     }
     m_uploader = uploader;
+    m_uploaderNetwork = network;
     return m_uploader;
 }
 

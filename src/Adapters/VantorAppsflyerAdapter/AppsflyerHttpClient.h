@@ -25,6 +25,9 @@ public:
     static const QUrl kDefaultBaseUrl; // https://api2.appsflyer.com
 
     using Now = std::function<QDateTime()>;
+    // Where the network manager comes from, asked whenever an uploader is needed (the host's may change).
+    using NetworkSource = std::function<QNetworkAccessManager*()>;
+    AppsflyerHttpClient(NetworkSource network, QUrl baseUrl = kDefaultBaseUrl, Now now = {});
     AppsflyerHttpClient(QNetworkAccessManager* network, QUrl baseUrl = kDefaultBaseUrl, Now now = {});
     ~AppsflyerHttpClient() override;
 
@@ -56,7 +59,7 @@ public:
 private:
     IngestionUploader* ensureUploader();
 
-    QPointer<QNetworkAccessManager> m_network;
+    NetworkSource m_network;
     QUrl m_baseUrl;
     Now m_now;
 
@@ -66,6 +69,7 @@ private:
     std::optional<QString> m_oneLinkID;
     QString m_customerUserID;
     QPointer<IngestionUploader> m_uploader;
+    QPointer<QNetworkAccessManager> m_uploaderNetwork;
 
     VTROnceLine m_notConfigured;
     VTROnceLine m_refusedAddress;

@@ -19,7 +19,12 @@ QUrl DatadogLogsClient::intakeForSite(const QString& site)
 
 DatadogLogsClient::DatadogLogsClient(QNetworkAccessManager* network, std::optional<QUrl> baseUrl,
                                      RandomPercent randomPercent)
-    : m_network(network), m_baseUrl(std::move(baseUrl)),
+    : DatadogLogsClient(NetworkSource([manager = QPointer<QNetworkAccessManager>(network)] { return manager.data(); }),
+                        std::move(baseUrl), std::move(randomPercent))
+{}
+
+DatadogLogsClient::DatadogLogsClient(NetworkSource network, std::optional<QUrl> baseUrl, RandomPercent randomPercent)
+    : m_network(std::move(network)), m_baseUrl(std::move(baseUrl)),
       m_randomPercent(randomPercent ? std::move(randomPercent)
                                     : RandomPercent([] { return QRandomGenerator::global()->bounded(100.0); })),
       m_refusedAddress(kTag + QStringLiteral(" Nothing is sent: the intake address is not https"))
@@ -32,7 +37,8 @@ DatadogLogsClient::~DatadogLogsClient()
 
 std::shared_ptr<MonitoringClient> DatadogLogsClient::createForHost()
 {
-    return std::make_shared<DatadogLogsClient>(VTRAdapterHost::network(), VTRAdapterHost::ingestionOverride());
+    return std::make_shared<DatadogLogsClient>(NetworkSource([] { return VTRAdapterHost::network(); }),
+                                               VTRAdapterHost::ingestionOverride());
 }
 
 void DatadogLogsClient::initialize(const MonitoringConfiguration& configuration)
@@ -67,7 +73,8 @@ void DatadogLogsClient::send(const QString& message)
     QJsonObject entry;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_configuration || !m_rum || !m_sessionRecorded || !m_network) {
+        QNetworkAccessManager* network = m_network ? m_network() : nullptr;
+        if (!m_configuration || !m_rum || !m_sessionRecorded || !network) {
             return;
         }
         const QUrl base = m_baseUrl.value_or(intakeForSite(m_configuration->site));
@@ -75,22 +82,23 @@ void DatadogLogsClient::send(const QString& message)
             m_refusedAddress.print();
             return;
         }
-        if (!m_uploader) {
+        if (!m_uploader || m_uploaderNetwork != network) {
             IngestionUploader::Settings settings;
             settings.tag = kTag;
             settings.batchSize = 30;
             settings.flushInterval = std::chrono::seconds(10);
             const QByteArray token = m_configuration->clientToken.toUtf8();
-            m_uploader = new IngestionUploader(*m_network, settings, [base, token](const QJsonArray& batch) {
+            m_uploader = new IngestionUploader(*network, settings, [base, token](const QJsonArray& batch) {
                 QUrl url = base;
                 url.setPath(base.path() + QStringLiteral("/api/v2/logs"));
                 QNetworkRequest request(url);
                 request.setRawHeader("DD-API-KEY", token);
                 return IngestionUploader::Request{request, QJsonDocument(batch).toJson(QJsonDocument::Compact)};
             });
-            if (m_uploader->thread() != m_network->thread()) {
-                m_uploader->moveToThread(m_network->thread());
+            if (m_uploader->thread() != network->thread()) {
+                m_uploader->moveToThread(network->thread());
             }
+            m_uploaderNetwork = network;
         }
         uploader = m_uploader;
         entry.insert(QStringLiteral("ddsource"), QStringLiteral("platewise"));

@@ -27,7 +27,11 @@ public:
     // The log intake of a data site: "eu1" is https://http-intake.logs.datadoghq.eu, anything else the US one.
     static QUrl intakeForSite(const QString& site);
 
+    // Where the network manager comes from, asked whenever an uploader is needed (the host's may change).
+    using NetworkSource = std::function<QNetworkAccessManager*()>;
     // baseUrl overrides the site's intake (tests point it at a loopback peer).
+    DatadogLogsClient(NetworkSource network, std::optional<QUrl> baseUrl = std::nullopt,
+                      RandomPercent randomPercent = {});
     DatadogLogsClient(QNetworkAccessManager* network, std::optional<QUrl> baseUrl = std::nullopt,
                       RandomPercent randomPercent = {});
     ~DatadogLogsClient() override;
@@ -44,7 +48,7 @@ public:
 private:
     void send(const QString& message);
 
-    QPointer<QNetworkAccessManager> m_network;
+    NetworkSource m_network;
     std::optional<QUrl> m_baseUrl;
     RandomPercent m_randomPercent;
 
@@ -54,6 +58,7 @@ private:
     bool m_sessionRecorded = false;
     QString m_userId;
     QPointer<IngestionUploader> m_uploader;
+    QPointer<QNetworkAccessManager> m_uploaderNetwork;
 
     VTROnceLine m_refusedAddress;
 };
