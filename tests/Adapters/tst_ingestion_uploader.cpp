@@ -6,6 +6,7 @@
 #include "FakeIngestionPeer.h"
 #include "IngestionUploader.h"
 #include "LoopbackPeer.h"
+#include "NetworkIdle.h"
 #include "VTRAdapterHost.h"
 
 #include <QJsonDocument>
@@ -206,6 +207,18 @@ private Q_SLOTS:
         QCOMPARE(sent, (std::vector<int>{1, 2, 3}));
         up->enqueue(item(4));
         QCOMPARE(up->heldCount(), 0);
+    }
+
+    void quitSendsWhatIsHeldBeforeReturning()
+    {
+        m_peer->on("POST", "/intake", PeerReply::empty(200));
+        auto up = uploader(30);
+        up->enqueue(item(1));
+        up->enqueue(item(2));
+        QVERIFY(waitForQueuedCalls());
+        up->flushBeforeQuit();
+        QCOMPARE(m_peer->requestCount(), std::size_t(1));
+        QCOMPARE(numbers(m_peer->requests()[0]), (std::vector<int>{1, 2}));
     }
 
     void onlyHttpsOrLoopbackReceivesUploads_data()

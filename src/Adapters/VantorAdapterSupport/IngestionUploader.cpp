@@ -2,7 +2,9 @@
 
 #include "VTRAdapterPrint.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,6 +21,9 @@ IngestionUploader::IngestionUploader(QNetworkAccessManager& network, Settings se
     // Nothing can be sent once the manager is gone: the uploader goes with it (its owner holds it by QPointer).
     connect(&network, &QObject::destroyed, &network,
             [self = QPointer<IngestionUploader>(this)] { delete self.data(); });
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, &IngestionUploader::flushBeforeQuit);
+    }
     connect(&m_flushTimer, &QTimer::timeout, this, &IngestionUploader::sendNext);
     connect(&m_retryTimer, &QTimer::timeout, this, &IngestionUploader::sendNext);
 }
@@ -72,6 +77,32 @@ void IngestionUploader::enqueue(QJsonObject item)
 void IngestionUploader::flush()
 {
     QMetaObject::invokeMethod(this, &IngestionUploader::sendNext, Qt::QueuedConnection);
+}
+
+void IngestionUploader::flushBeforeQuit()
+{
+    if (heldCount() == 0 && !m_inFlight) {
+        return;
+    }
+    // The main event loop has ended: a local one runs the last requests, for a bounded time.
+    QEventLoop loop;
+    auto done = std::make_shared<bool>(false);
+    const auto finish = [](QPointer<IngestionUploader> self, std::shared_ptr<bool> finished,
+                           QPointer<QEventLoop> waiting) -> QCoro::Task<> {
+        if (self) {
+            co_await self->shutdown();
+        }
+        *finished = true;
+        if (waiting) {
+            waiting->quit();
+        }
+    };
+    QCoro::Task<> task = finish(this, done, &loop);
+    Q_UNUSED(task)
+    if (!*done) {
+        QTimer::singleShot(kQuitFlushLimit, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 int IngestionUploader::heldCount() const

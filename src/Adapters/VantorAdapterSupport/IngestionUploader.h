@@ -51,6 +51,8 @@ public:
     using RequestBuilder = std::function<Request(const QJsonArray& batch)>;
 
     static constexpr int kMaxHeld = 500;
+    // When the application quits, what is held gets one last try (shutdown()), waited for at most this long.
+    static constexpr std::chrono::milliseconds kQuitFlushLimit{2000};
 
     // Sends through `network`; when the manager is destroyed, the uploader deletes itself, so hold it by QPointer.
     IngestionUploader(QNetworkAccessManager& network, Settings settings, RequestBuilder buildRequest,
@@ -69,6 +71,10 @@ public:
     QCoro::Task<> shutdown();
 
     int heldCount() const;
+
+    // Called when the application is about to quit: runs shutdown() in a local event loop and returns when it has
+    // finished or kQuitFlushLimit has passed.
+    void flushBeforeQuit();
 
 private:
     void scheduleAfterEnqueue(std::size_t held);

@@ -182,24 +182,21 @@ void VTRAppsflyerAdapter::logAdRevenue(const QString& monetizationNetwork, VTRAd
                                        const VTROptionalDictionary& additionalParameters)
 {
     const PendingAdRevenue revenue{monetizationNetwork, mediationNetwork, amount, currency, additionalParameters};
-    bool dropped = false;
     {
         AdapterState& s = state();
-        std::lock_guard lock(s.mutex);
+        std::unique_lock lock(s.mutex);
         if (!s.initialized) {
             if (s.pendingAdRevenue.size() < kMaxPendingAdRevenue) {
                 s.pendingAdRevenue.append(revenue);
                 return;
             }
-            dropped = !std::exchange(s.pendingFullLineGiven, true);
-            if (!dropped) {
-                return;
+            const bool firstDrop = !std::exchange(s.pendingFullLineGiven, true);
+            lock.unlock();
+            if (firstDrop) {
+                say(QStringLiteral("Ad revenue held before initialize() is full; dropping further reports."));
             }
+            return;
         }
-    }
-    if (dropped) {
-        say(QStringLiteral("Ad revenue held before initialize() is full; dropping further reports."));
-        return;
     }
     report(revenue);
 }
