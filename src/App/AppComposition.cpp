@@ -9,9 +9,12 @@
 #include "Presenter.h"
 #include "SplashViewModel.h"
 #include "UserSettings.h"
+#include "VTRAdapterHost.h"
 #include "VTRCore.h"
 #include "VTRCoreEnvironment.h"
 #include "VTREventCatalogue.h"
+
+#include <QCoreApplication>
 
 AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layers))
 {
@@ -41,6 +44,8 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
 
     VTRCore::install(
         VTRCoreEnvironment{p.defaults, p.keychain, p.bundle, p.clock, p.lifecycle, p.trackingAuthorization, network});
+    // The adapters Vantor links read the bundle, send over the app's connection and print on its console.
+    VTRAdapterHost::install(p.bundle, QCoreApplication::applicationDirPath(), &network, p.console);
     m_delegate =
         std::make_shared<AppDelegate>(AppDelegate::Services{p.bundle, p.console, p.socialSdk, net.backendServices});
     AppDelegate::didFinishLaunching(m_delegate, std::nullopt, m_callbacks);
@@ -66,4 +71,7 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
 }
 
 // Members go in reverse order of construction: the splash and the age-range manager before the services they use.
-AppComposition::~AppComposition() = default;
+AppComposition::~AppComposition()
+{
+    VTRAdapterHost::reset();
+}

@@ -33,6 +33,8 @@ VTRCoreConfiguration AppDelegate::vantorConfiguration(std::shared_ptr<VTRCoreDel
     configuration.dynamicLinksDelegate = std::move(links);
     configuration.autoRequestsATT = true;
     configuration.attReleaseTimeout = std::chrono::duration<double>(8.0);
+    // The splash reports the age verdict; until it says "adult" no outside tracker starts.
+    configuration.holdsTrackersUntilAdult = true;
     return configuration;
 }
 

@@ -1,5 +1,7 @@
 #include "SplashViewModel.h"
 
+#include "VTRCore.h"
+
 #include "AppBundle.h"
 #include "BackendServices.h"
 #include "Clock.h"
@@ -84,6 +86,7 @@ void SplashViewModel::configureAnalyticsSDKs()
     m_services.backend.setAnalyticsCollectionEnabled(adult);
     m_services.backend.setPerformanceInstrumentationEnabled(adult);
     m_services.backend.setPerformanceDataCollectionEnabled(adult);
+    VTRCore::reportAdultVerdict(adult);
 
     Console& console = m_services.console;
     if (adult) {

@@ -21,6 +21,7 @@ std::atomic<std::shared_ptr<const VTRServerConfiguration>> storedServerConfig;
 std::atomic<std::shared_ptr<VTRCoreDelegate>> storedDelegate;
 std::atomic<std::shared_ptr<VTRDynamicLinksDelegate>> storedDynamicLinksDelegate;
 std::atomic<std::shared_ptr<ServerConfigProvider>> storedServerConfigService;
+std::atomic<bool> storedAdultVerdict{false};
 
 // The pieces install() builds. Allocated once and never destroyed: they refer to services that main() owns, and a
 // static destructor would run after main() has returned and destroyed them.
@@ -103,7 +104,24 @@ void VTRCore::resetForTesting()
     storedDelegate.store(nullptr);
     storedDynamicLinksDelegate.store(nullptr);
     storedServerConfigService.store(nullptr);
+    storedAdultVerdict = false;
     VTRCorvex::setDeviceIdSource({});
+}
+
+void VTRCore::reportAdultVerdict(bool isAdult)
+{
+    if (storedAdultVerdict.exchange(isAdult) == isAdult || !isAdult) {
+        return;
+    }
+    if (const std::shared_ptr<VTRCoreRuntime> current = runtime()) {
+        QMetaObject::invokeMethod(
+            &current->adultVerdict, [current] { Q_EMIT current->adultVerdict.adultReported(); }, Qt::QueuedConnection);
+    }
+}
+
+bool VTRCore::hasAdultVerdict()
+{
+    return storedAdultVerdict;
 }
 
 std::shared_ptr<VTRCoreRuntime> VTRCore::runtime()

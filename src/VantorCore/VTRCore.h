@@ -71,6 +71,13 @@ public:
     // the wrappers' slots are left as they are. Call it on the main thread, with no set-up running.
     static void resetForTesting();
 
+    // The host's age verdict: true only for a person verified as an adult; a pending, failed or under-age
+    // verification is false. A set-up configured with holdsTrackersUntilAdult waits for true before it starts the
+    // outside services; a later false does not stop services already started. Callable from any thread, also before
+    // install(); the last verdict counts. False until reported.
+    static void reportAdultVerdict(bool isAdult);
+    static bool hasAdultVerdict();
+
     // --- State ---
 
     // The last configuration fetched; null until the first fetch has completed. Never changes once returned.

@@ -66,4 +66,8 @@ struct VTRCoreConfiguration
     bool autoRequestsATT = false;
     // How long analytics sends held back for the tracking-permission answer wait at most before they are released.
     std::chrono::duration<double> attReleaseTimeout{8.0};
+    // Whether set-up starts the outside services (attribution, monitoring, product analytics, push identity, the
+    // event services) and releases the events it held only once the host has reported an adult
+    // (VTRCore::reportAdultVerdict). Until then they stay unstarted and the events wait, at most 500 of them.
+    bool holdsTrackersUntilAdult = false;
 };

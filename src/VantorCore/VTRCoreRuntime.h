@@ -3,6 +3,7 @@
 // Internal to the core: what VTRCore keeps for the process once the host has installed its services. Nothing
 // outside VTRCore's own files includes this header.
 
+#include "VTRAdultVerdict.h"
 #include "VTRCollectionGate.h"
 #include "VTRConsentService.h"
 #include "VTRCoreEnvironment.h"
@@ -49,4 +50,6 @@ struct VTRCoreRuntime
     std::atomic<bool> setupRunning{false};
     // The became-active handler is registered once.
     std::once_flag activationObserved;
+    // Wakes a set-up held for the host's age verdict; lives on the main thread.
+    VTRAdultVerdictSignal adultVerdict;
 };

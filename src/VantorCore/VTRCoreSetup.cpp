@@ -30,6 +30,7 @@
 #include "VTRServerConfiguration.h"
 #include "VTRSingular.h"
 
+#include <QCoro/QCoroSignal>
 #include <QMetaObject>
 
 void VTRCore::setup(const VTRCoreConfiguration& configuration)
@@ -115,6 +116,15 @@ QCoro::Task<> VTRCore::performSetup(std::shared_ptr<VTRCoreRuntime> runtime, VTR
 
     // 9
     current.gate.scheduleTimeout(configuration.attReleaseTimeout.count());
+
+    // No tracker starts, and no held event goes out, before the host has said that the person is an adult.
+    if (configuration.holdsTrackersUntilAdult && !hasAdultVerdict()) {
+        VTRLog::log(VTRLogTier::Notice, "Services held until the host reports an adult");
+        while (!hasAdultVerdict()) {
+            co_await qCoro(&current.adultVerdict, &VTRAdultVerdictSignal::adultReported);
+        }
+        VTRLog::log(VTRLogTier::Notice, "Host reported an adult, starting services");
+    }
 
     // 10
     co_await initializeServices(deviceId, configuration.launchOptions);

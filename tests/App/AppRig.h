@@ -67,6 +67,8 @@ struct AppRig
     // Vantor keeps process-wide state that points at these fakes: it goes with them.
     ~AppRig()
     {
+        // A set-up held for the age verdict (no splash ran, or it found no adult) ends only once one is reported.
+        VTRCore::reportAdultVerdict(true);
         if (!QTest::qWaitFor([] { return !VTRCore::isSetupRunning(); })) {
             qWarning("Vantor's set-up was still running when the rig went");
         }

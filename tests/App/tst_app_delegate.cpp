@@ -27,7 +27,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("apiUrl");
         QTest::addColumn<QString>("line");
-        QTest::newRow("set") << QVariant(QStringLiteral("https://api.example.com")) << QStringLiteral("API URL: https://api.example.com");
+        QTest::newRow("set") << QVariant(QStringLiteral("https://api.example.com"))
+                             << QStringLiteral("API URL: https://api.example.com");
         QTest::newRow("missing") << QVariant() << QStringLiteral("API URL is not set");
         QTest::newRow("not text") << QVariant(true) << QStringLiteral("API URL is not set");
     }
@@ -67,6 +68,7 @@ private Q_SLOTS:
         const VTRCoreConfiguration configuration = AppDelegate::vantorConfiguration(nullptr, links, options);
         QVERIFY(configuration.autoRequestsATT);
         QCOMPARE(configuration.attReleaseTimeout.count(), 8.0);
+        QVERIFY(configuration.holdsTrackersUntilAdult);
         QCOMPARE(configuration.dynamicLinksDelegate, std::shared_ptr<VTRDynamicLinksDelegate>(links));
         QCOMPARE(configuration.launchOptions, std::optional<QVariantMap>(options));
     }

@@ -7,7 +7,15 @@
 #include "SplashViewModel.h"
 #include "UserSettings.h"
 #include "VTRAdapterRegistry.h"
+#include "VTRAmplitudeAdapter.h"
+#include "VTRAppsflyerAdapter.h"
 #include "VTRCore.h"
+#include "VTRCrashlyticsAdapter.h"
+#include "VTRDatadogAdapter.h"
+#include "VTRFbAnalyticsAdapter.h"
+#include "VTRFbPerformanceAdapter.h"
+#include "VTRFbRemoteConfigAdapter.h"
+#include "VTROneSignalAdapter.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -108,6 +116,29 @@ private Q_SLOTS:
         rig.fireReminder(lunch);
         QCOMPARE(rig.shown, QList<NotificationRequest>{lunch});
         QVERIFY(rig.console.lines().contains(QStringLiteral("Notification was in foreground.")));
+    }
+
+    // Set-up links the real adapters the app carries, not the fallbacks.
+    void setUpRunsOnTheRealAdapters()
+    {
+        VTRAmplitude::setShared(nullptr);
+        VTRAppsFlyer::setShared(nullptr);
+        VTRDatadog::setShared(nullptr);
+        VTROneSignal::setShared(nullptr);
+        VTRCrashlytics::setShared(nullptr);
+        VTRFbAnalytics::setShared(nullptr);
+        VTRFbPerformance::setShared(nullptr);
+        VTRFbRemoteConfig::setShared(nullptr);
+        AppRig rig;
+        rig.build();
+        QTRY_VERIFY(dynamic_cast<VTRAmplitudeAdapter*>(VTRAmplitude::shared().get()));
+        QVERIFY(dynamic_cast<VTRAppsflyerAdapter*>(VTRAppsFlyer::shared().get()));
+        QVERIFY(dynamic_cast<VTRDatadogAdapter*>(VTRDatadog::shared().get()));
+        QVERIFY(dynamic_cast<VTROneSignalAdapter*>(VTROneSignal::shared().get()));
+        QVERIFY(dynamic_cast<VTRCrashlyticsAdapter*>(VTRCrashlytics::shared().get()));
+        QVERIFY(dynamic_cast<VTRFbAnalyticsAdapter*>(VTRFbAnalytics::shared().get()));
+        QVERIFY(dynamic_cast<VTRFbPerformanceAdapter*>(VTRFbPerformance::shared().get()));
+        QVERIFY(dynamic_cast<VTRFbRemoteConfigAdapter*>(VTRFbRemoteConfig::shared().get()));
     }
 
     // The app is linked with every adapter module the project declares; the core must find each by name.

@@ -8,6 +8,7 @@
 #include "FakeBackend.h"
 #include "FakeBackendAccountRoutes.h"
 #include "FakeBackendMealRoutes.h"
+#include "FakeIngestionPeer.h"
 #include "FoodLogsViewModel.h"
 #include "NetworkIdle.h"
 #include "RootNavigation.h"
@@ -77,6 +78,7 @@ struct SessionRig : AppRig
     FakeBackend backend;
     std::shared_ptr<FakeAccountState> accounts = installAccountRoutes(backend);
     std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
+    FakeIngestionPeer ingestion{backend.peer()};
 
     explicit SessionRig(bool tokenKnown)
     {
@@ -88,6 +90,8 @@ struct SessionRig : AppRig
         bundle.set(QStringLiteral("VantorConfigurationURL"), backend.peer().baseUrlString());
         bundle.set(QStringLiteral("VantorConfigurationKey"), ConfigFixture::keySetting());
         backend.peer().on("GET", "/api/public/config", PeerReply::json(200, ConfigFixture::sealedFixture()));
+        // The adapters the app links upload to the same peer, with the document's keys.
+        bundle.set(QStringLiteral("VantorIngestionURL"), backend.peer().baseUrlString());
         defaults.setValue(QStringLiteral("isOnboardingCompleted"), true);
         accounts->update(kAnn, [](FakeAccountRecord& record) {
             record.profile = {{"user_uuid", kAnn.uuid}, {"fitness_profile_setup", true}, {"streak", 1}};
@@ -130,6 +134,8 @@ void TestNoSecretsInLogs::sessionWritesNoSecret()
     SessionRig rig(tokenKnown);
     AppServices& services = rig.build().services();
     RootNavigation navigation(services);
+    // No window, so no splash to report the age verdict: the person is an adult, and Vantor's set-up goes on.
+    VTRCore::reportAdultVerdict(true);
 
     navigation.logIn();
     const QString idToken = FakeWebLogin::makeIdToken(
@@ -188,6 +194,23 @@ void TestNoSecretsInLogs::sessionWritesNoSecret()
                         QString::fromLatin1(aesKey.toHex()).toUpper()};
     const QStringList parts = idToken.split(QLatin1Char('.'));
     secrets << parts.mid(1);
+    // The outside services' keys that the configuration document carries and the adapters send.
+    const VTRServerConfiguration document = ConfigFixture::expectedConfiguration();
+    secrets << document.appsFlyer.sdkKey.value_or(QString()) << document.amplitude.applicationKey.value_or(QString())
+            << document.datadog.clientToken.value_or(QString()) << document.singular.sdkKey.value_or(QString())
+            << document.singular.sdkSecret.value_or(QString());
+    // They were put to use: in the session with a profile, the attribution adapter's events reached the peer with
+    // the dev key.
+    const auto sentWithDevKey = [&rig, &document] {
+        const std::vector<RecordedRequest> requests = rig.backend.peer().requests();
+        return std::any_of(requests.cbegin(), requests.cend(), [&](const RecordedRequest& request) {
+            return request.header("authentication") == document.appsFlyer.sdkKey->toStdString();
+        });
+    };
+    if (tokenKnown) {
+        QTRY_VERIFY(sentWithDevKey());
+    }
+    QVERIFY(rig.ingestion.rejections().empty());
     for (const QString& line : written) {
         for (const QString& secret : secrets) {
             if (!secret.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "FakeSocialSdk.h"
 #include "RecordingProductAnalytics.h"
 #include "SplashViewModel.h"
+#include "VTRCore.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -217,11 +218,13 @@ void TestSplash::withoutWindow()
     Rig rig(stored);
     rig.topScreen.reset();
     QSignalSpy ready(rig.splash.get(), &SplashViewModel::readyToOpenAppChanged);
+    VTRCore::reportAdultVerdict(!on);
     rig.splash->onAppear();
 
     QVERIFY(rig.printed(QStringLiteral("[SplashViewModel] Could not get root view controller, using fallback")));
-    // Switched at once from the state the manager holds; no age check.
+    // Switched at once from the state the manager holds; no age check. Vantor's trackers follow the same verdict.
     QCOMPARE(rig.switchCalls(), Rig::switches(on));
+    QCOMPARE(VTRCore::hasAdultVerdict(), on);
     QCOMPARE(rig.analytics.setUps().size(), on ? 1 : 0);
     QCOMPARE(rig.analytics.optOutCount(), on ? 0 : 1);
     // Ready on the next pass of the event loop, not before.

@@ -4,11 +4,15 @@
 
 #include "VTRCoreTestHost.h"
 
+#include "NetworkIdle.h"
+
 #include "VTRCollectionGate.h"
 #include "VTRCounters.h"
 
 #include <QTest>
 #include <QThread>
+
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -336,6 +340,59 @@ private Q_SLOTS:
             QVERIFY(all.indexOf(u"Host.didFinishSetup"_s) > all.indexOf(u"Amplitude.track(session_start)"_s));
         }
         QCOMPARE(host.messages().constLast(), u"Vantor Core setup finished"_s);
+    }
+
+    void trackersWaitForTheHostsAdultVerdict_data()
+    {
+        QTest::addColumn<std::optional<bool>>("verdict"); // reported before the hold; nullopt: still pending
+        QTest::newRow("pending") << std::optional<bool>();
+        QTest::newRow("under age") << std::optional(false);
+    }
+    void trackersWaitForTheHostsAdultVerdict()
+    {
+        QFETCH(std::optional<bool>, verdict);
+        VTRCoreTestHost host;
+        host.install();
+        if (verdict) {
+            VTRCore::reportAdultVerdict(*verdict);
+        }
+        VTRCoreConfiguration configuration;
+        configuration.holdsTrackersUntilAdult = true;
+        VTRCore::setup(configuration);
+        VTRCore::track(OnboardingProcessEvent(1));
+
+        QTRY_VERIFY_WITH_TIMEOUT(host.messages().contains(u"Services held until the host reports an adult"_s),
+                                 kSetupTimeoutMs);
+        VTRCore::reportAdultVerdict(false);
+        QVERIFY(waitForQueuedCalls());
+        QVERIFY(VTRCore::isSetupRunning());
+        // Only the crash reporter's identity was set; no tracker started and no event went out.
+        for (const QString& service : {u"AppsFlyer"_s, u"Amplitude"_s, u"Datadog"_s, u"OneSignal"_s, u"Singular"_s,
+                                       u"Corvex"_s, u"Firebase Analytics"_s}) {
+            QVERIFY2(host.callsOf(service).isEmpty(),
+                     qPrintable(service + u": "_s + host.callsOf(service).join(u", "_s)));
+        }
+
+        VTRCore::reportAdultVerdict(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QVERIFY(host.messages().contains(u"Host reported an adult, starting services"_s));
+        const QStringList amplitude = host.callsOf(u"Amplitude"_s);
+        QCOMPARE(amplitude.first(), u"initialize"_s);
+        QVERIFY(amplitude.indexOf(u"track(onboarding_process)"_s) > 0);
+        QVERIFY(!host.callsOf(u"OneSignal"_s).isEmpty());
+    }
+
+    void anAdultReportedBeforeSetupHoldsNothing()
+    {
+        VTRCoreTestHost host;
+        host.install();
+        VTRCore::reportAdultVerdict(true);
+        VTRCoreConfiguration configuration;
+        configuration.holdsTrackersUntilAdult = true;
+        VTRCore::setup(configuration);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QVERIFY(!host.messages().contains(u"Services held until the host reports an adult"_s));
+        QVERIFY(!host.callsOf(u"Amplitude"_s).isEmpty());
     }
 
     void secondSetupWhileRunningIsIgnored()

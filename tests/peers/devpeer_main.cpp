@@ -1,18 +1,24 @@
 // platewise-devpeer: the fake backend, the fake hosted login and a small product database on 127.0.0.1, so the
-// app can run, sign in and look barcodes up on a machine with no backend.
+// app can run, sign in and look barcodes up on a machine with no backend. It also plays Vantor's configuration
+// service (a sealed document that switches the outside services on, with made-up credentials) and the services'
+// ingestion interfaces, which count the uploads.
 //
-//   platewise-devpeer [--port N] [--port-file PATH]
+//   platewise-devpeer [--port N] [--port-file PATH] [--vantor-key-file PATH]
 //
-// --port 0 (the default) picks a free port; --port-file receives the chosen port once the peer listens. One line
-// per request goes to standard error (method, path, status). SIGINT or SIGTERM stops it with exit status 0.
+// --port 0 (the default) picks a free port; --port-file receives the chosen port once the peer listens;
+// --vantor-key-file receives the key the configuration document is sealed with (for "VantorConfigurationKey").
+// One line per request goes to standard error (method, path, status), and one per accepted upload (service, items,
+// total so far). SIGINT or SIGTERM stops it with exit status 0.
 
 #include "FakeBackend.h"
 #include "FakeBackendAccountRoutes.h"
 #include "FakeBackendDeviceRoutes.h"
 #include "FakeBackendMealRoutes.h"
 #include "FakeCloudStoragePeer.h"
+#include "FakeIngestionPeer.h"
 #include "FakeLoginProvider.h"
 #include "FakeProductDatabase.h"
+#include "tst_vtr_server_configuration_fixture.h"
 
 #include <csignal>
 #include <cstdio>
@@ -29,11 +35,12 @@ struct Options
 {
     int port = 0;
     std::string portFile;
+    std::string vantorKeyFile;
 };
 
 int usage(const char* program)
 {
-    std::cerr << "usage: " << program << " [--port N] [--port-file PATH]\n";
+    std::cerr << "usage: " << program << " [--port N] [--port-file PATH] [--vantor-key-file PATH]\n";
     return 2;
 }
 
@@ -42,10 +49,14 @@ std::optional<Options> parseOptions(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--port" || arg == "--port-file") && i + 1 < argc) {
+        if ((arg == "--port" || arg == "--port-file" || arg == "--vantor-key-file") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--port-file") {
                 options.portFile = value;
+                continue;
+            }
+            if (arg == "--vantor-key-file") {
+                options.vantorKeyFile = value;
                 continue;
             }
             char* end = nullptr;
@@ -62,12 +73,12 @@ std::optional<Options> parseOptions(int argc, char** argv)
 }
 
 // Written beside the target and renamed over it, so a script polling the file never reads half a number.
-bool writePortFile(const std::string& path, int port)
+bool writeFile(const std::string& path, const std::string& text)
 {
     const std::string partial = path + ".partial";
     {
         std::ofstream out(partial, std::ios::trunc);
-        out << port << '\n';
+        out << text << '\n';
         if (!out.flush()) {
             return false;
         }
@@ -114,6 +125,20 @@ int main(int argc, char** argv)
         installMealRoutes(backend)->setPhotoUrlPrefix(storage.publicUrlPrefix());
         // The product database for barcode lookups ("PRODUCT_DATABASE_URL"), with a few sample products.
         FakeProductDatabase products(backend.peer());
+        // Vantor's configuration service, with the outside services switched on and without version limits (this
+        // build must not be told to update), and the services' ingestion interfaces.
+        backend.peer().on("GET", "/api/public/config",
+                          PeerReply::json(200, ConfigFixture::sealedFixture([](nlohmann::json& document) {
+                                              document.erase("minimum_app_version");
+                                              document.erase("force_update_date");
+                                              document.erase("store_page");
+                                          })));
+        FakeIngestionPeer ingestion(backend.peer());
+        ingestion.setUploadLogger([](const std::string& service, std::size_t items, std::size_t total) {
+            const std::string line = "platewise-devpeer: " + service + " upload, " + std::to_string(items) +
+                                     " items (" + std::to_string(total) + " so far)\n";
+            std::fputs(line.c_str(), stderr);
+        });
         // Method, path (as sent, so still encoded) and status only: never the query, headers or bodies, which
         // carry tokens and personal data.
         backend.peer().setRequestLogger([](const RecordedRequest& request, int status) {
@@ -122,7 +147,12 @@ int main(int argc, char** argv)
             std::fputs(line.c_str(), stderr);
         });
 
-        if (!options->portFile.empty() && !writePortFile(options->portFile, backend.port())) {
+        if (!options->vantorKeyFile.empty() &&
+            !writeFile(options->vantorKeyFile, ConfigFixture::keySetting().toStdString())) {
+            std::cerr << "platewise-devpeer: cannot write the key file " << options->vantorKeyFile << '\n';
+            return 1;
+        }
+        if (!options->portFile.empty() && !writeFile(options->portFile, std::to_string(backend.port()))) {
             std::cerr << "platewise-devpeer: cannot write the port file " << options->portFile << '\n';
             return 1;
         }

@@ -1,5 +1,6 @@
-// The platewise-devpeer program: it reports its port through the port file, serves the fake backend, logs one
-// line per request without queries or tokens, and exits cleanly on SIGINT and SIGTERM.
+// The platewise-devpeer program: it reports its port through the port file, serves the fake backend and Vantor's
+// configuration, counts the adapters' uploads, logs one line per request without queries or tokens, and exits
+// cleanly on SIGINT and SIGTERM.
 
 #include <httplib.h>
 
@@ -17,6 +18,7 @@ class TestDevPeer : public QObject
 private Q_SLOTS:
     void servesUntilSignalled_data();
     void servesUntilSignalled();
+    void servesVantorConfigurationAndCountsUploads();
 };
 
 void TestDevPeer::servesUntilSignalled_data()
@@ -66,6 +68,43 @@ void TestDevPeer::servesUntilSignalled()
     QVERIFY2(log.contains("GET /health 200\n"), log.constData());
     QVERIFY2(log.contains("GET /no-such-route 404\n"), log.constData());
     QVERIFY2(!log.contains("query-secret") && !log.contains("demo-access-token"), log.constData());
+}
+
+void TestDevPeer::servesVantorConfigurationAndCountsUploads()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString portFile = dir.filePath(QStringLiteral("port"));
+    const QString keyFile = dir.filePath(QStringLiteral("vantor-key"));
+    QProcess process;
+    process.start(QStringLiteral(PLATEWISE_DEVPEER_PATH),
+                  {QStringLiteral("--port-file"), portFile, QStringLiteral("--vantor-key-file"), keyFile});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), 5000);
+    QFile ports(portFile);
+    QVERIFY(ports.open(QIODevice::ReadOnly));
+    const int port = ports.readAll().trimmed().toInt();
+    // The key file is written before the port file.
+    QFile keys(keyFile);
+    QVERIFY(keys.open(QIODevice::ReadOnly));
+    QVERIFY(QByteArray::fromBase64(keys.readAll().trimmed()).size() >= 32);
+
+    httplib::Client client("127.0.0.1", port);
+    const auto config = client.Get("/api/public/config?bundle_id=Tessaro.platewise");
+    QVERIFY(config);
+    QCOMPARE(config->status, 200);
+    const auto upload = client.Post("/2/httpapi", R"({"api_key":"k","events":[{"event_type":"a"},{"event_type":"b"}]})",
+                                    "application/json");
+    QVERIFY(upload);
+    QCOMPARE(upload->status, 200);
+    const auto refused = client.Post("/2/httpapi", R"({"events":[]})", "application/json");
+    QVERIFY(refused);
+    QCOMPARE(refused->status, 400);
+
+    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(5000));
+    const QByteArray log = process.readAllStandardError();
+    QVERIFY2(log.contains("platewise-devpeer: product analytics upload, 2 items (2 so far)\n"), log.constData());
 }
 
 QTEST_GUILESS_MAIN(TestDevPeer)
