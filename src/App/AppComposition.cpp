@@ -1,5 +1,8 @@
 #include "AppComposition.h"
 
+#include "RemoteImageLoader.h"
+#include "StepSource.h"
+
 #include "ApiSession.h"
 #include "AppCallbacks.h"
 #include "AppDelegate.h"
@@ -52,10 +55,14 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
         SplashViewModel::Services{*m_ageRange, p.socialSdk, net.backendServices, net.productAnalytics, p.bundle,
                                   p.console, p.clock, p.topScreenName});
 
-    m_services.reset(new AppServices{p.bundle, p.defaults, p.appGroup, p.console, p.clock, p.lifecycle, p.haptics,
-                                     *m_apiSession, net.webLogin, *m_notifications, p.widgets, net.productAnalytics,
-                                     *m_mealStreams, net.cloudStorage, net.backendServices, p.socialSdk, p.presenter,
-                                     *m_userSettings, *m_splash});
+    m_images = std::make_unique<RemoteImageLoader>(m_apiSession->network());
+
+    m_services.reset(new AppServices{p.bundle,       p.defaults,       p.appGroup,          p.console,
+                                     p.clock,        p.lifecycle,      p.haptics,           *m_apiSession,
+                                     net.webLogin,   *m_notifications, p.widgets,           net.productAnalytics,
+                                     *m_mealStreams, net.cloudStorage, net.backendServices, p.socialSdk,
+                                     p.presenter,    *m_userSettings,  *m_splash,           p.steps,
+                                     *m_images});
 }
 
 // Members go in reverse order of construction: the splash and the age-range manager before the services they use.

@@ -14,6 +14,7 @@ Item {
     Component.onCompleted: shell.appeared()
 
     StackView {
+        id: shellStack
         objectName: "shellStack"
         anchors.fill: parent
         initialItem: page
@@ -57,6 +58,8 @@ Item {
             model: shellView.shell.tabs
             foodLogs: shellView.shell.foodLogs
             userInfo: shellView.shell.userInfo
+            dashboard: shellView.shell.dashboard
+            stack: shellStack
         }
     }
     // qmllint enable unqualified

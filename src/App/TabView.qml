@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Platewise.Account
 import Platewise.App
+import Platewise.Dashboard
 import Platewise.FoodLog
+import Platewise.Onboarding.Flow
 import Platewise.UI
 
 // The signed-in tabs: the tab content, the dimming layer of the add menu, the tab bar and the error banner, with
@@ -13,6 +15,9 @@ Item {
     required property TabBarModel model
     required property FoodLogsViewModel foodLogs
     required property UserInfoViewModel userInfo
+    required property DashboardModel dashboard
+    // The navigation stack that screens of a tab push onto (the food editor, the save-meal screen).
+    property StackView stack: null
 
     // 1. The tab content; a tab shown anew starts from scratch.
     Loader {
@@ -23,10 +28,16 @@ Item {
     Component {
         id: home
 
-        ScreenStandIn {
+        DashboardView {
             objectName: "homeTab"
-            title: qsTr("Home")
-            purpose: qsTr("The dashboard: the week strip, the day's calories and macros, and the meals logged.")
+            model: view.dashboard
+            foodLogs: view.foodLogs
+            stack: view.stack
+            onSourcesRequested: sourcesSheet.open()
+            onSettingsRequested: {
+                if (view.stack)
+                    view.stack.push(settingsStandIn);
+            }
         }
     }
 
@@ -167,12 +178,45 @@ Item {
         purpose: qsTr("Free-text meal entry.")
     }
 
-    PresentedStandIn {
+    // The saved meals, full screen; made afresh each time it opens, so the list is fetched on every show.
+    Popup {
         objectName: "savedMealsCover"
-        fullScreen: true
-        shown: view.foodLogs.addingFoodSaved
-        onDismissed: view.foodLogs.addingFoodSaved = false
-        title: qsTr("Saved meals")
-        purpose: qsTr("The saved meals, to log one again with a tap.")
+        parent: Overlay.overlay
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: view.foodLogs.addingFoodSaved
+        onClosed: view.foodLogs.addingFoodSaved = false
+
+        Loader {
+            anchors.fill: parent
+            active: view.foodLogs.addingFoodSaved
+            sourceComponent: SavedMealsView {
+                dashboard: view.dashboard
+                foodLogs: view.foodLogs
+                onCloseRequested: view.foodLogs.addingFoodSaved = false
+            }
+        }
+    }
+
+    NutritionalSourcesSheet {
+        id: sourcesSheet
+        objectName: "sourcesSheet"
+        parent: Overlay.overlay
+        onDone: close()
+    }
+
+    Component {
+        id: settingsStandIn
+
+        ScreenStandIn {
+            objectName: "settingsStandIn"
+            title: qsTr("Settings")
+            purpose: qsTr("Units, reminders, help and the account.")
+            closable: true
+            onCloseRequested: view.stack.pop()
+        }
     }
 }

@@ -19,6 +19,7 @@
 #include "PushRegistration.h"
 #include "SecureStore.h"
 #include "SocialSdk.h"
+#include "StepSource.h"
 #include "TrackingAuthorization.h"
 #include "WebLogin.h"
 #include "WidgetCenter.h"
@@ -74,6 +75,7 @@ int main(int argc, char* argv[])
     LinuxTrackingAuthorization trackingAuthorization(console);
     QueuedPresenter presenter;
     DesktopNotificationPresenter desktop(console);
+    LinuxStepSource steps(console);
 
     // The layers that share the backend session's network manager.
     std::unique_ptr<OAuthWebLogin> webLogin;
@@ -117,6 +119,7 @@ int main(int argc, char* argv[])
         desktop.asFunction(),
         [] { return DeclaredAgeRangeManager::isSandboxReceipt(std::nullopt); },
         [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
+        steps,
     });
 
     AppWindow::configureAppearance();

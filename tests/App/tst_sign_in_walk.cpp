@@ -132,12 +132,14 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
         QString item;
         QString screen;
         qreal openY; // where the item sits once the menu is open
+        QString close;
     };
     const QStringList screens{QStringLiteral("addFoodSheet"), QStringLiteral("textInputSheet"),
                               QStringLiteral("savedMealsCover")};
-    const QList<Choice> choices{{QStringLiteral("cameraItem"), screens[0], -90 - 35.0},
-                                {QStringLiteral("textItem"), screens[1], -70 - 35.0},
-                                {QStringLiteral("savedItem"), screens[2], -70 - 35.0}};
+    const QList<Choice> choices{
+        {QStringLiteral("cameraItem"), screens[0], -90 - 35.0, QStringLiteral("standInClose")},
+        {QStringLiteral("textItem"), screens[1], -70 - 35.0, QStringLiteral("standInClose")},
+        {QStringLiteral("savedItem"), screens[2], -70 - 35.0, QStringLiteral("savedMealsClose")}};
     QObject* root = engine.rootObjects().constFirst();
     for (const Choice& choice : choices) {
         click(*window, find(*window, QStringLiteral("plusButton")));
@@ -156,7 +158,7 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
                 QVERIFY2(!root->findChild<QObject*>(other)->property("visible").toBool(), qPrintable(other));
             }
         }
-        QQuickItem* close = find(*window, QStringLiteral("standInClose"));
+        QQuickItem* close = find(*window, choice.close);
         QVERIFY(close);
         click(*window, close);
         QTRY_VERIFY(!presented->property("visible").toBool());
