@@ -96,44 +96,48 @@ Rectangle {
 
                 RemoteImage {
                     id: photo
+                    objectName: "mealPhoto"
                     anchors.fill: parent
                     radius: 20
                     source: editor.imageUrl
                 }
             }
 
-            Row {
+            // The food's name and meal at the leading edge, its serving size at the trailing edge.
+            Item {
                 width: parent.width
-                leftPadding: 5
-                rightPadding: 5
-                spacing: 6
+                height: 20
 
-                Text {
-                    objectName: "editorFoodName"
-                    width: Math.min(implicitWidth, parent.width * 0.45)
-                    elide: Text.ElideRight
-                    text: editor.foodName
-                    font.pixelSize: Theme.smallSize
-                    font.weight: Font.DemiBold
-                    color: Theme.black
-                }
+                Row {
+                    x: 5
+                    spacing: 6
 
-                Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 2; height: 2; radius: 1; color: Theme.black }
+                    Text {
+                        objectName: "editorFoodName"
+                        width: Math.min(implicitWidth, parent.parent.width - 10 - servingRow.width - mealText.width - 30)
+                        elide: Text.ElideRight
+                        text: editor.foodName
+                        font.pixelSize: Theme.smallSize
+                        font.weight: Font.DemiBold
+                        color: Theme.black
+                    }
 
-                Text {
-                    text: editor.mealTitle
-                    font.pixelSize: Theme.smallSize
-                    font.weight: Font.Light
-                    color: Theme.black
-                }
+                    Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 2; height: 2; radius: 1; color: Theme.black }
 
-                Item {
-                    width: Math.max(0, parent.width - 10 - parent.spacing * 6 - x - servingRow.width)
-                    height: 1
+                    Text {
+                        id: mealText
+                        text: editor.mealTitle
+                        font.pixelSize: Theme.smallSize
+                        font.weight: Font.Light
+                        color: Theme.black
+                    }
                 }
 
                 Row {
                     id: servingRow
+
+                    anchors.right: parent.right
+                    anchors.rightMargin: 5
                     spacing: 6
 
                     Text {
@@ -146,6 +150,8 @@ Rectangle {
                     Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 2; height: 2; radius: 1; color: Theme.black }
 
                     Text {
+                        width: Math.min(implicitWidth, 90)
+                        elide: Text.ElideRight
                         text: editor.servingSize
                         font.pixelSize: Theme.smallSize
                         font.weight: Font.Light

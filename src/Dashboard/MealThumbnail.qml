@@ -19,6 +19,7 @@ Item {
 
     RemoteImage {
         id: photo
+        objectName: "mealPhoto"
         anchors.fill: parent
         radius: 10
         source: tile.source

@@ -16,7 +16,9 @@ Rectangle {
     objectName: "saveMealScreen"
     color: Theme.white
 
+    // The field takes focus as the screen comes on, which opens the keyboard.
     Component.onCompleted: nameField.forceActiveFocus()
+    StackView.onActivated: nameField.forceActiveFocus()
 
     CircleButton {
         objectName: "saveMealBack"

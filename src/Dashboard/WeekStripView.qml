@@ -57,6 +57,7 @@ Item {
 
                         // The selection card.
                         Rectangle {
+                            objectName: "selection-" + cell.modelData.key
                             anchors.centerIn: parent
                             width: parent.width
                             height: 60
