@@ -25,6 +25,8 @@ Item {
         sourceComponent: view.model.selectedTab === 0 ? home : plan
     }
 
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     Component {
         id: home
 
@@ -40,6 +42,8 @@ Item {
             }
         }
     }
+
+    // qmllint enable unqualified
 
     Component {
         id: plan
@@ -190,6 +194,7 @@ Item {
         visible: view.foodLogs.addingFoodSaved
         onClosed: view.foodLogs.addingFoodSaved = false
 
+        // qmllint disable unqualified
         Loader {
             anchors.fill: parent
             active: view.foodLogs.addingFoodSaved
@@ -199,6 +204,7 @@ Item {
                 onCloseRequested: view.foodLogs.addingFoodSaved = false
             }
         }
+        // qmllint enable unqualified
     }
 
     NutritionalSourcesSheet {
@@ -208,6 +214,7 @@ Item {
         onDone: close()
     }
 
+    // qmllint disable unqualified
     Component {
         id: settingsStandIn
 
@@ -219,4 +226,5 @@ Item {
             onCloseRequested: view.stack.pop()
         }
     }
+    // qmllint enable unqualified
 }

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -139,6 +140,11 @@ void DashboardModel::headerButtonTapped()
 }
 
 // ---- The cards ----
+
+int DashboardModel::clampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 qint64 DashboardModel::caloriesLeft() const
 {

@@ -36,11 +36,11 @@ class DashboardModel : public QObject
     Q_PROPERTY(QVariantList weeks READ weeks NOTIFY weeksChanged)
     Q_PROPERTY(int currentWeekIndex READ currentWeekIndex WRITE setCurrentWeekIndex NOTIFY currentWeekIndexChanged)
     Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY selectedDayChanged)
-    Q_PROPERTY(qint64 caloriesLeft READ caloriesLeft NOTIFY nutritionChanged)
+    Q_PROPERTY(int caloriesLeft READ caloriesLeftValue NOTIFY nutritionChanged)
     // False until steps were asked for and answered; the card then shows "?".
     Q_PROPERTY(bool stepsConnected READ stepsConnected NOTIFY stepsChanged)
     Q_PROPERTY(QString burnedText READ burnedText NOTIFY stepsChanged)
-    Q_PROPERTY(qint64 streak READ streak NOTIFY nutritionChanged)
+    Q_PROPERTY(int streak READ streakValue NOTIFY nutritionChanged)
     // Protein, carbs and fats in that order: {title, amountText, status, fill, over}.
     Q_PROPERTY(QVariantList macroCards READ macroCards NOTIFY nutritionChanged)
     Q_PROPERTY(bool hasMeals READ hasMeals NOTIFY nutritionChanged)
@@ -69,9 +69,11 @@ public:
     QString selectedDayKey() const;
     const QDateTime& currentDate() const { return m_currentDate; }
     qint64 caloriesLeft() const;
+    int caloriesLeftValue() const { return clampToInt(caloriesLeft()); }
     bool stepsConnected() const { return m_stepsConnected; }
     QString burnedText() const;
     qint64 streak() const;
+    int streakValue() const { return clampToInt(streak()); }
     QVariantList macroCards() const;
     bool hasMeals() const;
     bool anyMealLoading() const;
@@ -116,6 +118,7 @@ Q_SIGNALS:
     void stepsChanged();
 
 private:
+    static int clampToInt(qint64 value);
     void rebuildWeeks();
     void setCurrentDate(const QDateTime& date);
     void readSteps();

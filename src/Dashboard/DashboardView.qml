@@ -89,6 +89,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 4
 
+                // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
+                // qmllint disable unqualified
                 Repeater {
                     model: view.model.macroCards
 
@@ -98,6 +100,7 @@ Item {
                         card: modelData
                     }
                 }
+                // qmllint enable unqualified
             }
 
             Item { width: 1; height: 6 }
@@ -127,6 +130,8 @@ Item {
                 spacing: 20
                 topPadding: view.model.hasMeals ? 0 : 25
 
+                // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
+                // qmllint disable unqualified
                 Repeater {
                     model: view.foodLogs.mealsModel
 
@@ -140,6 +145,7 @@ Item {
                         onSaveChosen: groupId => view.stack.push(saveMeal, { "groupId": groupId })
                     }
                 }
+                // qmllint enable unqualified
 
                 EmptyMealsView {
                     width: view.columnWidth

@@ -150,6 +150,8 @@ Item {
                     ] : []
 
                     Item {
+                        id: total
+
                         required property var modelData
                         required property int index
 
@@ -157,7 +159,7 @@ Item {
                         height: 56
 
                         Rectangle {
-                            visible: parent.index > 0
+                            visible: total.index > 0
                             width: 1
                             height: parent.height
                             color: Theme.faintFill
@@ -169,7 +171,7 @@ Item {
 
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: parent.parent.modelData.value
+                                text: total.modelData.value
                                 font.pixelSize: Theme.smallSize
                                 font.weight: Font.Bold
                                 color: Theme.black
@@ -177,7 +179,7 @@ Item {
 
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: parent.parent.modelData.label
+                                text: total.modelData.label
                                 font.pixelSize: Theme.smallSize
                                 font.weight: Font.Light
                                 color: Theme.black
@@ -195,6 +197,8 @@ Item {
             topPadding: 10
             visible: !card.loading
 
+            // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
+            // qmllint disable unqualified
             Repeater {
                 model: card.loading ? null : card.foods
 
@@ -205,7 +209,7 @@ Item {
                     required property string name
                     required property int index
 
-                    objectName: "foodRow" + card.index + "_" + index
+                    objectName: "foodRow" + card.index + "_" + foodRow.index
                     width: parent.width
                     height: 60
 
@@ -250,6 +254,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
 
         // The two waiting states.

@@ -11,6 +11,9 @@ Rectangle {
     required property DashboardModel dashboard
     property string groupId
 
+    // The on-screen keyboard, whose height lifts the save bar.
+    readonly property var inputMethod: Qt.inputMethod
+
     signal closeRequested
 
     objectName: "saveMealScreen"
@@ -99,7 +102,8 @@ Rectangle {
         objectName: "saveMealButton"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: Theme.screenPadding + Math.max(Theme.bottomInset, Qt.inputMethod.keyboardRectangle.height)
+        // Just above the on-screen keyboard while it shows.
+        anchors.bottomMargin: Theme.screenPadding + Math.max(Theme.bottomInset, screen.inputMethod.keyboardRectangle.height)
         width: screen.width - 2 * Theme.screenPadding
         visible: nameField.activeFocus
         title: "Save Meal"

@@ -142,6 +142,8 @@ Item {
             spacing: 8
             topPadding: 10
 
+            // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
+            // qmllint disable unqualified
             Repeater {
                 model: card.foods
 
@@ -179,6 +181,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
 
         CustomGradientButton {

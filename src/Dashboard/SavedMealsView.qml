@@ -96,6 +96,8 @@ Rectangle {
                 visible: !screen.model.loading
                 spacing: 8
 
+                // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
+                // qmllint disable unqualified
                 Repeater {
                     id: savedList
 
@@ -108,6 +110,7 @@ Rectangle {
                         onDeleteTapped: (groupId, index) => screen.model.remove(groupId, index)
                     }
                 }
+                // qmllint enable unqualified
             }
 
             Item { width: 1; height: 75 }

@@ -31,6 +31,8 @@ Item {
         currentIndex: strip.model.currentWeekIndex
         onCurrentIndexChanged: strip.model.currentWeekIndex = currentIndex
 
+        // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
+        // qmllint disable unqualified
         Repeater {
             model: strip.model.weeks
 
@@ -118,5 +120,6 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }
