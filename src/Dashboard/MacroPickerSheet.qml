@@ -17,8 +17,13 @@ Popup {
         value = which;
         picked = editor.pickerStart(which);
         wheel.model = editor.pickerMaximum(which) + 1;
-        wheel.currentIndex = Math.min(picked, wheel.count - 1);
         open();
+    }
+
+    // The wheel can only be turned to its row once it is on screen.
+    onOpened: {
+        wheel.currentIndex = Math.min(picked, wheel.count - 1);
+        wheel.positionViewAtIndex(wheel.currentIndex, Tumbler.Center);
     }
 
     objectName: "macroPicker"
@@ -52,6 +57,8 @@ Popup {
             width: parent.width
             height: 150
             visibleItemCount: 5
+            wrap: false
+            // Only a turn by the person picks: a value beyond the wheel's range is kept until then.
             onMovingChanged: {
                 if (!moving)
                     sheet.picked = currentIndex;

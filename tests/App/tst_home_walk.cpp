@@ -243,6 +243,18 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
 
     click(*window, find(*window, QStringLiteral("day-2024-01-01")));
     QTRY_VERIFY(find(*window, QStringLiteral("mealCard2")));
+    QTRY_COMPARE(rig.count("GET", "/meals"), std::size_t(3));
+
+    // Pulling the list down fetches the day again.
+    QPoint at(195, 480);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    for (int i = 0; i < 12; ++i) {
+        at.ry() += 25;
+        QTest::mouseMove(window, at, 16);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at, 16);
+    QTRY_COMPARE(rig.count("GET", "/meals"), std::size_t(4));
+    QCOMPARE(foodLogs.selectedDate()->date(), QDate(2024, 1, 1));
 
     // The third meal's menu: "Delete" removes it once the backend has confirmed.
     QQuickItem* menuButton = find(*window, QStringLiteral("mealMenuButton2"));
@@ -274,12 +286,31 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
              QStringLiteral("630"));
     QTRY_VERIFY(photosShown(*window));
     save(*window, QStringLiteral("food_editor"));
+
+    // The protein tile's wheel opens on the value rounded (21) and "Save" stores it whole.
+    click(*window, find(*window, QStringLiteral("proteinTile")));
+    QQuickItem* pickerSave = nullptr;
+    QTRY_VERIFY((pickerSave = find(*window, QStringLiteral("pickerSave"))));
+    QObject* picker = QuickDriver::findAny(*window, QStringLiteral("macroPicker"));
+    QTRY_VERIFY(!picker || picker->property("opened").toBool());
+    QTRY_VERIFY(pickerSave->mapToScene(QPointF(0, 0)).y() < window->height());
+    QTRY_COMPARE(find(*window, QStringLiteral("macroWheel"))->property("currentIndex").toInt(), 21);
+    QTest::qWait(300); // only for the picture: the sheet's button paints its canvas a few frames after opening
+    save(*window, QStringLiteral("food_editor_picker"));
+    click(*window, pickerSave);
+    QTRY_VERIFY(!find(*window, QStringLiteral("pickerSave")));
+    QCOMPARE(find(*window, QStringLiteral("proteinTile"))
+                 ->findChild<QObject*>(QStringLiteral("tileValue"))
+                 ->property("text")
+                 .toString(),
+             QStringLiteral("21g"));
     click(*window, find(*window, QStringLiteral("editorSave")));
     QTRY_VERIFY(!find(*window, QStringLiteral("foodEditor")));
     QTRY_COMPARE(foodLogs.meals()[0].totalCalories, 630);
     const auto update = nlohmann::json::parse(rig.backend.peer().requests("PUT", "/meal/food").at(0).body);
     QCOMPARE(update["log_id"].get<std::int64_t>(), 101);
     QCOMPARE(update["servings"].get<double>(), 1.5);
+    QCOMPARE(update["protein"].get<double>(), 21.0);
 
     // "Save" in the second meal's menu: the save-meal screen, a name, "Save Meal".
     menuButton = find(*window, QStringLiteral("mealMenuButton1"));
