@@ -230,6 +230,23 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     save(*window, QStringLiteral("home_three_meals_scrolled"));
     QuickDriver::findAny(*window, QStringLiteral("dashboardScroll"))->setProperty("contentY", 0);
 
+    // The header's buttons: the sources sheet, and the settings screen on the stack; each plays a medium haptic.
+    rig.haptics.clear();
+    click(*window, find(*window, QStringLiteral("infoButton")));
+    auto* sources = engine.rootObjects().constFirst()->findChild<QObject*>(QStringLiteral("sourcesSheet"));
+    QVERIFY(sources);
+    QTRY_VERIFY(sources->property("opened").toBool());
+    QMetaObject::invokeMethod(sources, "close");
+    QTRY_VERIFY(!sources->property("visible").toBool());
+    click(*window, find(*window, QStringLiteral("settingsButton")));
+    QQuickItem* settingsClose = nullptr;
+    QTRY_VERIFY((settingsClose = find(*window, QStringLiteral("standInClose"))));
+    settle(*window);
+    click(*window, settingsClose);
+    QTRY_VERIFY(!find(*window, QStringLiteral("settingsStandIn")));
+    settle(*window);
+    QCOMPARE(rig.haptics.calls(), (QStringList{QStringLiteral("impact:Medium"), QStringLiteral("impact:Medium")}));
+
     // Another day of the week: published as the selected day and fetched; it has no meals.
     QCOMPARE(rig.count("GET", "/meals"), std::size_t(1));
     click(*window, find(*window, QStringLiteral("day-2024-01-02")));
@@ -291,8 +308,9 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     click(*window, find(*window, QStringLiteral("proteinTile")));
     QQuickItem* pickerSave = nullptr;
     QTRY_VERIFY((pickerSave = find(*window, QStringLiteral("pickerSave"))));
-    QObject* picker = QuickDriver::findAny(*window, QStringLiteral("macroPicker"));
-    QTRY_VERIFY(!picker || picker->property("opened").toBool());
+    auto* picker = engine.rootObjects().constFirst()->findChild<QObject*>(QStringLiteral("macroPicker"));
+    QVERIFY(picker);
+    QTRY_VERIFY(picker->property("opened").toBool());
     QTRY_VERIFY(pickerSave->mapToScene(QPointF(0, 0)).y() < window->height());
     QTRY_COMPARE(find(*window, QStringLiteral("macroWheel"))->property("currentIndex").toInt(), 21);
     QTest::qWait(300); // only for the picture: the sheet's button paints its canvas a few frames after opening
@@ -331,6 +349,7 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
         QTest::keyClick(window, c);
     }
     QTRY_VERIFY(!saveButton->property("isDisabled").toBool());
+    save(*window, QStringLiteral("save_meal"));
     click(*window, saveButton);
     QTRY_VERIFY(!find(*window, QStringLiteral("saveMealScreen")));
     QTRY_COMPARE(rig.count("POST", "/saved_meals"), std::size_t(1));
