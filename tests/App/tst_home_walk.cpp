@@ -349,6 +349,7 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
         QTest::keyClick(window, c);
     }
     QTRY_VERIFY(!saveButton->property("isDisabled").toBool());
+    QTest::qWait(300); // only for the picture: the button's enabled look fades in over 0.25 s
     save(*window, QStringLiteral("save_meal"));
     click(*window, saveButton);
     QTRY_VERIFY(!find(*window, QStringLiteral("saveMealScreen")));
