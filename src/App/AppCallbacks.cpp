@@ -118,9 +118,9 @@ void AppCallbacks::didReceiveDynamicLink(std::shared_ptr<const VTRDynamicLinkPar
 
 void AppCallbacks::reportDeepLink(const VTRDynamicLinkParams& params)
 {
-    m_services.console.print(
-        QStringLiteral("Deep link received: %1, deferred: %2")
-            .arg(params.deeplink(), params.isDeferred() ? QStringLiteral("true") : QStringLiteral("false")));
+    m_services.console.print(QStringLiteral("Deep link received: %1, deferred: %2")
+                                 .arg(params.deeplink(), params.isDeferred() ? QStringLiteral("true")
+                                                                             : QStringLiteral("false")));
     const QVariant sub2 = params.urlParameters().value(QStringLiteral("deep_link_sub2"));
     m_services.analytics.capture(
         QString::fromLatin1(kDeepLinkEvent),

@@ -1,8 +1,5 @@
 #include "AppComposition.h"
 
-#include "RemoteImageLoader.h"
-#include "StepSource.h"
-
 #include "ApiSession.h"
 #include "AppCallbacks.h"
 #include "AppDelegate.h"
@@ -10,7 +7,9 @@
 #include "DeclaredAgeRangeManager.h"
 #include "MealStreamRequest.h"
 #include "Presenter.h"
+#include "RemoteImageLoader.h"
 #include "SplashViewModel.h"
+#include "StepSource.h"
 #include "UserSettings.h"
 #include "VTRCore.h"
 #include "VTRCoreEnvironment.h"

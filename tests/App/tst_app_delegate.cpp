@@ -27,8 +27,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("apiUrl");
         QTest::addColumn<QString>("line");
-        QTest::newRow("set") << QVariant(QStringLiteral("https://api.example.com"))
-                             << QStringLiteral("API URL: https://api.example.com");
+        QTest::newRow("set") << QVariant(QStringLiteral("https://api.example.com")) << QStringLiteral("API URL: https://api.example.com");
         QTest::newRow("missing") << QVariant() << QStringLiteral("API URL is not set");
         QTest::newRow("not text") << QVariant(true) << QStringLiteral("API URL is not set");
     }
