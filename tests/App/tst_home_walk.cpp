@@ -374,6 +374,20 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     QTRY_COMPARE(foodLogs.meals().size(), 3);
     QTRY_VERIFY(!foodLogs.meals().last().isLoading());
     QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
+
+    // A meal being analysed: its card shows the title and the waiting text only, and the list scrolls to it.
+    QQuickItem* scroll = QuickDriver::findAny(*window, QStringLiteral("dashboardScroll"));
+    scroll->setProperty("contentY", 0);
+    rig.meals->setStreamPause(std::chrono::milliseconds(300));
+    foodLogs.logTextMeal(QStringLiteral("2 eggs"));
+    QQuickItem* placeholder = nullptr;
+    QTRY_VERIFY((placeholder = find(*window, QStringLiteral("mealCard3"))));
+    QVERIFY(placeholder->property("loading").toBool());
+    QVERIFY(!find(*window, QStringLiteral("mealMenuButton3")));
+    QTRY_VERIFY(scroll->property("contentY").toReal() > 0);
+    QTRY_VERIFY(!placeholder->property("loading").toBool());
+    QVERIFY(find(*window, QStringLiteral("mealMenuButton3")));
+    QCOMPARE(foodLogs.meals().size(), 4);
     QCOMPARE(QString::fromStdString(rig.backend.peer().describeUnexpected()), QString());
 }
 
