@@ -259,8 +259,13 @@ QString DashboardModel::groupIdOf(int index) const
 bool DashboardModel::canChangeMeal(int index) const
 {
     const QList<Meal>& meals = m_foodLogs.meals();
-    return index >= 0 && index < meals.size() && !meals[index].isLoading() && !meals[index].food.isEmpty() &&
-           !meals[index].groupId().isEmpty();
+    return index >= 0 && index < meals.size() &&
+           offersMealActions(meals[index].isLoading(), int(meals[index].food.size()), meals[index].groupId());
+}
+
+bool DashboardModel::offersMealActions(bool loading, int foodCount, const QString& groupId) const
+{
+    return !loading && foodCount > 0 && !groupId.isEmpty();
 }
 
 void DashboardModel::addToMeal(int index)

@@ -96,8 +96,10 @@ public:
     Q_INVOKABLE QString number(double value) const;
     Q_INVOKABLE QString capitalized(const QString& text) const;
     Q_INVOKABLE QStringList photos(const QVariant& imageUrls) const;
-    // Whether the meal at index can be added to, saved or deleted: it has foods, and its first food a group id.
+    // Whether the meal at index can be added to, saved or deleted: it is not being analysed, it has foods, and its
+    // first food a group id, which names the meal towards the backend. The card asks with its row's values.
     Q_INVOKABLE bool canChangeMeal(int index) const;
+    Q_INVOKABLE bool offersMealActions(bool loading, int foodCount, const QString& groupId) const;
     // The add tile: makes the meal the target of the next log and opens the add menu. Both add fields or neither.
     Q_INVOKABLE void addToMeal(int index);
     Q_INVOKABLE void deleteMeal(int index);

@@ -25,8 +25,7 @@ Item {
     required property FoodListModel foods
 
     property DashboardModel dashboard: null
-    // Saving, deleting and adding need a group id that names the meal towards the backend.
-    readonly property bool changeable: !loading && foodCount > 0 && groupId.length > 0
+    readonly property bool changeable: dashboard ? dashboard.offersMealActions(loading, foodCount, groupId) : false
 
     signal foodChosen(int mealIndex, int foodIndex)
     signal saveChosen(string groupId)
