@@ -14,8 +14,10 @@ class MealStreamClient;
 class NotificationCenter;
 class ProductAnalyticsClient;
 class QueuedPresenter;
+class RemoteImageLoader;
 class SocialSdk;
 class SplashViewModel;
+class StepSource;
 class UserSettings;
 class WebLogin;
 class WidgetCenter;
@@ -41,6 +43,8 @@ struct AppServices
     SocialSdk& socialSdk;
     QueuedPresenter& presenter; // alerts shown over the window
     UserSettings& userSettings;
-    SplashViewModel& splash;            // one for the whole process: only the first loading screen starts it
+    SplashViewModel& splash; // one for the whole process: only the first loading screen starts it
+    StepSource& steps;
+    RemoteImageLoader& images; // photos from the network, for the QML image items
     CaptureServices* capture = nullptr; // the add-food screens' services
 };

@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "EngineClock.h"
+#include "RemoteImageLoader.h"
 #include "RootNavigation.h"
 
 #include <QQmlApplicationEngine>
@@ -23,6 +24,7 @@ QString rootUrl()
 bool load(QQmlApplicationEngine& engine, AppServices& services)
 {
     EngineClock::attach(engine, services.clock);
+    RemoteImages::attach(engine, services.images);
     auto* navigation = new RootNavigation(services, &engine);
     engine.setInitialProperties({{QStringLiteral("navigation"), QVariant::fromValue(navigation)}});
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -41,7 +41,7 @@ private:
 SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
     : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.defaults, app.appGroup, app.console,
                              app.clock, app.lifecycle, app.haptics, app.notifications, app.widgets,
-                             app.productAnalytics, app.capture},
+                             app.productAnalytics, app.steps, app.capture},
                     parent)
 {}
 
@@ -57,6 +57,8 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
                                       services.console, services.clock, services.haptics, services.widgets,
                                       services.analytics},
           *m_userInfo)),
+      m_dashboard(std::make_unique<DashboardModel>(DashboardModel::Services{
+          *m_foodLogs, *m_userInfo, services.clock, services.haptics, services.steps, services.lifecycle})),
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);

@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "CaptureServices.h"
+#include "DashboardModel.h"
 #include "FoodLogsViewModel.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
@@ -37,6 +38,8 @@ class SignedInShell : public QObject
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     // The tab view's state; null until ready, so that its streak baseline is the profile the fetch brought.
     Q_PROPERTY(TabBarModel* tabs READ tabs NOTIFY readyChanged)
+    // The home screen's state, kept for the shell's life so the day chosen survives a switch of tabs.
+    Q_PROPERTY(DashboardModel* dashboard READ dashboard CONSTANT)
 
 public:
     // What the shell and its two view models talk to.
@@ -54,6 +57,7 @@ public:
         NotificationCenter& notifications;
         WidgetCenter& widgets;
         ProductAnalyticsClient& analytics;
+        StepSource& steps;
         CaptureServices* capture = nullptr;
     };
 
@@ -66,6 +70,7 @@ public:
     CaptureServices* capture() const { return m_services.capture; }
     bool ready() const { return m_ready; }
     TabBarModel* tabs() const { return m_tabs.get(); }
+    DashboardModel* dashboard() const { return m_dashboard.get(); }
     const QDateTime& currentDate() const { return m_currentDate; }
     bool hasFetchedData() const { return m_hasFetchedData; }
 
@@ -97,6 +102,7 @@ private:
     // Destroyed in reverse order: the tab view's state before the food log, the food log before the user's data.
     std::unique_ptr<UserInfoViewModel> m_userInfo;
     std::unique_ptr<FoodLogsViewModel> m_foodLogs;
+    std::unique_ptr<DashboardModel> m_dashboard;
     std::unique_ptr<TabBarModel> m_tabs;
     QDateTime m_currentDate;
     bool m_hasFetchedData = false;

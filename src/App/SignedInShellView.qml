@@ -14,6 +14,7 @@ Item {
     Component.onCompleted: shell.appeared()
 
     StackView {
+        id: shellStack
         objectName: "shellStack"
         anchors.fill: parent
         initialItem: page
@@ -58,6 +59,8 @@ Item {
             foodLogs: shellView.shell.foodLogs
             userInfo: shellView.shell.userInfo
             capture: shellView.shell.capture
+            dashboard: shellView.shell.dashboard
+            stack: shellStack
         }
     }
     // qmllint enable unqualified

@@ -3,7 +3,9 @@ import QtQuick.Controls
 import Platewise.Account
 import Platewise.App
 import Platewise.Capture
+import Platewise.Dashboard
 import Platewise.FoodLog
+import Platewise.Onboarding.Flow
 import Platewise.UI
 
 // The signed-in tabs: the tab content, the dimming layer of the add menu, the tab bar and the error banner, with
@@ -17,6 +19,9 @@ Item {
     required property UserInfoViewModel userInfo
     // What the add-food screens are built over.
     property CaptureServices capture: null
+    required property DashboardModel dashboard
+    // The navigation stack that screens of a tab push onto (the food editor, the save-meal screen).
+    property StackView stack: null
 
     // 1. The tab content; a tab shown anew starts from scratch.
     Loader {
@@ -24,15 +29,25 @@ Item {
         sourceComponent: view.model.selectedTab === 0 ? home : plan
     }
 
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     Component {
         id: home
 
-        ScreenStandIn {
+        DashboardView {
             objectName: "homeTab"
-            title: qsTr("Home")
-            purpose: qsTr("The dashboard: the week strip, the day's calories and macros, and the meals logged.")
+            model: view.dashboard
+            foodLogs: view.foodLogs
+            stack: view.stack
+            onSourcesRequested: sourcesSheet.open()
+            onSettingsRequested: {
+                if (view.stack)
+                    view.stack.push(settingsStandIn);
+            }
         }
     }
+
+    // qmllint enable unqualified
 
     Component {
         id: plan
@@ -171,12 +186,49 @@ Item {
         onDismissed: view.foodLogs.addingFoodTextInput = false
     }
 
-    PresentedStandIn {
+    // The saved meals, full screen; made afresh each time it opens, so the list is fetched on every show.
+    Popup {
         objectName: "savedMealsCover"
-        fullScreen: true
-        shown: view.foodLogs.addingFoodSaved
-        onDismissed: view.foodLogs.addingFoodSaved = false
-        title: qsTr("Saved meals")
-        purpose: qsTr("The saved meals, to log one again with a tap.")
+        parent: Overlay.overlay
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: view.foodLogs.addingFoodSaved
+        onClosed: view.foodLogs.addingFoodSaved = false
+
+        // qmllint disable unqualified
+        Loader {
+            anchors.fill: parent
+            active: view.foodLogs.addingFoodSaved
+            sourceComponent: SavedMealsView {
+                dashboard: view.dashboard
+                foodLogs: view.foodLogs
+                onCloseRequested: view.foodLogs.addingFoodSaved = false
+            }
+        }
+        // qmllint enable unqualified
     }
+
+    NutritionalSourcesSheet {
+        id: sourcesSheet
+        objectName: "sourcesSheet"
+        parent: Overlay.overlay
+        onDone: close()
+    }
+
+    // qmllint disable unqualified
+    Component {
+        id: settingsStandIn
+
+        ScreenStandIn {
+            objectName: "settingsStandIn"
+            title: qsTr("Settings")
+            purpose: qsTr("Units, reminders, help and the account.")
+            closable: true
+            onCloseRequested: view.stack.pop()
+        }
+    }
+    // qmllint enable unqualified
 }

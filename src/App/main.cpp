@@ -22,6 +22,7 @@
 #include "SecureStore.h"
 #include "SocialSdk.h"
 #include "SpeechRecognizer.h"
+#include "StepSource.h"
 #include "TrackingAuthorization.h"
 #include "VoicePermissions.h"
 #include "WebLogin.h"
@@ -91,6 +92,7 @@ int main(int argc, char* argv[])
     if (!cameraImage.isEmpty()) {
         makeCamera = [cameraImage] { return makeImageFileCameraSource(cameraImage); };
     }
+    LinuxStepSource steps(console);
 
     // The layers that share the backend session's network manager.
     std::unique_ptr<OAuthWebLogin> webLogin;
@@ -134,6 +136,7 @@ int main(int argc, char* argv[])
         desktop.asFunction(),
         [] { return DeclaredAgeRangeManager::isSandboxReceipt(std::nullopt); },
         [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
+        steps,
         CaptureDevices{makeCamera, recognizer.get(), &voicePermissions, &makeQtAudioInput},
     });
 

@@ -211,6 +211,11 @@ void FoodLogsViewModel::logSavedMeal(const QString& groupId)
     m_saved->log(groupId);
 }
 
+void FoodLogsViewModel::updateFood(const FoodUpdate& update)
+{
+    m_edits->updateFood(update);
+}
+
 void FoodLogsViewModel::handleUpdateFoodResponse(const ApiReply& reply, const FoodUpdate& update)
 {
     m_edits->handleUpdateFoodResponse(reply, update);

@@ -114,6 +114,8 @@ public:
     Q_INVOKABLE void logSavedMeal(const QString& groupId);
 
     // ---- Edits and deletions: the lists change only after the backend confirmed ----
+    // The food editor's save: sends the food's five values and applies them once the backend answers 200.
+    void updateFood(const FoodUpdate& update);
     void handleUpdateFoodResponse(const ApiReply& reply, const FoodUpdate& update);
     void deleteFood(qint64 foodId, int mealIndex, int foodIndex);
     Q_INVOKABLE void deleteMeal(const QString& groupId, int mealIndex);
@@ -122,6 +124,9 @@ public:
     // ---- Saved meals (SavedMealsStore::fetch, SavedMealsStore::save) ----
     QCoro::Task<> fetchSavedMeals();
     Q_INVOKABLE void saveMeal(const QString& name, const QString& groupId);
+
+    // Asks the shell for the store-rating prompt (the saved-meals list does, a moment after logging one).
+    void requestRatingPrompt() { Q_EMIT ratingPromptRequested(); }
 
 Q_SIGNALS:
     // Any change of the day's meals or of the saved meals (the models say which rows).

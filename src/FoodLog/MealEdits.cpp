@@ -33,6 +33,27 @@ MealEdits::MealEdits(const FoodLogServices& services, DayMealsStore& day, QObjec
 
 // ---- Food update ----
 
+void MealEdits::updateFood(const FoodUpdate& update)
+{
+    sendFoodUpdate(update);
+}
+
+QCoro::Task<> MealEdits::sendFoodUpdate(FoodUpdate update)
+{
+    const QPointer<MealEdits> self(this);
+    const std::optional<QUrl> url = m_api.endpoint(urlLines(), QStringLiteral("/meal/food"));
+    if (!url) {
+        co_return;
+    }
+    const nlohmann::json body{
+        {"log_id", update.foodId},   {"servings", update.servings},           {"calories", update.calories},
+        {"protein", update.protein}, {"carbohydrates", update.carbohydrates}, {"fats", update.fats}};
+    const ApiReply reply = co_await m_api.send("PUT", *url, body);
+    if (self) {
+        self->handleUpdateFoodResponse(reply, update);
+    }
+}
+
 void MealEdits::handleUpdateFoodResponse(const ApiReply& reply, const FoodUpdate& update)
 {
     if (!reply.isHttp()) {

@@ -36,6 +36,8 @@ class MealEdits : public QObject
 public:
     MealEdits(const FoodLogServices& services, DayMealsStore& day, QObject* parent = nullptr);
 
+    // PUT "/meal/food" with the food's id and its five edited values; the reply goes to handleUpdateFoodResponse.
+    void updateFood(const FoodUpdate& update);
     // The reply of the food editor's PUT "/meal/food": status 200 sets the food's five values and the meal totals.
     void handleUpdateFoodResponse(const ApiReply& reply, const FoodUpdate& update);
     // DELETE "/meal/food/<id>": status 200 removes the food (and its meal when it was the last one).
@@ -44,6 +46,7 @@ public:
     void deleteMeal(const QString& groupId, int mealIndex);
 
 private:
+    QCoro::Task<> sendFoodUpdate(FoodUpdate update);
     QCoro::Task<> sendFoodDelete(qint64 foodId, int mealIndex, int foodIndex);
     QCoro::Task<> sendMealDelete(QString groupId, int index);
     void applyFoodUpdate(const FoodUpdate& update);

@@ -133,12 +133,14 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
         QString item;
         QString screen;
         qreal openY; // where the item sits once the menu is open
+        QString close;
     };
     const QStringList screens{QStringLiteral("addFoodSheet"), QStringLiteral("textInputSheet"),
                               QStringLiteral("savedMealsCover")};
-    const QList<Choice> choices{{QStringLiteral("cameraItem"), screens[0], -90 - 35.0},
-                                {QStringLiteral("textItem"), screens[1], -70 - 35.0},
-                                {QStringLiteral("savedItem"), screens[2], -70 - 35.0}};
+    const QList<Choice> choices{
+        {QStringLiteral("cameraItem"), screens[0], -90 - 35.0, {}},
+        {QStringLiteral("textItem"), screens[1], -70 - 35.0, {}},
+        {QStringLiteral("savedItem"), screens[2], -70 - 35.0, QStringLiteral("savedMealsClose")}};
     QObject* root = engine.rootObjects().constFirst();
     for (const Choice& choice : choices) {
         click(*window, find(*window, QStringLiteral("plusButton")));
@@ -157,12 +159,12 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
                 QVERIFY2(!root->findChild<QObject*>(other)->property("visible").toBool(), qPrintable(other));
             }
         }
-        if (choice.screen == screens[2]) {
-            QQuickItem* close = find(*window, QStringLiteral("standInClose"));
+        if (choice.close.isEmpty()) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 10)); // above the sheet
+        } else {
+            QQuickItem* close = find(*window, choice.close);
             QVERIFY(close);
             click(*window, close);
-        } else {
-            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 10));
         }
         QTRY_VERIFY(!presented->property("visible").toBool());
         QVERIFY(!foodLogs.addingFood() && !foodLogs.addingFoodTextInput() && !foodLogs.addingFoodSaved());

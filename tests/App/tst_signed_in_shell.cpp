@@ -11,6 +11,7 @@
 #include "FakeClock.h"
 #include "FakeCloudStorage.h"
 #include "FakeNotificationCenter.h"
+#include "FakeStepSource.h"
 #include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
 #include "RecordingHaptics.h"
@@ -56,6 +57,7 @@ struct Rig
     // Two minutes before midnight, so a test can move past it.
     FakeClock clock{QDateTime(QDate(2025, 3, 14), QTime(23, 58))};
     FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
+    FakeStepSource steps;
     RecordingHaptics haptics;
     FakeNotificationCenter notifications;
     CountingWidgetCenter widgets;
@@ -97,7 +99,7 @@ struct Rig
     {
         shell = std::make_unique<SignedInShell>(SignedInShell::Services{api, streams, storage, defaults, &appGroup,
                                                                         console, clock, lifecycle, haptics,
-                                                                        notifications, widgets, analytics});
+                                                                        notifications, widgets, analytics, steps});
         return *shell;
     }
 

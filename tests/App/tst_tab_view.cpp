@@ -2,6 +2,9 @@
 // menu item drive the food log's flags, the chosen sheet shows and clears its flag when closed, and a streak rise
 // opens the half-sheet, which a drag down closes. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
 
+#include "DashboardModel.h"
+#include "FakeAppLifecycle.h"
+#include "FakeStepSource.h"
 #include "QuickDriver.h"
 #include "Screenshots.h"
 #include "TabBarModel.h"
@@ -28,6 +31,9 @@ namespace {
 struct Rig : ViewModelRig
 {
     TabBarModel tabs{{foodLogs, userInfo, clock, haptics, console}};
+    FakeStepSource steps;
+    FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
+    DashboardModel dashboard{{foodLogs, userInfo, clock, haptics, steps, lifecycle}};
 
     void setStreak(qint64 streak)
     {
@@ -72,15 +78,19 @@ void TestTabView::tabsMenuAndSheets()
             required property TabBarModel tabs
             required property var foodLogs
             required property var userInfo
+            required property var dashboard
             width: 390; height: 844; visible: true
-            TabView { anchors.fill: parent; model: tabs; foodLogs: w.foodLogs; userInfo: w.userInfo }
+            TabView {
+                anchors.fill: parent; model: tabs; foodLogs: w.foodLogs; userInfo: w.userInfo; dashboard: w.dashboard
+            }
         })",
                       QUrl(QStringLiteral("qrc:/tab_view_test.qml")));
     QVERIFY2(!component.isError(), qPrintable(component.errorString()));
     std::unique_ptr<QObject> object(
         component.createWithInitialProperties({{QStringLiteral("tabs"), QVariant::fromValue(&rig.tabs)},
                                                {QStringLiteral("foodLogs"), QVariant::fromValue(&rig.foodLogs)},
-                                               {QStringLiteral("userInfo"), QVariant::fromValue(&rig.userInfo)}}));
+                                               {QStringLiteral("userInfo"), QVariant::fromValue(&rig.userInfo)},
+                                               {QStringLiteral("dashboard"), QVariant::fromValue(&rig.dashboard)}}));
     QVERIFY2(object, qPrintable(component.errorString()));
     auto* window = qobject_cast<QQuickWindow*>(object.get());
     QVERIFY(window);
