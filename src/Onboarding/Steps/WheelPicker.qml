@@ -26,11 +26,26 @@ Tumbler {
     wrap: false
     clip: true
 
-    // The owner's selection, except while the person turns the wheel.
-    Binding on currentIndex {
-        value: wheel.selectedIndex
-        when: !wheel.moving
+    // The owner's selection. A change from the owner (a day that no longer exists, say) also moves the wheel's
+    // view there, so the next turn starts from the row on screen; during a turn the wheel leads.
+    currentIndex: selectedIndex
+
+    // Set once the wheel is built: before that there is no view to move.
+    property bool built: false
+
+    function follow() {
+        if (wheel.built && !wheel.moving && wheel.currentIndex !== wheel.selectedIndex)
+            wheel.positionViewAtIndex(wheel.selectedIndex, Tumbler.Center);
     }
+
+    // Brings row `index` to the middle, as a turn that comes to rest there does.
+    function turnTo(index) {
+        wheel.positionViewAtIndex(index, Tumbler.Center);
+    }
+
+    Component.onCompleted: built = true
+    onSelectedIndexChanged: follow()
+    onMovingChanged: follow()
 
     onCurrentIndexChanged: {
         if (currentIndex !== selectedIndex && currentIndex >= 0)

@@ -164,7 +164,8 @@ struct Screen
             QVariant result;
             QMetaObject::invokeMethod(wheel, "textAt", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, row));
             if (result.toString() == text) {
-                return wheel->setProperty("currentIndex", row);
+                QMetaObject::invokeMethod(wheel, "turnTo", Q_ARG(QVariant, row));
+                return wheel->property("currentIndex").toInt() == row;
             }
         }
         qWarning("wheel %s has no row %s", qPrintable(name), qPrintable(text));

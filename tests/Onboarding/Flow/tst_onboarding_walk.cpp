@@ -1,3 +1,4 @@
+#include "HeightWeightStepModel.h"
 #include "NewWeightStepModel.h"
 #include "OnboardingScreen.h"
 #include "PlanComputation.h"
@@ -77,7 +78,13 @@ private Q_SLOTS:
         QVERIFY(screen.tap(u"unitSwitch"_s));
         QCOMPARE(screen.router->record().unit, u"metric"_s);
         QVERIFY(screen.turn(u"centimetersWheel"_s, u"165 cm"_s));
-        QVERIFY(screen.turn(u"kilogramsWheel"_s, u"72 kg"_s));
+        QVERIFY(screen.turn(u"kilogramsWheel"_s, u"70 kg"_s));
+        // A finger pushes the weight wheel up by two rows.
+        auto* heightWeight = qobject_cast<HeightWeightStepModel*>(screen.router->step());
+        QTRY_COMPARE(heightWeight->kilograms(), 70);
+        QTRY_VERIFY(!screen.find(u"kilogramsWheel"_s)->property("moving").toBool());
+        QVERIFY(screen.drag(u"kilogramsWheel"_s, QPoint(0, -80), 20));
+        QTRY_COMPARE(heightWeight->kilograms(), 72);
         QVERIFY(screen.shoot(u"step-height-weight"_s, 1200));
         QVERIFY(screen.tap(u"nextButton"_s));
 
