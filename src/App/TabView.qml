@@ -5,7 +5,6 @@ import Platewise.App
 import Platewise.Capture
 import Platewise.Dashboard
 import Platewise.FoodLog
-import Platewise.Onboarding.Flow
 import Platewise.UI
 
 // The signed-in tabs: the tab content, the dimming layer of the add menu, the tab bar and the error banner, with

@@ -105,10 +105,9 @@ Item {
 
             Item { width: 1; height: 6 }
 
-            SourcesLink {
+            SourcesLinkButton {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: view.columnWidth
-                onTapped: view.sourcesRequested()
             }
 
             Item { width: 1; height: 12; visible: view.model.hasMeals }
@@ -189,7 +188,6 @@ Item {
         FoodEditorView {
             foodLogs: view.foodLogs
             onCloseRequested: view.stack.pop()
-            onSourcesRequested: view.sourcesRequested()
         }
     }
 

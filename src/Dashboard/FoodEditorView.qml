@@ -15,7 +15,6 @@ Rectangle {
     property alias foodIndex: editor.foodIndex
 
     signal closeRequested
-    signal sourcesRequested
 
     objectName: "foodEditor"
     color: Theme.white
@@ -293,9 +292,8 @@ Rectangle {
                     }
                 }
 
-                SourcesLink {
+                SourcesLinkButton {
                     width: parent.width
-                    onTapped: screen.sourcesRequested()
                 }
             }
         }

@@ -420,6 +420,20 @@ QPainterPath path(Shape shape, const QRectF& rect)
         return maintainWeight(rect);
     case Shape::GainWeightIcon:
         return gainWeight(rect);
+    case Shape::AppleIcon:
+        return apple(rect);
+    case Shape::StrongIcon:
+        return strong(rect);
+    case Shape::SunIcon:
+        return sun(rect);
+    case Shape::StretchIcon:
+        return stretch(rect);
+    case Shape::FishIcon:
+        return fish(rect);
+    case Shape::MealIcon:
+        return meal(rect);
+    case Shape::LeafIcon:
+        return leaf(rect);
     case Shape::MailboxHouse:
         return mailboxHouse();
     case Shape::CalendarFrame:

@@ -45,6 +45,13 @@ enum class Shape
     LoseWeightIcon,
     MaintainWeightIcon,
     GainWeightIcon,
+    AppleIcon,
+    StrongIcon,
+    SunIcon,
+    StretchIcon,
+    FishIcon,
+    MealIcon,
+    LeafIcon,
     // Pieces of the composed icons (MailboxIcon.qml, CalendarIcon.qml); they do not stretch like the shapes above.
     MailboxHouse,
     CalendarFrame,
@@ -90,6 +97,15 @@ QPainterPath curvedCheckMark(const QRectF& rect);
 QPainterPath loseWeight(const QRectF& rect);
 QPainterPath maintainWeight(const QRectF& rect);
 QPainterPath gainWeight(const QRectF& rect);
+
+// The line icons of the answer cards (ChoiceIcons.cpp): the accomplish question's aims and the diets.
+QPainterPath apple(const QRectF& rect);
+QPainterPath strong(const QRectF& rect);
+QPainterPath sun(const QRectF& rect);
+QPainterPath stretch(const QRectF& rect);
+QPainterPath fish(const QRectF& rect);
+QPainterPath meal(const QRectF& rect);
+QPainterPath leaf(const QRectF& rect);
 
 // The house of the "Home" tab icon with its smile cut out: absolute points, 18 wide and 20 high from the top-left
 // corner; the rectangle is ignored entirely.

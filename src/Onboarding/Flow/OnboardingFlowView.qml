@@ -1,5 +1,6 @@
 import QtQuick
 import Platewise.Onboarding.Flow
+import Platewise.Onboarding.Steps
 import Platewise.UI
 
 // Shows the router's current onboarding entry and nothing else: the router decides, this view only builds the
@@ -17,6 +18,71 @@ Rectangle {
     Component {
         id: standIn
         StandInPage {}
+    }
+
+    // The question pages, by the router's page.
+    readonly property var questionPages: ({
+            [OnboardingPages.Gender]: genderPage,
+            [OnboardingPages.ActivityLevel]: activityPage,
+            [OnboardingPages.OtherTrackers]: trackersPage,
+            [OnboardingPages.Age]: agePage,
+            [OnboardingPages.HeightWeight]: heightWeightPage,
+            [OnboardingPages.ChooseGoal]: goalPage,
+            [OnboardingPages.NewWeight]: newWeightPage,
+            [OnboardingPages.WeeklyPace]: weeklyRatePage,
+            [OnboardingPages.RealisticGoal]: realisticGoalPage,
+            [OnboardingPages.Accomplish]: accomplishPage,
+            [OnboardingPages.FollowingDiet]: dietPage,
+            [OnboardingPages.ReminderTimes]: reminderTimesPage
+        })
+
+    Component {
+        id: genderPage
+        GenderPage {}
+    }
+    Component {
+        id: activityPage
+        ActivityLevelPage {}
+    }
+    Component {
+        id: trackersPage
+        OtherTrackersPage {}
+    }
+    Component {
+        id: agePage
+        AgePage {}
+    }
+    Component {
+        id: heightWeightPage
+        HeightWeightPage {}
+    }
+    Component {
+        id: goalPage
+        WeightGoalPage {}
+    }
+    Component {
+        id: newWeightPage
+        NewWeightPage {}
+    }
+    Component {
+        id: weeklyRatePage
+        WeeklyRatePage {}
+    }
+    Component {
+        id: realisticGoalPage
+        RealisticGoalPage {}
+    }
+    Component {
+        id: accomplishPage
+        AccomplishPage {}
+    }
+    Component {
+        id: dietPage
+        DietPage {}
+    }
+    Component {
+        id: reminderTimesPage
+        ReminderTimesPage {}
     }
 
     Component {
@@ -55,6 +121,9 @@ Rectangle {
 
     function createPage() {
         const r = flow.router;
+        const question = flow.questionPages[r.page];
+        if (question && r.step)
+            return question.createObject(flow, { model: r.step });
         switch (r.page) {
         case OnboardingPages.CalculatingPlan:
             return calculating.createObject(flow, { model: r.calculating });

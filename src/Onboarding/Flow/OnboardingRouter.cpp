@@ -6,6 +6,15 @@
 #include "KeyValueStore.h"
 #include "SaveUserData.h"
 
+#include "AccomplishStepModel.h"
+#include "AgeStepModel.h"
+#include "ChoiceStepModel.h"
+#include "HeightWeightStepModel.h"
+#include "NewWeightStepModel.h"
+#include "RealisticGoalModel.h"
+#include "ReminderTimesStepModel.h"
+#include "WeeklyRateStepModel.h"
+
 using OnboardingPages::Page;
 
 OnboardingRouter::OnboardingRouter(Services services, QObject* parent) : QObject(parent), m_services(services)
@@ -111,6 +120,7 @@ void OnboardingRouter::show(int screen, int transitionMs)
     if (!entry.screenEvent.isEmpty()) {
         Q_EMIT screenAppeared(screen, entry.screenEvent);
     }
+    createStep();
     if (entry.page == Page::CalculatingPlan) {
         startPlanCalculation();
     } else if (entry.page == Page::PlanReady) {
@@ -157,4 +167,84 @@ void OnboardingRouter::showPlanReady()
         [this, visit] { return isCurrentVisit(visit); }, this);
     connect(m_planReady, &PlanReadyModel::analyticsEvent, this, &OnboardingRouter::analyticsEvent);
     connect(m_planReady, &PlanReadyModel::onboardingCompleteEvent, this, &OnboardingRouter::onboardingCompleteEvent);
+}
+
+StepContext OnboardingRouter::stepContext()
+{
+    const int visit = m_visit;
+    return StepContext{
+        [this, visit] { return isCurrentVisit(visit); },
+        [this] { return m_record; },
+        [this, visit](const UserOnboarding& record) {
+            if (!isCurrentVisit(visit)) {
+                return false;
+            }
+            setRecord(record);
+            return true;
+        },
+        [this, visit](int steps, int transitionMs) { return advance(visit, steps, transitionMs); },
+        [this, visit] { return back(visit); },
+        [this](const QString& name, const QVariantMap& properties) { Q_EMIT analyticsEvent(name, properties); },
+        m_services.haptics,
+        m_services.console,
+        m_services.clock.now().date()};
+}
+
+void OnboardingRouter::createStep()
+{
+    // A page cross-fades out within a quarter of a second, far less than it takes to pass this many pages.
+    constexpr qsizetype kRetiredKept = 4;
+    if (m_step) {
+        m_retiredSteps.append(m_step);
+    }
+    while (m_retiredSteps.size() > kRetiredKept) {
+        if (StepModel* oldest = m_retiredSteps.takeFirst()) {
+            oldest->deleteLater();
+        }
+    }
+    m_step = nullptr;
+
+    using Question = ChoiceStepModel::Question;
+    const double progress = m_entry.progress.value_or(0);
+    const auto choice = [&](Question question) { return new ChoiceStepModel(question, stepContext(), progress, this); };
+    switch (m_entry.page) {
+    case Page::Gender:
+        m_step = choice(Question::Gender);
+        break;
+    case Page::ActivityLevel:
+        m_step = choice(Question::ActivityLevel);
+        break;
+    case Page::OtherTrackers:
+        m_step = choice(Question::OtherTrackers);
+        break;
+    case Page::ChooseGoal:
+        m_step = choice(Question::WeightGoal);
+        break;
+    case Page::FollowingDiet:
+        m_step = choice(Question::Diet);
+        break;
+    case Page::Age:
+        m_step = new AgeStepModel(stepContext(), progress, this);
+        break;
+    case Page::HeightWeight:
+        m_step = new HeightWeightStepModel(stepContext(), progress, this);
+        break;
+    case Page::NewWeight:
+        m_step = new NewWeightStepModel(stepContext(), progress, this);
+        break;
+    case Page::WeeklyPace:
+        m_step = new WeeklyRateStepModel(stepContext(), progress, this);
+        break;
+    case Page::RealisticGoal:
+        m_step = new RealisticGoalModel(stepContext(), progress, this);
+        break;
+    case Page::Accomplish:
+        m_step = new AccomplishStepModel(stepContext(), progress, this);
+        break;
+    case Page::ReminderTimes:
+        m_step = new ReminderTimesStepModel(stepContext(), progress, this);
+        break;
+    default:
+        break;
+    }
 }

@@ -4,6 +4,7 @@
 #include "PlanCalculatingModel.h"
 #include "PlanReadyModel.h"
 #include "StandIns.h"
+#include "StepModel.h"
 #include "UserOnboarding.h"
 
 #include <QObject>
@@ -45,6 +46,7 @@ class OnboardingRouter : public QObject
     Q_PROPERTY(QVariantList standInChoices READ standInChoices NOTIFY displayChanged)
     Q_PROPERTY(PlanCalculatingModel* calculating READ calculating NOTIFY displayChanged)
     Q_PROPERTY(PlanReadyModel* planReady READ planReady NOTIFY displayChanged)
+    Q_PROPERTY(StepModel* step READ step NOTIFY displayChanged)
 
 public:
     struct Services
@@ -79,6 +81,8 @@ public:
     // The models of the last calculating-plan and plan-ready pages shown.
     PlanCalculatingModel* calculating() const { return m_calculating; }
     PlanReadyModel* planReady() const { return m_planReady; }
+    // The model of the question page on screen; null on every other page.
+    StepModel* step() const { return m_step; }
 
     bool carouselFinished() const { return m_carouselFinished; }
     const UserOnboarding& record() const { return m_record; }
@@ -112,6 +116,8 @@ private:
     void show(int screen, int transitionMs);
     void startPlanCalculation();
     void showPlanReady();
+    void createStep();
+    StepContext stepContext();
 
     Services m_services;
     int m_currentScreen = OnboardingPages::kFirstScreen;
@@ -123,4 +129,7 @@ private:
     QList<StandIns::Choice> m_choices;
     QPointer<PlanCalculatingModel> m_calculating;
     QPointer<PlanReadyModel> m_planReady;
+    QPointer<StepModel> m_step;
+    // Pages that are fading out still show their models, so the last few are kept a while after their visit.
+    QList<QPointer<StepModel>> m_retiredSteps;
 };

@@ -95,7 +95,27 @@ Entry entryFor(int screen, bool carouselFinished)
 
 bool isBuilt(Page page)
 {
-    return page == Page::CalculatingPlan || page == Page::PlanReady || page == Page::Redirect || page == Page::NoScreen;
+    switch (page) {
+    case Page::Gender:
+    case Page::ActivityLevel:
+    case Page::OtherTrackers:
+    case Page::Age:
+    case Page::HeightWeight:
+    case Page::ChooseGoal:
+    case Page::NewWeight:
+    case Page::WeeklyPace:
+    case Page::RealisticGoal:
+    case Page::Accomplish:
+    case Page::FollowingDiet:
+    case Page::ReminderTimes:
+    case Page::CalculatingPlan:
+    case Page::PlanReady:
+    case Page::Redirect:
+    case Page::NoScreen:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace OnboardingPages

@@ -63,7 +63,7 @@ struct Entry
 // question. Numbers outside 0 to 25 give the "no screen" fallback.
 Entry entryFor(int screen, bool carouselFinished);
 
-// Whether a page is built in this module rather than shown by a stand-in.
+// Whether a page is built (a question page or one of this module's) rather than shown by a stand-in.
 bool isBuilt(Page page);
 
 } // namespace OnboardingPages

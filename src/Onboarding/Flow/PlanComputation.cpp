@@ -2,6 +2,8 @@
 // every machine, which a fused multiply-add would change in the last bit.
 #include "PlanComputation.h"
 
+#include "BirthDate.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -157,14 +159,7 @@ std::optional<QDate> parseBornDate(const QString& text)
 
 qint64 yearsBetween(QDate born, QDate today)
 {
-    if (born > today) {
-        return -yearsBetween(today, born);
-    }
-    qint64 years = today.year() - born.year();
-    if (today.month() < born.month() || (today.month() == born.month() && today.day() < born.day())) {
-        --years;
-    }
-    return years;
+    return BirthDate::completedYears(born, today);
 }
 
 } // namespace PlanComputation

@@ -1,8 +1,16 @@
+#include "AccomplishStepModel.h"
+#include "AgeStepModel.h"
 #include "CapturingConsole.h"
+#include "ChoiceStepModel.h"
 #include "FakeClock.h"
+#include "HeightWeightStepModel.h"
 #include "MemoryKeyValueStore.h"
+#include "NewWeightStepModel.h"
 #include "OnboardingRouter.h"
+#include "RealisticGoalModel.h"
 #include "RecordingHaptics.h"
+#include "ReminderTimesStepModel.h"
+#include "WeeklyRateStepModel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -44,6 +52,28 @@ struct Flow
         return false;
     }
     bool next() { return choose(u"Next"_s); }
+    template <class Model> Model* step() const { return qobject_cast<Model*>(router->step()); }
+    // Answers the single-choice question on screen with card `index`.
+    bool answer(int index)
+    {
+        auto* model = step<ChoiceStepModel>();
+        if (!model) {
+            qWarning("no question on screen %d", router->currentScreen());
+            return false;
+        }
+        model->select(index);
+        return model->next();
+    }
+    // Picks `weight` on the desired-weight ruler and moves on.
+    bool desire(int weight)
+    {
+        auto* model = step<NewWeightStepModel>();
+        if (!model) {
+            return false;
+        }
+        model->setCurrentPosition(weight);
+        return model->next();
+    }
     bool back() { return router->back(router->visit()); }
     int screen() const { return router->currentScreen(); }
     Page page() const { return router->page(); }
@@ -63,12 +93,12 @@ void walkToGoal(Flow& flow)
 {
     QVERIFY(flow.choose(u"Get Started"_s));
     QVERIFY(flow.choose(u"Finish"_s));
-    QVERIFY(flow.choose(u"Male"_s));
-    QVERIFY(flow.choose(u"3-5"_s));
+    QVERIFY(flow.answer(0)); // male
+    QVERIFY(flow.answer(1)); // 3-5
+    QVERIFY(flow.answer(0)); // tried other trackers
     QVERIFY(flow.next());
-    QVERIFY(flow.next());
-    QVERIFY(flow.next());
-    QVERIFY(flow.choose(u"Continue (imperial)"_s));
+    QVERIFY(flow.step<AgeStepModel>()->next());
+    QVERIFY(flow.step<HeightWeightStepModel>()->save());
     QCOMPARE(flow.screen(), 8);
 }
 
@@ -138,7 +168,16 @@ private Q_SLOTS:
             QCOMPARE(flow.router->progress(), progress);
         }
         QCOMPARE(flow.router->fades(), fades);
-        QCOMPARE(flow.router->isStandIn(), page == Page::PlanReady || page == Page::NoScreen ? false : true);
+        // Every question page gets its own model; the pages still to come are stand-ins.
+        const QList<Page> questions{Page::Gender,        Page::ActivityLevel, Page::OtherTrackers, Page::Age,
+                                    Page::HeightWeight,  Page::ChooseGoal,    Page::NewWeight,     Page::WeeklyPace,
+                                    Page::RealisticGoal, Page::Accomplish,    Page::FollowingDiet, Page::ReminderTimes};
+        const bool question = questions.contains(page);
+        QCOMPARE(flow.router->step() != nullptr, question);
+        if (question) {
+            QCOMPARE(flow.router->step()->progress(), progress);
+        }
+        QCOMPARE(flow.router->isStandIn(), !question && page != Page::PlanReady && page != Page::NoScreen);
     }
 
     void redirectsLandOnRealPages_data()
@@ -206,22 +245,26 @@ private Q_SLOTS:
         QVERIFY(flow.back());
         QCOMPARE(flow.screen(), 6);
         QVERIFY(!flow.screens.contains(7));
-        QVERIFY(flow.choose(u"Continue (metric)"_s));
+        auto* heightWeight = flow.step<HeightWeightStepModel>();
+        heightWeight->setMetric(true);
+        QVERIFY(heightWeight->save());
         QCOMPARE(flow.router->record().unit, u"metric"_s);
 
         // "Maintain" jumps to 13; back lands on 12 even though it was skipped.
-        QVERIFY(flow.choose(u"Maintain"_s));
+        QVERIFY(flow.answer(1));
         QCOMPARE(flow.screen(), 13);
         QCOMPARE(flow.router->record().goalWeight, 68);
         QVERIFY(flow.back());
         QCOMPARE(flow.screen(), 12);
         QCOMPARE(flow.router->transitionMs(), 0);
+        QVERIFY(flow.step<RealisticGoalModel>()->next());
         QVERIFY(flow.next());
-        QVERIFY(flow.next());
-        QVERIFY(flow.next());
+        auto* accomplish = flow.step<AccomplishStepModel>();
+        accomplish->toggle(2);
+        QVERIFY(accomplish->next());
         QCOMPARE(flow.screen(), 15);
         // The diet question skips the redirect for "Maintain".
-        QVERIFY(flow.next());
+        QVERIFY(flow.answer(3));
         QCOMPARE(flow.screen(), 17);
 
         // Back on the notification page shows it again, with its event again.
@@ -243,16 +286,16 @@ private Q_SLOTS:
     {
         Flow flow;
         walkToGoal(flow);
-        QVERIFY(flow.choose(u"Lose"_s));
+        QVERIFY(flow.answer(0)); // lose
         QCOMPARE(flow.screen(), 9);
-        QVERIFY(flow.choose(u"Keep my weight"_s));
+        QVERIFY(flow.desire(150));
         QCOMPARE(flow.screen(), 11);
         QCOMPARE(flow.router->record().goal, u"Maintain"_s);
         QCOMPARE(flow.router->record().goalWeight, 150);
         QVERIFY(flow.back());
         QVERIFY(flow.back());
         QCOMPARE(flow.screen(), 9);
-        QVERIFY(flow.choose(u"10 less"_s));
+        QVERIFY(flow.desire(140));
         QCOMPARE(flow.screen(), 10);
         QCOMPARE(flow.router->record().goal, u"Lose"_s);
         QCOMPARE(flow.router->record().goalWeight, 140);
@@ -270,8 +313,25 @@ private Q_SLOTS:
         QVERIFY(!flow.router->back(stale));
         QVERIFY(!flow.router->chooseStandIn(stale, 0));
         QCOMPARE(flow.screen(), 3);
+        flow.router->setCurrentScreen(4);
         QVERIFY(!flow.router->chooseStandIn(flow.router->visit(), 5)); // no such choice
-        QCOMPARE(flow.screen(), 3);
+        QCOMPARE(flow.screen(), 4);
+
+        // A question page that has been left neither writes nor moves, whatever is tapped on it while it fades.
+        flow.router->setCurrentScreen(1);
+        auto* gender = flow.step<ChoiceStepModel>();
+        gender->select(1);
+        QVERIFY(gender->next());
+        const UserOnboarding answers = flow.router->record();
+        const QStringList events = flow.events;
+        flow.haptics.clear();
+        gender->select(0);
+        QVERIFY(!gender->next());
+        QVERIFY(!gender->back());
+        QCOMPARE(flow.screen(), 2);
+        QVERIFY(flow.router->record() == answers);
+        QCOMPARE(flow.events, events);
+        QVERIFY(flow.haptics.calls().isEmpty());
     }
 
     void pagesWithoutProgressLineHaveNoBack()
@@ -346,14 +406,17 @@ private Q_SLOTS:
         QObject::connect(flow.router.get(), &OnboardingRouter::displayChanged, [&] { visited.append(flow.screen()); });
 
         walkToGoal(flow);
-        QVERIFY(flow.choose(u"Lose"_s));
-        QVERIFY(flow.choose(u"10 less"_s));
-        QVERIFY(flow.next()); // weekly pace 1.5
-        for (int i = 0; i < 5; ++i) {
-            QVERIFY(flow.next()); // 11 to 15, then the diet question's redirect to 17
-        }
+        QVERIFY(flow.answer(0)); // lose
+        QVERIFY(flow.desire(140));
+        QVERIFY(flow.step<WeeklyRateStepModel>()->save()); // 1.5 a week
+        QVERIFY(flow.next());                              // results
+        QVERIFY(flow.step<RealisticGoalModel>()->next());
+        QVERIFY(flow.next()); // long-term results
+        flow.step<AccomplishStepModel>()->toggle(0);
+        QVERIFY(flow.step<AccomplishStepModel>()->next());
+        QVERIFY(flow.answer(0)); // classic diet, then the redirect to 17
         QVERIFY(flow.choose(u"Allow"_s));
-        QVERIFY(flow.next());            // reminder times
+        QVERIFY(flow.step<ReminderTimesStepModel>()->next());
         QVERIFY(flow.choose(u"Skip"_s)); // referral code
         QVERIFY(flow.next());            // health access
         QVERIFY(flow.next());            // thank you

@@ -1,14 +1,9 @@
-#include "CapturingConsole.h"
-#include "EngineClock.h"
-#include "FakeClock.h"
-#include "MemoryKeyValueStore.h"
-#include "OnboardingRouter.h"
-#include "RecordingHaptics.h"
-#include "Screenshots.h"
+#include "OnboardingScreen.h"
 
 #include "PlatewiseQmlPlugins.h"
 
 #include <QDir>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -18,74 +13,6 @@ using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The onboarding's real QML over a router with fakes, in a phone-sized window. Saves what it shows as PNG files
-// when PLATEWISE_SCREENSHOT_DIR names a folder.
-struct Screen
-{
-    Screen()
-    {
-        router = std::make_unique<OnboardingRouter>(OnboardingRouter::Services{store, clock, haptics, console});
-        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
-        EngineClock::attach(*view.engine(), clock);
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& error : list) {
-                warnings.append(error.toString());
-            }
-        });
-        view.setInitialProperties({{u"router"_s, QVariant::fromValue(router.get())}});
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(390, 844);
-        view.setColor(Qt::white);
-        view.setSource(QUrl(u"qrc:/qt/qml/Platewise/Onboarding/Flow/OnboardingFlowView.qml"_s));
-        view.show();
-    }
-
-    // Lets the QML animations (real time) settle, then saves the window.
-    bool shoot(const QString& name, int settleMs = 400)
-    {
-        QTest::qWait(settleMs);
-        const QImage image = view.grabWindow();
-        if (image.isNull()) {
-            return false;
-        }
-        return saveScreenshot(image, name);
-    }
-
-    QQuickItem* findText(const QString& text) const { return findText(view.contentItem(), text); }
-
-    static QQuickItem* findText(QQuickItem* item, const QString& text)
-    {
-        if (item->isVisible() && item->property("text").toString() == text) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findText(child, text)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-
-    // Clicks the middle of the item that shows `text`.
-    bool click(const QString& text)
-    {
-        QQuickItem* item = findText(text);
-        if (!item) {
-            return false;
-        }
-        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-        return true;
-    }
-
-    MemoryKeyValueStore store;
-    FakeClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 0))};
-    RecordingHaptics haptics;
-    CapturingConsole console;
-    std::unique_ptr<OnboardingRouter> router;
-    QQuickView view;
-    QStringList warnings;
-};
 
 UserOnboarding losingRecord()
 {
@@ -155,11 +82,11 @@ private Q_SLOTS:
         QVERIFY(screen.click(u"Get Started"_s));
         QCOMPARE(screen.router->currentScreen(), 1);
         QVERIFY(screen.click(u"Finish the introduction"_s));
-        QTRY_VERIFY(screen.findText(u"Gender question"_s));
-        QVERIFY(screen.click(u"Female"_s));
+        QVERIFY(screen.settleOn(OnboardingPages::Page::Gender));
+        QVERIFY(screen.tap(u"card1"_s));
+        QVERIFY(screen.tap(u"nextButton"_s));
         QCOMPARE(screen.router->currentScreen(), 2);
         QCOMPARE(screen.router->record().gender, u"female"_s);
-        QVERIFY(screen.shoot(u"stand-in-activity"_s));
 
         // The back arrow of the progress line (20 pt in from the left, 5 pt below the status bar): one screen back.
         QTest::mouseClick(&screen.view, Qt::LeftButton, {}, QPoint(20 + 20, 47 + 5 + 20));
@@ -168,6 +95,40 @@ private Q_SLOTS:
         screen.router->setCurrentScreen(26);
         QVERIFY(screen.findText(u"no screen"_s));
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
+    }
+
+    // The profile's height editor embeds the vertical height ruler; here it stands alone, in inches.
+    void heightChooserClampsAndCaptions()
+    {
+        QQuickView view;
+        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
+        view.resize(390, 400);
+        view.setColor(Qt::white);
+        QQmlComponent component(view.engine());
+        component.setData(R"(
+            import QtQuick
+            import Platewise.Onboarding.Steps
+            Item {
+                id: editor
+                width: 390; height: 400
+                property int picked: 400
+                ChooseHeightView {
+                    x: 140; y: 50; width: 110; height: 300
+                    startIndex: 70; value: editor.picked; isMetric: false
+                    onMoved: v => editor.picked = v
+                }
+            })",
+                          QUrl(u"qrc:/heightChooser.qml"_s));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        // A height past the ruler's end is brought onto it as it comes on screen.
+        QCOMPARE(root->property("picked").toInt(), 299);
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        item->setParentItem(view.contentItem());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::qWait(300);
+        QVERIFY(saveScreenshot(view.grabWindow(), u"height-chooser-imperial"_s));
     }
 };
 

@@ -1,12 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import Platewise.UI
 
-// The small "Data Sources & Medical Disclaimer" link; the screen that owns it shows the sources sheet.
+// A small full-width link, "Data Sources & Medical Disclaimer", that opens the sources sheet over the window.
 Item {
     id: link
 
-    signal tapped
-
+    implicitWidth: 340
     implicitHeight: 24
 
     Text {
@@ -20,6 +20,12 @@ Item {
     MouseArea {
         objectName: "sourcesLink"
         anchors.fill: parent
-        onClicked: link.tapped()
+        onClicked: sheet.open()
+    }
+
+    NutritionalSourcesSheet {
+        id: sheet
+        parent: Overlay.overlay
+        onDone: close()
     }
 }
