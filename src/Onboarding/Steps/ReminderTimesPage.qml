@@ -122,11 +122,19 @@ QuestionPage {
             anchors.fill: parent
             anchors.margins: Theme.screenPadding
 
-            CloseButtonCircle {
+            CircleButton {
                 objectName: "closeSheet"
                 x: 0
                 y: 0
                 onTapped: page.model.dismissSheet()
+
+                SystemSymbol {
+                    anchors.centerIn: parent
+                    width: 18
+                    height: 18
+                    name: "xmark"
+                    color: Theme.black
+                }
             }
 
             Text {
