@@ -1,6 +1,10 @@
 #include "UserRecords.h"
 
 #include <QDate>
+#include <QRandomGenerator>
+#include <QTimeZone>
+
+#include <limits>
 
 using StrictJson::StrictReader;
 
@@ -23,7 +27,7 @@ bool isAsciiDigit(QChar c)
 // "yyyy-MM-dd" and nothing else: four-digit year, two-digit month and day, ASCII digits only, a real
 // calendar date. The backend always writes the day this way; anything looser (a time suffix, a
 // single-digit month) is treated as corrupt rather than guessed at.
-std::optional<QDateTime> startOfRecordedDay(const QString& text)
+std::optional<QDate> recordedDay(const QString& text)
 {
     if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') {
         return std::nullopt;
@@ -38,18 +42,11 @@ std::optional<QDateTime> startOfRecordedDay(const QString& text)
     if (!day.isValid()) {
         return std::nullopt;
     }
-    // The first instant of the day in the local zone; on a day whose midnight is skipped by a daylight
-    // saving change this is the first time that exists (01:00, say). A day skipped whole (a zone
-    // crossing the date line) has no start of its own: the next instant that exists stands for it.
-    QDateTime start = day.startOfDay();
-    if (!start.isValid()) {
-        start = day.addDays(1).startOfDay();
-    }
-    if (!start.isValid()) {
-        return std::nullopt;
-    }
-    return start;
+    return day;
 }
+
+constexpr qint64 kMsecsPerDay = 86400000;
+constexpr qint64 kUnixEpochJulianDay = 2440588;
 
 } // namespace
 
@@ -83,7 +80,71 @@ Decoded<UserInfo> UserInfo::fromJson(const nlohmann::json& json)
     return reader.finish(std::move(info));
 }
 
+LocalDayStart::LocalDayStart() : LocalDayStart(QTimeZone::systemTimeZone()) {}
+
+LocalDayStart::LocalDayStart(QTimeZone zone) : m_zone(std::move(zone)) {}
+
+std::optional<QDateTime> LocalDayStart::startOf(QDate day)
+{
+    const qint64 midnightUtc = (day.toJulianDay() - kUnixEpochJulianDay) * kMsecsPerDay;
+    if (m_known) {
+        // With one offset in force from a day before until a day after, local midnight is that instant and no
+        // other.
+        const qint64 start = midnightUtc - qint64(m_offset) * 1000;
+        if (start - kMsecsPerDay >= m_windowStart && start + kMsecsPerDay < m_windowEnd) {
+            return QDateTime::fromMSecsSinceEpoch(start, Qt::OffsetFromUTC, m_offset);
+        }
+    }
+    // A zone Qt cannot name: the C library's local time answers.
+    const auto startOfDay = [this](QDate date) {
+        return m_zone.isValid() ? date.startOfDay(m_zone) : date.startOfDay();
+    };
+    QDateTime start = startOfDay(day);
+    if (!start.isValid()) {
+        start = startOfDay(day.addDays(1));
+    }
+    if (!start.isValid()) {
+        return std::nullopt;
+    }
+    if (m_zone.isValid()) {
+        m_known = true;
+        m_offset = start.offsetFromUtc();
+        m_windowStart = std::numeric_limits<qint64>::min() / 2;
+        m_windowEnd = std::numeric_limits<qint64>::max() / 2;
+        if (m_zone.hasTransitions()) {
+            // The offset holds from the transition that brought it (when that is the one before; otherwise only
+            // from this start on) until the next one.
+            const QTimeZone::OffsetData previous = m_zone.previousTransition(start);
+            m_windowStart = previous.atUtc.isValid() && previous.offsetFromUtc == m_offset
+                                ? previous.atUtc.toMSecsSinceEpoch()
+                                : start.toMSecsSinceEpoch();
+            const QTimeZone::OffsetData next = m_zone.nextTransition(start);
+            if (next.atUtc.isValid()) {
+                m_windowEnd = next.atUtc.toMSecsSinceEpoch();
+            }
+        }
+    }
+    return QDateTime::fromMSecsSinceEpoch(start.toMSecsSinceEpoch(), Qt::OffsetFromUTC, start.offsetFromUtc());
+}
+
+QUuid WeightHistoricalData::newLocalId()
+{
+    QRandomGenerator& random = *QRandomGenerator::global();
+    const quint64 high = random.generate64();
+    const quint64 low = random.generate64();
+    // Version 4 and the RFC 4122 variant, as QUuid::createUuid() makes them.
+    return QUuid(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0FFF) | 0x4000),
+                 uchar(((low >> 56) & 0x3F) | 0x80), uchar(low >> 48), uchar(low >> 40), uchar(low >> 32),
+                 uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
+}
+
 Decoded<WeightHistoricalData> WeightHistoricalData::fromJson(const nlohmann::json& json)
+{
+    LocalDayStart dayStart;
+    return fromJson(json, dayStart);
+}
+
+Decoded<WeightHistoricalData> WeightHistoricalData::fromJson(const nlohmann::json& json, LocalDayStart& dayStart)
 {
     StrictReader reader(json);
     WeightHistoricalData entry;
@@ -91,7 +152,9 @@ Decoded<WeightHistoricalData> WeightHistoricalData::fromJson(const nlohmann::jso
     QString dateText;
     reader.required("date_recorded", dateText);
     if (!reader.failed()) {
-        if (const std::optional<QDateTime> start = startOfRecordedDay(dateText)) {
+        const std::optional<QDate> day = recordedDay(dateText);
+        const std::optional<QDateTime> start = day ? dayStart.startOf(*day) : std::nullopt;
+        if (start) {
             entry.date_recorded = *start;
         } else {
             reader.fail("date_recorded", QStringLiteral("Date string does not match format expected by formatter."));
@@ -161,7 +224,22 @@ Decoded<UserWeightResponse> UserWeightResponse::fromJson(const nlohmann::json& j
 {
     StrictReader reader(json);
     UserWeightResponse response;
-    reader.required("user_info_weight", response.user_info_weight);
+    if (const nlohmann::json* entries = reader.requiredArray("user_info_weight")) {
+        // One look-up of the local zone for the whole history.
+        LocalDayStart dayStart;
+        response.user_info_weight.reserve(qsizetype(entries->size()));
+        qsizetype index = 0;
+        for (const nlohmann::json& element : *entries) {
+            Decoded<WeightHistoricalData> entry = WeightHistoricalData::fromJson(element, dayStart);
+            if (!entry) {
+                reader.fail(StrictJson::nested(entry.error(),
+                                               QStringLiteral("user_info_weight[") + QString::number(index) + u']'));
+                break;
+            }
+            response.user_info_weight.append(std::move(entry).value());
+            ++index;
+        }
+    }
     reader.required("has_user_logged_weight_today", response.has_user_logged_weight_today);
     return reader.finish(std::move(response));
 }

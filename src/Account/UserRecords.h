@@ -3,9 +3,11 @@
 #include "StrictJson.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <optional>
@@ -47,17 +49,47 @@ struct UserInfo
     bool operator==(const UserInfo&) const = default;
 };
 
+// Where days start in the local time zone, for decoding many dates in a row. The zone is looked up once, when this
+// is made, and the offset found for one day is reused for the next while no transition of the zone lies within a day
+// of its midnight: a run of days costs one look-up in the zone's rules (local-time conversions through the C library
+// would ask it for the zone again on every call). The starts carry the zone's offset at that instant. Not safe to
+// share between threads.
+class LocalDayStart
+{
+public:
+    LocalDayStart(); // the system's zone now
+    explicit LocalDayStart(QTimeZone zone);
+
+    // The first instant of the day; on a day whose midnight is skipped by a daylight saving change this is the
+    // first time that exists (01:00, say). A day skipped whole (a zone crossing the date line) has no start of its
+    // own: the next instant that exists stands for it. nullopt when neither exists.
+    std::optional<QDateTime> startOf(QDate day);
+
+private:
+    QTimeZone m_zone;
+    bool m_known = false;
+    int m_offset = 0;         // seconds ahead of UTC, in effect from m_windowStart until m_windowEnd
+    qint64 m_windowStart = 0; // ms since the epoch
+    qint64 m_windowEnd = 0;
+};
+
 // One weight-history entry. `id` is a local identity, made anew for every decoded or created entry and
 // never sent; two decodings of the same JSON are therefore different entries.
 struct WeightHistoricalData
 {
-    QUuid id = QUuid::createUuid();
+    // A random (version 4) identity from the process's seeded generator: the system's random source can cost
+    // microseconds per call, which a history of hundreds of entries would pay on every fetch.
+    static QUuid newLocalId();
+
+    QUuid id = newLocalId();
     QDateTime date_recorded; // the start of the recorded day in the local time zone
     double recorded_weight = 0.0;
 
     // "recorded_weight" is read first, then "date_recorded" as "yyyy-MM-dd" (exactly four-digit year,
     // two-digit month and day, a real calendar date) in the local time zone.
     static Decoded<WeightHistoricalData> fromJson(const nlohmann::json& json);
+    // The same with the day starts of a whole history, for decoding many entries.
+    static Decoded<WeightHistoricalData> fromJson(const nlohmann::json& json, LocalDayStart& dayStart);
 
     friend bool operator==(const WeightHistoricalData& a, const WeightHistoricalData& b)
     {

@@ -3,8 +3,10 @@
 #include "ApiSession.h"
 #include "AppCallbacks.h"
 #include "AppDelegate.h"
+#include "AppLifecycle.h"
 #include "AppLifecycleObserver.h"
 #include "DeclaredAgeRangeManager.h"
+#include "KeyValueStore.h"
 #include "MealStreamRequest.h"
 #include "Presenter.h"
 #include "RemoteImageLoader.h"
@@ -43,6 +45,17 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
     // anything reads an identifier kept there (Vantor's device identifier among them).
     m_userSettings = std::make_unique<UserSettings>(UserSettings::Services{
         p.keychain, p.defaults, p.appGroup, *m_apiSession, p.console, net.webLogin, *m_notifications});
+
+    // In the background the app may be ended without another word: the stores write what they hold first.
+    QObject::connect(&p.lifecycle, &AppLifecycle::stateChanged, m_userSettings.get(),
+                     [defaults = &p.defaults, appGroup = p.appGroup](AppLifecycle::State state) {
+                         if (state == AppLifecycle::State::Background) {
+                             defaults->flush();
+                             if (appGroup) {
+                                 appGroup->flush();
+                             }
+                         }
+                     });
 
     VTRCore::install(
         VTRCoreEnvironment{p.defaults, p.keychain, p.bundle, p.clock, p.lifecycle, p.trackingAuthorization, network});

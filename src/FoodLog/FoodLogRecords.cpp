@@ -221,7 +221,9 @@ Decoded<MessageChunk> MessageChunk::fromJson(const nlohmann::json& json)
     StrictReader reader(json);
     MessageChunk chunk;
     reader.required("message", chunk.message);
-    reader.optional("food", chunk.food);
+    if (const nlohmann::json* foods = reader.optionalArray("food")) {
+        chunk.foodCount = qsizetype(foods->size());
+    }
     reader.optional("meal", chunk.meal);
     reader.optional("streak", chunk.streak);
     reader.optional("reason", chunk.reason);
@@ -236,8 +238,8 @@ Decoded<MessageChunk> MessageChunk::parse(const QByteArray& body)
 QString MessageChunk::describe() const
 {
     QString text = QStringLiteral("MessageChunk(message: \"%1\"").arg(message);
-    if (food) {
-        text += QStringLiteral(", food: %1 item(s)").arg(food->size());
+    if (foodCount) {
+        text += QStringLiteral(", food: %1 item(s)").arg(*foodCount);
     }
     if (meal) {
         text += QStringLiteral(", meal: %1 food(s), %2 kcal, protein %3")

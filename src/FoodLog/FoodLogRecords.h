@@ -122,7 +122,9 @@ struct SavedMealsResponse
 struct MessageChunk
 {
     QString message;
-    std::optional<QList<FoodLog>> food; // foods recognised so far; not used
+    // How many foods the line lists as recognised so far. They are not used, so they are only counted, never
+    // decoded: the list must be an array, whatever its elements hold.
+    std::optional<qsizetype> foodCount;
     std::optional<Meal> meal;
     std::optional<qint64> streak;
     std::optional<QString> reason; // on an error line, the text to show

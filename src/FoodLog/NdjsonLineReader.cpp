@@ -2,7 +2,7 @@
 
 #include "Utf8.h"
 
-#include <utility>
+#include <cstring>
 
 NdjsonLineReader::NdjsonLineReader(qsizetype maxLineBytes) : m_maxLineBytes(maxLineBytes) {}
 
@@ -10,24 +10,29 @@ QList<NdjsonLineReader::Line> NdjsonLineReader::feed(QByteArrayView chunk)
 {
     QList<Line> out;
     while (!chunk.isEmpty()) {
-        const qsizetype feedAt = chunk.indexOf('\n');
+        const auto* feed = static_cast<const char*>(std::memchr(chunk.data(), '\n', std::size_t(chunk.size())));
+        const qsizetype feedAt = feed ? feed - chunk.data() : -1;
         const QByteArrayView head = feedAt < 0 ? chunk : chunk.first(feedAt);
         chunk = feedAt < 0 ? QByteArrayView() : chunk.sliced(feedAt + 1);
 
-        if (!m_dropping && m_buffer.size() + head.size() > m_maxLineBytes) {
+        if (!m_dropping && qsizetype(m_buffer.size()) + head.size() > m_maxLineBytes) {
             // Too long already: stop holding its bytes and only count them until the line ends.
             m_dropping = true;
-            m_droppedSize = m_buffer.size();
-            m_droppedEndsWithCr = m_buffer.endsWith('\r');
-            m_buffer = QByteArray();
+            m_droppedSize = qsizetype(m_buffer.size());
+            m_droppedEndsWithCr = !m_buffer.empty() && m_buffer.back() == '\r';
+            m_buffer = std::string();
         }
         if (m_dropping) {
             m_droppedSize += head.size();
             if (!head.isEmpty()) {
                 m_droppedEndsWithCr = head.back() == '\r';
             }
+        } else if (feedAt >= 0 && m_buffer.empty()) {
+            // A whole line in this chunk: taken straight from it.
+            completeLine(out, head.toByteArray());
+            continue;
         } else {
-            m_buffer.append(head);
+            m_buffer.append(head.data(), std::size_t(head.size()));
         }
 
         if (feedAt < 0) {
@@ -36,10 +41,18 @@ QList<NdjsonLineReader::Line> NdjsonLineReader::feed(QByteArrayView chunk)
         if (m_dropping) {
             out.append(tooLongLine());
         } else {
-            completeLine(out, std::exchange(m_buffer, QByteArray()));
+            completeLine(out, takeBuffer());
         }
     }
     return out;
+}
+
+QByteArray NdjsonLineReader::takeBuffer()
+{
+    // Copied out rather than handed over, so the buffer keeps its room for the next line that arrives in pieces.
+    QByteArray line(m_buffer.data(), qsizetype(m_buffer.size()));
+    m_buffer.clear();
+    return line;
 }
 
 QList<NdjsonLineReader::Line> NdjsonLineReader::finish()
@@ -48,7 +61,7 @@ QList<NdjsonLineReader::Line> NdjsonLineReader::finish()
     if (m_dropping) {
         out.append(tooLongLine());
     } else {
-        completeLine(out, std::exchange(m_buffer, QByteArray()));
+        completeLine(out, takeBuffer());
     }
     return out;
 }

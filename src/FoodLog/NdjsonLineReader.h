@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <string>
+
 // Splits one streamed newline-delimited reply into its lines as the bytes arrive. Use one reader per reply and
 // never share it: it holds the unfinished last line of that reply and nothing else.
 //
@@ -46,14 +48,15 @@ public:
     QList<Line> finish();
 
     // Bytes held for the unfinished line (0 while a too-long line is being dropped).
-    qsizetype pendingBytes() const { return m_buffer.size(); }
+    qsizetype pendingBytes() const { return qsizetype(m_buffer.size()); }
 
 private:
     void completeLine(QList<Line>& out, QByteArray bytes);
-    Line tooLongLine(); // the report of the line being dropped; ends the dropping
+    QByteArray takeBuffer(); // the unfinished line's bytes; the buffer is left empty
+    Line tooLongLine();      // the report of the line being dropped; ends the dropping
 
     qsizetype m_maxLineBytes;
-    QByteArray m_buffer;
+    std::string m_buffer;        // the unfinished line; keeps its room from line to line
     bool m_dropping = false;     // inside a too-long line, waiting for its line feed
     qsizetype m_droppedSize = 0; // bytes of that line seen so far
     bool m_droppedEndsWithCr = false;

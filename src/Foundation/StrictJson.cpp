@@ -128,7 +128,8 @@ StrictReader::Presence StrictReader::lookup(std::string_view key, bool isRequire
     if (m_error) {
         return Presence::Failed;
     }
-    const auto it = m_json.find(std::string(key));
+    // Looked up by the view itself: no key text is built for a lookup.
+    const auto it = m_json.find(key);
     if (it == m_json.end()) {
         if (isRequired) {
             fail(key, QStringLiteral("No value associated with key \"%1\".").arg(keyText(key)));

@@ -1,24 +1,40 @@
 #include "JsonDepth.h"
 
+#include <cstring>
+
+namespace {
+
+// Past the string whose opening quote is just before `p`: after its closing quote, or `end` when it has none. The
+// quote is found with memchr, a run at a time, since strings are most of a document's bytes.
+const char* skipString(const char* p, const char* end)
+{
+    while (p < end) {
+        const auto* quote = static_cast<const char*>(std::memchr(p, '"', std::size_t(end - p)));
+        if (!quote) {
+            return end;
+        }
+        const auto* backslash = static_cast<const char*>(std::memchr(p, '\\', std::size_t(quote - p)));
+        if (!backslash) {
+            return quote + 1;
+        }
+        // An escape takes the character after the backslash with it, a quote or a backslash included.
+        p = backslash + 2;
+    }
+    return end;
+}
+
+} // namespace
+
 bool exceedsJsonDepth(QByteArrayView text, int limit)
 {
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char c = *p++;
         switch (c) {
         case '"':
-            inString = true;
+            p = skipString(p, end);
             break;
         case '[':
         case '{':

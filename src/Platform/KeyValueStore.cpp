@@ -1,11 +1,14 @@
 #include "KeyValueStore.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QStandardPaths>
+
+#include <utility>
 
 namespace {
 
@@ -75,7 +78,30 @@ bool KeyValueStore::sameValue(const QVariant& previous, const QVariant& next)
 
 SettingsKeyValueStore::SettingsKeyValueStore(const QString& filePath, QObject* parent)
     : KeyValueStore(parent), m_settings(filePath, QSettings::IniFormat)
-{}
+{
+    // QSettings would write the file on its own on the next turn of the event loop, without the lock: the
+    // delayed write below does that instead.
+    m_settings.installEventFilter(this);
+    m_writeTimer.setSingleShot(true);
+    m_writeTimer.setInterval(kWriteDelay);
+    connect(&m_writeTimer, &QTimer::timeout, this, &SettingsKeyValueStore::flush);
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, &SettingsKeyValueStore::flush);
+    }
+}
+
+SettingsKeyValueStore::~SettingsKeyValueStore()
+{
+    flush();
+}
+
+bool SettingsKeyValueStore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_settings && event->type() == QEvent::UpdateRequest) {
+        return true;
+    }
+    return KeyValueStore::eventFilter(watched, event);
+}
 
 QVariant SettingsKeyValueStore::value(const QString& key, const QVariant& defaultValue) const
 {
@@ -96,31 +122,57 @@ void SettingsKeyValueStore::setValue(const QString& key, const QVariant& value)
         qWarning("SettingsKeyValueStore: a value of type %s cannot be stored", value.typeName());
         return;
     }
+    bool schedule = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_settings.contains(key) && sameValue(decode(m_settings.value(key)), value))
             return;
         m_settings.setValue(key, *bytes);
-        writeThrough();
+        schedule = markUnwrittenLocked();
     }
+    if (schedule)
+        scheduleWrite();
     Q_EMIT changed(key);
 }
 
 void SettingsKeyValueStore::remove(const QString& key)
 {
+    bool schedule = false;
     {
         std::lock_guard lock(m_mutex);
         if (!m_settings.contains(key))
             return;
         m_settings.remove(key);
-        writeThrough();
+        schedule = markUnwrittenLocked();
     }
+    if (schedule)
+        scheduleWrite();
     Q_EMIT changed(key);
 }
 
-void SettingsKeyValueStore::writeThrough()
+bool SettingsKeyValueStore::markUnwrittenLocked()
 {
-    // Written at once rather than at exit, so that a crash loses nothing and another process sees the change.
+    m_unwritten = true;
+    return !std::exchange(m_writeScheduled, true);
+}
+
+void SettingsKeyValueStore::scheduleWrite()
+{
+    // The timer belongs to the creating thread; a change made on another thread starts it there.
+    QMetaObject::invokeMethod(&m_writeTimer, qOverload<>(&QTimer::start), Qt::AutoConnection);
+}
+
+void SettingsKeyValueStore::flush()
+{
+    std::lock_guard lock(m_mutex);
+    writeLocked();
+}
+
+void SettingsKeyValueStore::writeLocked()
+{
+    m_writeScheduled = false;
+    if (!std::exchange(m_unwritten, false))
+        return;
     m_settings.sync();
     if (m_settings.status() != QSettings::NoError)
         qWarning("SettingsKeyValueStore: cannot write %s", qUtf8Printable(m_settings.fileName()));

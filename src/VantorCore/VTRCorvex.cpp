@@ -57,6 +57,11 @@ void VTRCorvex::setShared(std::shared_ptr<VTRCorvexProvider> adapter)
     slot().set(std::move(adapter));
 }
 
+bool VTRCorvex::holdsFallback()
+{
+    return slot().holdsFallback();
+}
+
 void VTRCorvex::linkToAdapter()
 {
     linkToAdapter(VTRAdapterRegistry::process());
@@ -85,7 +90,9 @@ QCoro::Task<> VTRCorvex::sync(std::optional<QString> idfa)
 
 QCoro::Task<> VTRCorvex::pulse(QString event, VTROptionalDictionary params)
 {
-    const QString userId = deviceId();
     auto adapter = shared();
+    // The fallback only notes the drop: no identifier is looked up for it.
+    const bool dropped = dynamic_cast<EmptyVTRCorvexAdapter*>(adapter.get()) != nullptr;
+    const QString userId = dropped ? QString() : deviceId();
     co_await adapter->pulse(userId, std::move(event), std::move(params));
 }

@@ -40,6 +40,8 @@ public:
     static std::shared_ptr<VTRCorvexProvider> shared();
     // Replaces the installed adapter; null puts a new fallback back.
     static void setShared(std::shared_ptr<VTRCorvexProvider> adapter);
+    // Whether no adapter is linked: pulses are only noted as dropped.
+    static bool holdsFallback();
     // Looks the adapter up by its class name ("VantorCorvexAdapter.VTRCorvexAdapter") and installs it when found.
     static void linkToAdapter();
     static void linkToAdapter(const VTRAdapterRegistry& registry);

@@ -147,12 +147,17 @@ VTRAppVersionMarker::detectAppUpdate(const std::optional<QString>& currentVersio
 bool VTRFirstUseRegistry::markFirstUse(const QString& token)
 {
     return m_counters.withLock([&](KeyValueStore& store) {
-        QStringList tokens = readTokens(store);
-        if (tokens.contains(token)) {
+        if (!m_loaded) {
+            m_tokens = readTokens(store);
+            m_known = QSet<QString>(m_tokens.cbegin(), m_tokens.cend());
+            m_loaded = true;
+        }
+        if (m_known.contains(token)) {
             return false;
         }
-        tokens.append(token);
-        store.setValue(key(tokensKey), tokens);
+        m_known.insert(token);
+        m_tokens.append(token);
+        store.setValue(key(tokensKey), m_tokens);
         return true;
     });
 }

@@ -4,7 +4,9 @@
 #include "VTREvent.h"
 #include "VTREventCatalogue.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <mutex>
 #include <optional>
@@ -82,6 +84,9 @@ private:
 };
 
 // Which first-use tokens were seen on this install, under "com.vantor.core.firstUseTokens" in registration order.
+// The list is read from the store once, by the first call, and then kept in memory: a token seen before costs one
+// look-up, whatever the number of tokens; only a new token writes the list back (the store coalesces its writes
+// to disk).
 class VTRFirstUseRegistry
 {
 public:
@@ -94,4 +99,8 @@ public:
 
 private:
     VTRCounterStore& m_counters;
+    // Under the counters' lock.
+    bool m_loaded = false;
+    QStringList m_tokens;
+    QSet<QString> m_known;
 };

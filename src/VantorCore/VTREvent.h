@@ -212,6 +212,9 @@ public:
     virtual QString name(VTREventDestination destination) const;
     // Default: properties(), whatever the destination.
     virtual QVariantMap parameters(VTREventDestination destination) const;
+    // Whether parameters() differs between destinations. A type whose parameters() override does that must say so
+    // here: otherwise the dispatcher encodes the parameters once per event and hands them to every destination.
+    virtual bool parametersVaryByDestination() const { return false; }
 
     // The encoded fields in the given key style, or nullopt when encoding fails.
     std::optional<QVariantMap> encoded(VTREventEncoder::KeyStyle style = VTREventEncoder::KeyStyle::CodingKeys) const;

@@ -41,6 +41,7 @@ public:
     // For firebase: the properties with "revenue" moved to "value" (the same number) plus "currency" "USD" when
     // there was a revenue. Else the properties.
     QVariantMap parameters(VTREventDestination destination) const override;
+    bool parametersVaryByDestination() const override { return true; }
 
     // The backend-analytics client's standard ad-impression parameters: "currency" "USD", "ad_platform",
     // "ad_source", "ad_format", "value" (the revenue as a double) and "ad_unit_name" (the ad unit, or the placement

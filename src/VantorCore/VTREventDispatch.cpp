@@ -76,13 +76,18 @@ void VTREventDispatcher::dispatch(const VTREvent& event, const QList<VTREventDes
         }
         return parameters;
     };
+    // Encoded once and shared (the map is copied on write only) unless the event gives each destination its own.
+    std::optional<QVariantMap> shared;
+    if (!event.parametersVaryByDestination() && !destinations.isEmpty()) {
+        shared = parametersFor(destinations.first());
+    }
 
     for (const VTREventDestination destination : kVTREventDestinations) {
         if (!destinations.contains(destination)) {
             continue;
         }
         const QString name = event.name(destination);
-        const QVariantMap parameters = parametersFor(destination);
+        const QVariantMap parameters = shared ? *shared : parametersFor(destination);
         switch (destination) {
         case VTREventDestination::corvex:
             sendToCorvex(name, parameters);

@@ -34,7 +34,8 @@ struct VTREventServices
 
     // Every service bound to its wrapper, backend-analytics sends through `gate` (which must outlive every
     // delivery). Corvex pulses start as coroutines of their own on the application's main event loop (in place
-    // when there is no application object), so a delivery never waits for one.
+    // when there is no application object), so a delivery never waits for one; the pulses of a burst of events are
+    // started together, waking the loop once.
     static VTREventServices wrappers(VTRCollectionGate& gate);
 };
 

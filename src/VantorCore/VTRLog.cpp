@@ -4,11 +4,25 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 
 namespace {
 
 const QString separator = QStringLiteral(" \u2014 ");
 const QString privateValue = QStringLiteral("<private>");
+constexpr char separatorUtf8[] = " \u2014 ";
+constexpr char privateValueUtf8[] = "<private>";
+
+// "[subsystem:category] ", the start of every line the standard-error sink writes.
+const QByteArray& lineTag()
+{
+    static const QByteArray tag = QByteArray("[") +
+                                  QByteArray(VTRLog::subsystem.data(), qsizetype(VTRLog::subsystem.size())) + ':' +
+                                  QByteArray(VTRLog::category.data(), qsizetype(VTRLog::category.size())) + "] ";
+    return tag;
+}
 
 // The installed sink; empty while the standard-error sink is in use.
 std::atomic<std::shared_ptr<VTRLogSink>> installedSink;
@@ -50,7 +64,14 @@ std::string_view qualifiedName(std::string_view function)
 
 VTRLogSite VTRLogSite::from(const std::source_location& location)
 {
-    return {location.file_name(), qualifiedName(location.function_name()), static_cast<int>(location.line())};
+    // A call site's function name is a string of static storage: its qualified name is worked out once per thread.
+    thread_local std::unordered_map<const char*, std::string_view> qualified;
+    const char* const function = location.function_name();
+    auto found = qualified.find(function);
+    if (found == qualified.end()) {
+        found = qualified.emplace(function, qualifiedName(function)).first;
+    }
+    return {location.file_name(), found->second, static_cast<int>(location.line())};
 }
 
 VTRLogSite VTRLogSite::named(std::string_view function, const std::source_location& location)
@@ -73,6 +94,13 @@ QString VTRLogLine::render(bool showPrivate) const
     return text;
 }
 
+VTRStandardErrorLogSink::VTRStandardErrorLogSink(std::FILE* stream) : m_stream(stream ? stream : stderr) {}
+
+VTRStandardErrorLogSink::~VTRStandardErrorLogSink()
+{
+    flush();
+}
+
 bool VTRStandardErrorLogSink::isEnabled(VTRLogType) const
 {
     return true;
@@ -80,18 +108,51 @@ bool VTRStandardErrorLogSink::isEnabled(VTRLogType) const
 
 QString VTRStandardErrorLogSink::text(const VTRLogLine& line)
 {
-    const QString tag = QStringLiteral("[%1:%2] ")
-                            .arg(QString::fromUtf8(VTRLog::subsystem.data(), qsizetype(VTRLog::subsystem.size())),
-                                 QString::fromUtf8(VTRLog::category.data(), qsizetype(VTRLog::category.size())));
-    return tag + line.render(false);
+    return QString::fromUtf8(lineTag()) + line.render(false);
 }
 
 void VTRStandardErrorLogSink::write(const VTRLogLine& line)
 {
-    const QByteArray bytes = text(line).toUtf8() + '\n';
+    const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(m_mutex);
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    if (m_pending.isEmpty()) {
+        m_oldest = now;
+    }
+    // Encoded straight into the buffer: no text of its own per line.
+    const auto appendUtf8 = [this](const QString& text) {
+        const qsizetype held = m_pending.size();
+        m_pending.resize(held + m_encoder.requiredSpace(text.size()));
+        char* const end = m_encoder.appendToBuffer(m_pending.data() + held, text);
+        m_pending.resize(end - m_pending.constData());
+    };
+    m_pending += lineTag();
+    appendUtf8(line.prefix);
+    m_pending += separatorUtf8;
+    appendUtf8(line.message);
+    if (line.detail) {
+        m_pending += ": ";
+        m_pending += privateValueUtf8;
+    }
+    m_pending += '\n';
+    if (line.tier == VTRLogTier::Error || m_pending.size() >= kBufferBytes || now - m_oldest >= kMaxDelay) {
+        flushLocked();
+    }
+}
+
+void VTRStandardErrorLogSink::flush()
+{
+    std::lock_guard lock(m_mutex);
+    flushLocked();
+}
+
+void VTRStandardErrorLogSink::flushLocked()
+{
+    if (m_pending.isEmpty()) {
+        return;
+    }
+    std::fwrite(m_pending.constData(), 1, std::size_t(m_pending.size()), m_stream);
+    std::fflush(m_stream);
+    m_pending.resize(0); // keeps its room for the next lines
 }
 
 bool VTRCapturingLogSink::isEnabled(VTRLogType type) const
@@ -199,13 +260,80 @@ QString VTRLog::prefix(VTRLogTier tier, const VTRLogSite& site)
     return text;
 }
 
+namespace {
+
+// The prefix and message texts of the lines written so far, per call site and thread: a site writes the same two
+// every time, so repeated lines share them instead of building them again. The site's texts are kept with them and
+// compared on every use, so a site whose texts were not of static storage can never be mistaken for another.
+class LineTextCache
+{
+public:
+    std::pair<QString, QString> texts(VTRLogTier tier, VTRLogMessage message, const VTRLogSite& site)
+    {
+        const Key key{site.file.data(), site.function.data(), message.text().data(), site.line, tier};
+        const auto found = m_entries.find(key);
+        if (found != m_entries.end() && found->second.file == site.file && found->second.function == site.function &&
+            found->second.message == message.text()) {
+            return {found->second.prefix, found->second.messageText};
+        }
+        // A thread that writes from very many sites keeps only the latest ones.
+        if (m_entries.size() >= kMaxEntries) {
+            m_entries.clear();
+        }
+        Entry entry{std::string(site.file), std::string(site.function), std::string(message.text()),
+                    VTRLog::prefix(tier, site),
+                    QString::fromUtf8(message.text().data(), qsizetype(message.text().size()))};
+        std::pair<QString, QString> result{entry.prefix, entry.messageText};
+        m_entries.insert_or_assign(key, std::move(entry));
+        return result;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 512;
+
+    struct Key
+    {
+        const char* file;
+        const char* function;
+        const char* message;
+        int line;
+        VTRLogTier tier;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash
+    {
+        std::size_t operator()(const Key& key) const
+        {
+            std::size_t hash = std::hash<const void*>()(key.file);
+            for (const std::size_t part :
+                 {std::hash<const void*>()(key.function), std::hash<const void*>()(key.message), std::size_t(key.line),
+                  std::size_t(key.tier)}) {
+                hash = hash * 1000003u ^ part;
+            }
+            return hash;
+        }
+    };
+    struct Entry
+    {
+        std::string file;
+        std::string function;
+        std::string message;
+        QString prefix;
+        QString messageText;
+    };
+
+    std::unordered_map<Key, Entry, KeyHash> m_entries;
+};
+
+} // namespace
+
 void VTRLog::write(VTRLogTier tier, VTRLogMessage message, const VTRLogSite& site, std::optional<QString> detail)
 {
+    thread_local LineTextCache cache;
     VTRLogLine line;
     line.tier = tier;
     line.type = type(tier);
-    line.prefix = prefix(tier, site);
-    line.message = QString::fromUtf8(message.text().data(), qsizetype(message.text().size()));
+    std::tie(line.prefix, line.message) = cache.texts(tier, message, site);
     line.detail = std::move(detail);
 
     const std::shared_ptr<VTRLogSink> target = sink();

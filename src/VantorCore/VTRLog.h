@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 
+#include <chrono>
 #include <concepts>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -95,17 +98,38 @@ public:
 
 // The app's sink: one line per entry on standard error, tagged with the subsystem and category, private details
 // shown as "<private>".
+//
+// Lines are gathered and written together rather than one system call each: when kBufferBytes are waiting, when an
+// error line comes (with the lines before it), when the next line comes kMaxDelay or more after the oldest waiting
+// one, on flush(), and when the sink is destroyed (the app's sink: at the end of the process).
 class VTRStandardErrorLogSink final : public VTRLogSink
 {
 public:
+    static constexpr qsizetype kBufferBytes = 32768;
+    static constexpr std::chrono::milliseconds kMaxDelay{1000};
+
+    // Where the lines go; standard error when none is given.
+    explicit VTRStandardErrorLogSink(std::FILE* stream = nullptr);
+    ~VTRStandardErrorLogSink() override;
+    VTRStandardErrorLogSink(const VTRStandardErrorLogSink&) = delete;
+    VTRStandardErrorLogSink& operator=(const VTRStandardErrorLogSink&) = delete;
+
     bool isEnabled(VTRLogType type) const override;
     void write(const VTRLogLine& line) override;
+    // Writes the waiting lines now.
+    void flush();
 
     // The text written for one line, without the line feed.
     static QString text(const VTRLogLine& line);
 
 private:
+    void flushLocked();
+
+    std::FILE* m_stream;
     std::mutex m_mutex;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray m_pending;
+    std::chrono::steady_clock::time_point m_oldest;
 };
 
 // A sink that keeps every line in memory, for tests. Thread-safe.

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void weightEntryIdentity();
     void weightResponse_data();
     void weightResponse();
+    void historyDaysMatchLocalTime_data();
+    void historyDaysMatchLocalTime();
     void weightLoggedToday_data();
     void weightLoggedToday();
     void weightLoggedTodayFollowsLocalAdditions();
@@ -124,18 +126,25 @@ void TestWeightRecords::weightDate()
     QFETCH(QString, expectedUtc);
 
     const TimeZoneScope scope(zone);
-    const Decoded<WeightHistoricalData> decoded =
-        WeightHistoricalData::fromJson({{"recorded_weight", 70.5}, {"date_recorded", text.toStdString()}});
+    const nlohmann::json entry{{"recorded_weight", 70.5}, {"date_recorded", text.toStdString()}};
+    const Decoded<WeightHistoricalData> decoded = WeightHistoricalData::fromJson(entry);
+    // A whole history looks the zone up once for all its entries; each must come out the same.
+    const Decoded<UserWeightResponse> history =
+        UserWeightResponse::fromJson({{"user_info_weight", {entry}}, {"has_user_logged_weight_today", false}});
     if (expectedUtc.isEmpty()) {
         QVERIFY(!decoded.ok());
         QCOMPARE(decoded.error(), (DecodeError{u"date_recorded"_s, kBadDate}));
+        QVERIFY(!history.ok());
+        QCOMPARE(history.error(), (DecodeError{u"user_info_weight[0].date_recorded"_s, kBadDate}));
         return;
     }
     QVERIFY(decoded.ok());
     const QDateTime date = decoded.value().date_recorded;
-    QCOMPARE(date.timeSpec(), Qt::LocalTime);
+    QCOMPARE(date.offsetFromUtc(), date.toLocalTime().offsetFromUtc()); // shown in the local zone
     QCOMPARE(date.toUTC().toString(Qt::ISODate), expectedUtc);
     QCOMPARE(decoded.value().recorded_weight, 70.5);
+    QVERIFY(history.ok());
+    QCOMPARE(history.value().user_info_weight.at(0).date_recorded.toUTC().toString(Qt::ISODate), expectedUtc);
 }
 
 void TestWeightRecords::weightEntryFields_data()
@@ -200,6 +209,53 @@ void TestWeightRecords::weightEntryIdentity()
     const WeightHistoricalData createdToo;
     QVERIFY(!created.id.isNull());
     QVERIFY(created.id != createdToo.id);
+}
+
+void TestWeightRecords::historyDaysMatchLocalTime_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<bool>("newestFirst");
+
+    QTest::newRow("UTC") << QByteArray("UTC") << QDate(2023, 12, 1) << false;
+    QTest::newRow("Berlin, both changes") << QByteArray("Europe/Berlin") << QDate(2024, 1, 1) << false;
+    QTest::newRow("Berlin, newest first") << QByteArray("Europe/Berlin") << QDate(2024, 1, 1) << true;
+    QTest::newRow("Sao Paulo, midnight changes") << QByteArray("America/Sao_Paulo") << QDate(2018, 1, 1) << false;
+    QTest::newRow("Sao Paulo, newest first") << QByteArray("America/Sao_Paulo") << QDate(2018, 1, 1) << true;
+    QTest::newRow("Apia, skipped day") << QByteArray("Pacific/Apia") << QDate(2011, 6, 1) << false;
+    QTest::newRow("Lord Howe, half-hour change") << QByteArray("Australia/Lord_Howe") << QDate(2024, 1, 1) << true;
+}
+
+// A whole history reuses the offset of one day for the next: every day of a year must still start where the C
+// library's local time says, across every change of the zone, whichever way the history runs.
+void TestWeightRecords::historyDaysMatchLocalTime()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, first);
+    QFETCH(bool, newestFirst);
+
+    const TimeZoneScope scope(zone);
+    nlohmann::json entries = nlohmann::json::array();
+    QList<QDate> days;
+    for (int i = 0; i < 400; ++i) {
+        const QDate day = newestFirst ? first.addDays(399 - i) : first.addDays(i);
+        days.append(day);
+        entries.push_back({{"date_recorded", day.toString(Qt::ISODate).toStdString()}, {"recorded_weight", 70}});
+    }
+    const Decoded<UserWeightResponse> history =
+        UserWeightResponse::fromJson({{"user_info_weight", entries}, {"has_user_logged_weight_today", false}});
+    QVERIFY(history.ok());
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        QDateTime expected = days[i].startOfDay();
+        if (!expected.isValid()) {
+            expected = days[i].addDays(1).startOfDay();
+        }
+        const QDateTime decoded = history.value().user_info_weight.at(i).date_recorded;
+        QVERIFY2(decoded.toMSecsSinceEpoch() == expected.toMSecsSinceEpoch(),
+                 qPrintable(days[i].toString(Qt::ISODate) + u": "_s + decoded.toString(Qt::ISODateWithMs) +
+                            u" instead of "_s + expected.toString(Qt::ISODateWithMs)));
+        QCOMPARE(decoded.offsetFromUtc(), expected.offsetFromUtc());
+    }
 }
 
 void TestWeightRecords::weightResponse_data()

@@ -141,6 +141,20 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<VTRFbRemoteConfigAdapter*>(VTRFbRemoteConfig::shared().get()));
     }
 
+    // In the background the app may be ended without notice: both stores are written when it goes there.
+    void storesAreWrittenInTheBackground()
+    {
+        AppRig rig;
+        rig.build();
+        rig.lifecycle.setState(AppLifecycle::State::Inactive);
+        QCOMPARE(rig.defaults.flushCount(), 0);
+        rig.lifecycle.setState(AppLifecycle::State::Background);
+        QCOMPARE(rig.defaults.flushCount(), 1);
+        QCOMPARE(rig.appGroup.flushCount(), 1);
+        rig.lifecycle.setState(AppLifecycle::State::Active);
+        QCOMPARE(rig.defaults.flushCount(), 1);
+    }
+
     // The app is linked with every adapter module the project declares; the core must find each by name.
     void registryListsEveryLinkedAdapterModule()
     {

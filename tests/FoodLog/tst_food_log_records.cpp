@@ -134,6 +134,11 @@ private Q_SLOTS:
             "meal.food");
         row("line with streak 3.5", "MessageChunk", {{"message", "done"}, {"streak", 3.5}}, false, "streak");
         row("line that is an array", "MessageChunk", json::array({1}), false);
+        // The foods of a progress line are counted, never read: their contents cannot fail the line.
+        row("progress line with odd foods", "MessageChunk",
+            {{"message", "Analysing"}, {"food", json::array({with(food(), "calories", "120"), 3})}}, true);
+        row("progress line with foods as text", "MessageChunk", {{"message", "Analysing"}, {"food", "apple"}}, false,
+            "food");
     }
 
     void decoding()

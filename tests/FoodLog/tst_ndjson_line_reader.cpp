@@ -212,6 +212,12 @@ void TestNdjsonLineReader::utf8Validation_data()
     QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
     QTest::newRow("F5 lead") << QByteArray("\xF5\x80\x80\x80") << false;
     QTest::newRow("ascii where a continuation belongs") << QByteArray("\xC3(") << false;
+    // Long runs of ASCII are checked several bytes at a time: what follows them is still checked byte by byte.
+    const QByteArray run(21, 'a');
+    QTest::newRow("long ascii run") << run << true;
+    QTest::newRow("two-byte after a long ascii run") << run + "caf\xC3\xA9" + run << true;
+    QTest::newRow("lone continuation after a long ascii run") << run + "\x80" + run << false;
+    QTest::newRow("truncated sequence at the end of a long run") << run + kEmoji.left(3) << false;
 }
 
 void TestNdjsonLineReader::utf8Validation()

@@ -323,6 +323,7 @@ void TestStrictJson::parse_data()
     QTest::newRow("brackets in a string") << "[\"" + QByteArray(300, '[') + "\"]" << true;
     QTest::newRow("brackets after an escaped quote") << "[\"\\\"" + QByteArray(300, '{') + "\"]" << true;
     QTest::newRow("brackets after an escaped backslash") << "[\"\\\\\"," + arrays(256) + "]" << false;
+    QTest::newRow("several escapes in one string") << "[\"a\\\\b\\\"[c\\\\\"," + arrays(256) + "]" << false;
 }
 
 void TestStrictJson::parse()

@@ -23,6 +23,22 @@ class TestKeyValueStore : public QObject
 
 private:
     QString storePath() const { return m_dir.filePath(u"defaults.ini"_s); }
+    // The keys the file itself holds now. Another store on the same file in this process would share what the
+    // first holds in memory, so only the file's bytes tell what was written.
+    QStringList keysInFile() const
+    {
+        QFile file(storePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList keys;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0)
+                keys.append(QString::fromUtf8(line.first(equals)));
+        }
+        keys.sort();
+        return keys;
+    }
 
     QTemporaryDir m_dir;
     QTemporaryDir m_home; // the standard locations, in test mode, live under HOME: keep them private to this run
@@ -107,10 +123,72 @@ private Q_SLOTS:
         spy.clear();
 
         // After a reopen, writing the value already on disk is no change either.
+        store.flush();
         SettingsKeyValueStore reopened(storePath());
         QSignalSpy reopenedSpy(&reopened, &KeyValueStore::changed);
         reopened.setValue(u"flag"_s, u"false"_s);
         QCOMPARE(reopenedSpy.count(), 0);
+    }
+
+    // Many writes in a row cost one write of the file, a little later; until then every read sees them already.
+    void writesAreCoalesced()
+    {
+        SettingsKeyValueStore store(storePath());
+        constexpr int kKeys = 30;
+        QStringList written;
+        for (int i = 0; i < kKeys; ++i) {
+            store.setValue(u"key%1"_s.arg(i, 2, 10, QChar(u'0')), i);
+            QCOMPARE(store.value(u"key%1"_s.arg(i, 2, 10, QChar(u'0'))), QVariant(i));
+            written.append(u"key%1"_s.arg(i, 2, 10, QChar(u'0')));
+        }
+        store.remove(u"key00"_s);
+        written.removeFirst();
+        QVERIFY(!store.contains(u"key00"_s));
+        QCOMPARE(store.keys().size(), kKeys - 1);
+        QVERIFY(keysInFile().isEmpty());
+
+        QTRY_COMPARE(keysInFile(), written);
+    }
+
+    void pendingWritesReachTheFile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("flush") << u"flush"_s;
+        QTest::newRow("store destroyed") << u"destroyed"_s;
+        QTest::newRow("application about to quit") << u"quit"_s;
+    }
+
+    // What a normal exit or a move to the background goes through: nothing written before is lost.
+    void pendingWritesReachTheFile()
+    {
+        QFETCH(QString, how);
+        auto store = std::make_unique<SettingsKeyValueStore>(storePath());
+        store->setValue(u"flag"_s, true);
+        store->setValue(u"name"_s, u"Ann"_s);
+        store->remove(u"name"_s);
+        store->setValue(u"count"_s, 3);
+        if (how == u"flush") {
+            store->flush();
+        } else if (how == u"destroyed") {
+            store.reset();
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+        }
+        QCOMPARE(keysInFile(), (QStringList{u"count"_s, u"flag"_s}));
+        store.reset();
+        SettingsKeyValueStore reopened(storePath());
+        QCOMPARE(reopened.value(u"flag"_s), QVariant(true));
+        QCOMPARE(reopened.value(u"count"_s), QVariant(3));
+    }
+
+    // A change made on another thread is written by the creating thread's delayed write.
+    void writeFromAnotherThreadReachesTheFile()
+    {
+        SettingsKeyValueStore store(storePath());
+        std::thread writer([&store] { store.setValue(u"fromThread"_s, 7); });
+        writer.join();
+        QCOMPARE(store.value(u"fromThread"_s), QVariant(7));
+        QTRY_COMPARE(keysInFile(), QStringList{u"fromThread"_s});
     }
 
     void safeFromManyThreads_data()
@@ -168,6 +246,7 @@ private Q_SLOTS:
         QCOMPARE(changes.load(), kThreads * kRounds + 1);
         QCOMPARE(unreadable.load(), 0);
         if (fileBacked) {
+            store->flush();
             SettingsKeyValueStore reopened(storePath());
             QCOMPARE(reopened.keys().size(), kThreads + 1);
         }
@@ -238,6 +317,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(groupFile));
         QVERIFY(standardFile.startsWith(m_home.path()));
         QVERIFY(QFile::exists(standardFile));
+        group->flush();
         QCOMPARE(SettingsKeyValueStore(groupFile).value(u"shared"_s), QVariant(u"group"_s));
     }
 

@@ -9,6 +9,7 @@
 #include "VTRCounters.h"
 #include "VTREventDispatch.h"
 #include "VTRFbAnalytics.h"
+#include "VTRLog.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -158,6 +159,70 @@ private Q_SLOTS:
         QCOMPARE(log.sent.value(2), (Sent{u"corvex"_s, u"onboarding_process"_s, parameters}));
         QCOMPARE(log.sent.value(3), (Sent{u"firebase"_s, u"onboarding_process"_s, parameters}));
         QCOMPARE(log.sent.size(), 4);
+    }
+
+    // The pulses of a burst of events are started together from one turn of the event loop, in the order tracked;
+    // a later burst gets a turn of its own.
+    void pulsesOfABurstRunInOrderFromTheEventLoop()
+    {
+        ProviderLog log;
+        VTRCorvex::setShared(std::make_shared<RecordingCorvex>(log));
+        const auto restore = qScopeGuard([] { VTRCorvex::setShared(nullptr); });
+        FakeAppBundle bundle;
+        MemoryKeyValueStore store;
+        FakeClock clock;
+        VTRCollectionGate gate(bundle, store, clock);
+        VTRCounterStore counters(store);
+        VTRFirstUseRegistry firstUse(counters);
+        PendingEventQueue queue;
+        VTREventServices services = VTREventServices::wrappers(gate);
+        services.amplitudeTrack = nullptr;
+        services.appsFlyerLogEvent = nullptr;
+        services.firebaseLog = nullptr;
+        VTREventDispatcher dispatcher(queue, firstUse, services);
+        const auto pulses = [&log] {
+            std::lock_guard lock(log.mutex);
+            QStringList steps;
+            for (const Sent& sent : std::as_const(log.sent)) {
+                steps.append(sent.parameters.value_or(QVariantMap()).value(u"step_number"_s).toString());
+            }
+            return steps;
+        };
+
+        for (int step = 1; step <= 3; ++step) {
+            dispatcher.track(OnboardingProcessEvent(step));
+        }
+        QVERIFY(pulses().isEmpty());
+        QTRY_COMPARE(pulses(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        dispatcher.track(OnboardingProcessEvent(4));
+        QTRY_COMPARE(pulses(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    }
+
+    // With no Corvex adapter linked a pulse only notes its drop, at once, without a turn of the event loop.
+    void withoutAnAdapterAPulseIsDroppedInPlace()
+    {
+        VTRCorvex::setShared(nullptr);
+        const auto sink = std::make_shared<VTRCapturingLogSink>();
+        const VTRScopedLogSink scope(sink);
+        FakeAppBundle bundle;
+        MemoryKeyValueStore store;
+        FakeClock clock;
+        VTRCollectionGate gate(bundle, store, clock);
+        VTRCounterStore counters(store);
+        VTRFirstUseRegistry firstUse(counters);
+        PendingEventQueue queue;
+        VTREventServices services = VTREventServices::wrappers(gate);
+        services.amplitudeTrack = nullptr;
+        services.appsFlyerLogEvent = nullptr;
+        services.firebaseLog = nullptr;
+        VTREventDispatcher dispatcher(queue, firstUse, services);
+
+        dispatcher.track(OnboardingProcessEvent(1));
+        QStringList messages;
+        for (const VTRLogLine& line : sink->lines()) {
+            messages.append(line.message);
+        }
+        QCOMPARE(messages, QStringList{u"Corvex event dropped, adapter not linked"_s});
     }
 };
 

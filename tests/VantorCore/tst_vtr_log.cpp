@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cstdio>
+
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -222,6 +224,56 @@ private Q_SLOTS:
         QCOMPARE(VTRStandardErrorLogSink::text(line), text(u"[com.vantor.core:VantorCore] P \u2014 M"));
         line.detail = QStringLiteral("token");
         QCOMPARE(VTRStandardErrorLogSink::text(line), text(u"[com.vantor.core:VantorCore] P \u2014 M: <private>"));
+    }
+
+    // The standard-error sink gathers lines instead of one system call each, and loses none: an error line takes
+    // the waiting ones with it, a full buffer is written, flush() and the sink's end write the rest.
+    void standardErrorSinkGathersLinesAndLosesNone()
+    {
+        std::FILE* file = std::tmpfile();
+        QVERIFY(file);
+        const auto written = [file] {
+            std::fflush(file);
+            std::rewind(file);
+            QByteArray bytes;
+            char buffer[4096];
+            while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) {
+                bytes.append(buffer, qsizetype(n));
+            }
+            return bytes.split('\n').size() - 1;
+        };
+        const auto line = [](VTRLogTier tier, const QString& message) {
+            VTRLogLine made;
+            made.tier = tier;
+            made.type = VTRLog::type(tier);
+            made.prefix = QStringLiteral("P");
+            made.message = message;
+            return made;
+        };
+        auto sink = std::make_unique<VTRStandardErrorLogSink>(file);
+        sink->write(line(VTRLogTier::Notice, QStringLiteral("one")));
+        sink->write(line(VTRLogTier::Warning, QStringLiteral("two")));
+        QCOMPARE(written(), 0);
+        sink->write(line(VTRLogTier::Error, QStringLiteral("three")));
+        QCOMPARE(written(), 3);
+
+        sink->write(line(VTRLogTier::Warning, QStringLiteral("four")));
+        sink->flush();
+        QCOMPARE(written(), 4);
+
+        const QString longMessage(200, u'x');
+        int lines = 4;
+        while (written() == 4) {
+            sink->write(line(VTRLogTier::Warning, longMessage));
+            ++lines;
+            QVERIFY(lines < 4 + VTRStandardErrorLogSink::kBufferBytes / 200 + 2);
+        }
+        QCOMPARE(written(), lines);
+
+        sink->write(line(VTRLogTier::Notice, QStringLiteral("last")));
+        sink.reset();
+        QCOMPARE(written(), lines + 1);
+        std::fclose(file);
     }
 
     void oneDefaultSinkAndSwappableFromAnyThread()

@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 
+#include <atomic>
 #include <mutex>
 
 // A KeyValueStore held in memory, with the same change rules and the same thread safety as the file-backed one.
@@ -32,7 +33,12 @@ public:
         return m_values.keys();
     }
 
+    // Nothing to write: only counted.
+    void flush() override { ++m_flushes; }
+    int flushCount() const { return m_flushes; }
+
 private:
     mutable std::mutex m_mutex;
     QVariantMap m_values;
+    std::atomic<int> m_flushes{0};
 };
