@@ -48,12 +48,12 @@ std::string_view qualifiedName(std::string_view function)
 
 } // namespace
 
-VTRLogSite VTRLogSite::from(const std::source_location& location)
+VTRLogSite VTRLogSite::from(const VTRSourceLocation& location)
 {
     return {location.file_name(), qualifiedName(location.function_name()), static_cast<int>(location.line())};
 }
 
-VTRLogSite VTRLogSite::named(std::string_view function, const std::source_location& location)
+VTRLogSite VTRLogSite::named(std::string_view function, const VTRSourceLocation& location)
 {
     return {location.file_name(), function, static_cast<int>(location.line())};
 }
