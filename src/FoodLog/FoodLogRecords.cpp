@@ -1,8 +1,10 @@
 #include "FoodLogRecords.h"
 
 #include <QVariantList>
+#include <QtNumeric>
 
 #include <cmath>
+#include <limits>
 
 using StrictJson::StrictReader;
 
@@ -149,7 +151,11 @@ void Meal::recomputeTotals()
     double carbs = 0.0;
     double fats = 0.0;
     for (const FoodLog& item : food) {
-        calories += item.calories.value_or(0);
+        // A reply may carry any 64-bit calories: the sum stops at the end of the range instead of overflowing.
+        const qint64 add = item.calories.value_or(0);
+        if (qAddOverflow(calories, add, &calories)) {
+            calories = add > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+        }
         protein += item.protein.value_or(0.0);
         carbs += item.carbohydrates.value_or(0.0);
         fats += item.fats.value_or(0.0);

@@ -62,7 +62,7 @@ std::string_view qualifiedName(std::string_view function)
 
 } // namespace
 
-VTRLogSite VTRLogSite::from(const std::source_location& location)
+VTRLogSite VTRLogSite::from(const VTRSourceLocation& location)
 {
     // A call site's function name is a string of static storage: its qualified name is worked out once per thread.
     thread_local std::unordered_map<const char*, std::string_view> qualified;
@@ -74,7 +74,7 @@ VTRLogSite VTRLogSite::from(const std::source_location& location)
     return {location.file_name(), found->second, static_cast<int>(location.line())};
 }
 
-VTRLogSite VTRLogSite::named(std::string_view function, const std::source_location& location)
+VTRLogSite VTRLogSite::named(std::string_view function, const VTRSourceLocation& location)
 {
     return {location.file_name(), function, static_cast<int>(location.line())};
 }

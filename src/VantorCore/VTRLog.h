@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <concepts>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <source_location>
 #include <string_view>
 #include <utility>
+#include <version>
 
 // Severity of a Vantor log line. Debug and info lines document the code and are never built or written.
 enum class VTRLogTier
@@ -50,6 +52,38 @@ private:
     std::string_view m_text;
 };
 
+// Where a call was made, taken as a default argument (`location = VTRSourceLocation::current()`). The standard
+// library's source location where the compiler backs it: its function name is the whole signature, which
+// VTRLogSite reduces to the qualified name. Otherwise (clang 14 over libstdc++ 12, the fuzz build) the same
+// interface over the compiler's location built-ins, which give the bare function name ("performSetup").
+#if defined(__cpp_lib_source_location)
+using VTRSourceLocation = std::source_location;
+#else
+class VTRSourceLocation
+{
+public:
+    static constexpr VTRSourceLocation current(const char* file = __builtin_FILE(),
+                                               const char* function = __builtin_FUNCTION(),
+                                               std::uint_least32_t line = __builtin_LINE()) noexcept
+    {
+        VTRSourceLocation location;
+        location.m_file = file;
+        location.m_function = function;
+        location.m_line = line;
+        return location;
+    }
+
+    constexpr const char* file_name() const noexcept { return m_file; }
+    constexpr const char* function_name() const noexcept { return m_function; }
+    constexpr std::uint_least32_t line() const noexcept { return m_line; }
+
+private:
+    const char* m_file = "";
+    const char* m_function = "";
+    std::uint_least32_t m_line = 0;
+};
+#endif
+
 // Where a log call was made: the source file identifier, the function and the line. Usually taken from the call
 // site; `named` keeps file and line but puts another name where the function stands.
 struct VTRLogSite
@@ -60,9 +94,9 @@ struct VTRLogSite
 
     // The call site as the compiler reports it, with the function reduced to its qualified name
     // ("VTRCore::performSetup").
-    static VTRLogSite from(const std::source_location& location);
+    static VTRLogSite from(const VTRSourceLocation& location);
     static VTRLogSite named(std::string_view function,
-                            const std::source_location& location = std::source_location::current());
+                            const VTRSourceLocation& location = VTRSourceLocation::current());
 };
 
 // One line as handed to a sink. `prefix` and `message` are public; `detail` is private: a sink must not show
@@ -172,7 +206,7 @@ public:
     static constexpr std::string_view category = "VantorCore";
 
     static void log(VTRLogTier tier, VTRLogMessage message,
-                    const std::source_location& location = std::source_location::current())
+                    const VTRSourceLocation& location = VTRSourceLocation::current())
     {
         if (isWritten(tier)) {
             write(tier, message, VTRLogSite::from(location), std::nullopt);
@@ -189,7 +223,7 @@ public:
     template <typename Producer>
     requires std::invocable<Producer&>
     static void logDetails(VTRLogTier tier, VTRLogMessage message, Producer&& detail,
-                           const std::source_location& location = std::source_location::current())
+                           const VTRSourceLocation& location = VTRSourceLocation::current())
     {
         if (isWritten(tier)) {
             write(tier, message, VTRLogSite::from(location), std::optional<QString>(std::invoke(detail)));

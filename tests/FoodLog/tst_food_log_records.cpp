@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using nlohmann::json;
 
@@ -247,6 +248,9 @@ private Q_SLOTS:
         QTest::newRow("0.24 rounds down") << QList<double>{0.24} << QList<qint64>{10} << 0.2 << qint64(10);
         QTest::newRow("-0.25 away from zero") << QList<double>{-0.25} << QList<qint64>{0} << -0.3 << qint64(0);
         QTest::newRow("no values") << QList<double>{none, none} << QList<qint64>{-1, -1} << 0.0 << qint64(0);
+        const qint64 most = std::numeric_limits<qint64>::max();
+        QTest::newRow("calories past the 64-bit range stop at its end")
+            << QList<double>{1.0, 1.0, 1.0} << QList<qint64>{most, most, 5} << 3.0 << most;
     }
 
     void totals()
