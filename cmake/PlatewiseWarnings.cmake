@@ -4,9 +4,13 @@ target_compile_options(platewise_options INTERFACE -Wall -Wextra -Wpedantic -Wsu
 if(PLATEWISE_WERROR)
     target_compile_options(platewise_options INTERFACE -Werror)
 endif()
+# AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer; every report ends the process, so a test that
+# provokes one fails. Frame pointers keep the reports' stacks whole. g++ 12's maybe-uninitialized analysis misfires
+# on the instrumented code (moves of std::optional, std::variant and std::function members), so it is left to the
+# unsanitized builds.
 if(PLATEWISE_SANITIZE)
-    target_compile_options(platewise_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                       -fno-sanitize-recover=undefined)
+    target_compile_options(platewise_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                                       -fno-omit-frame-pointer -Wno-maybe-uninitialized)
     target_link_options(platewise_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_compile_definitions(platewise_options INTERFACE

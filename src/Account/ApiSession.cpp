@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -59,6 +60,17 @@ QString ApiSession::invalidUrlLine()
 ApiSession::ApiSession(const AppBundle& bundle, Console& console, QObject* parent)
     : QObject(parent), m_bundle(bundle), m_console(console)
 {}
+
+ApiSession::~ApiSession()
+{
+    // Aborting emits the reply's finished() at once, so every awaiting frame ends while this session still exists.
+    const QList<QPointer<QNetworkReply>> awaited = std::exchange(m_awaited, {});
+    for (const QPointer<QNetworkReply>& reply : awaited) {
+        if (reply && !reply->isFinished()) {
+            reply->abort();
+        }
+    }
+}
 
 void ApiSession::setAccessToken(std::optional<QString> token)
 {
@@ -146,7 +158,10 @@ QCoro::Task<ApiReply> ApiSession::finish(QNetworkReply* reply)
 {
     QPointer<QNetworkReply> guard(reply);
     const std::shared_ptr<const bool> tooLarge = abortWhenLargerThan(reply, kMaxReplyBytes);
+    m_awaited.removeIf([](const QPointer<QNetworkReply>& awaited) { return awaited.isNull(); });
+    m_awaited.append(guard);
     co_await reply;
+    m_awaited.removeAll(guard);
     ApiReply result;
     if (!guard) {
         result.errorText = QStringLiteral("request abandoned");

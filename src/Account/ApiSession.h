@@ -4,6 +4,7 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -72,6 +73,9 @@ public:
     static QString invalidUrlLine();
 
     ApiSession(const AppBundle& bundle, Console& console, QObject* parent = nullptr);
+    // Aborts every request still awaited through get, send or sendWithoutBody: each awaiting coroutine resumes with
+    // a transport error (and its owner's guard decides what runs) instead of staying suspended for good.
+    ~ApiSession() override;
 
     // The bearer token of the signed-in session; nullopt (or empty) sends no "Authorization" header.
     void setAccessToken(std::optional<QString> token);
@@ -112,6 +116,7 @@ private:
 
     const AppBundle& m_bundle;
     Console& m_console;
+    QList<QPointer<QNetworkReply>> m_awaited; // replies a coroutine is suspended on in finish()
     std::optional<QString> m_accessToken;
     std::optional<SignedInIdentity> m_identity;
     QNetworkAccessManager m_network;

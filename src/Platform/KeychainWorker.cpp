@@ -1,5 +1,7 @@
 #include "KeychainWorker.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -24,6 +26,9 @@ KeychainWorker::~KeychainWorker()
         },
         Qt::QueuedConnection);
     m_thread.wait();
+    // The answers of those calls were queued to this object; delivered now, they resume every coroutine still
+    // awaiting a call here, which would otherwise stay suspended (and allocated) for good once this object is gone.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     delete m_threadContext;
 }
 

@@ -20,7 +20,8 @@
 // by the calls run here.
 //
 // run() is awaited on the thread that created the worker (the main thread); the task resumes there with the call's
-// result. The worker must outlive every task awaiting it; its destructor finishes the calls already queued.
+// result. The worker must outlive every task awaiting it; its destructor finishes the calls already queued and
+// resumes their awaiting tasks.
 class KeychainWorker : public QObject
 {
     Q_OBJECT

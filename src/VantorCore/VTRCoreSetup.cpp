@@ -98,6 +98,10 @@ QCoro::Task<> VTRCore::performSetup(std::shared_ptr<VTRCoreRuntime> runtime, VTR
     linkServicesToAdapter(current);
     const auto readDeviceId = [runtime](SecureStore&) { return runtime->deviceIds.deviceId(); };
     const QString deviceId = co_await current.environment.keychain.run(readDeviceId);
+    if (VTRCore::runtime() != runtime) {
+        // The host's keychain worker answers a call still waiting when it goes; the host's services went with it.
+        co_return;
+    }
     VTRCrashlytics::setUserId(deviceId);
 
     // 5

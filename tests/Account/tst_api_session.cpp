@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(PeerReply)
@@ -228,6 +230,26 @@ private Q_SLOTS:
         const ApiReply refused = QCoro::waitFor(session.get(closedPort));
         QVERIFY(!refused.isHttp());
         QVERIFY(!refused.succeeded(SuccessRule::Any2xx));
+    }
+
+    // A request still under way when the session goes (at shutdown) ends as a transport error, so the coroutine
+    // awaiting it returns instead of staying suspended (and its frame allocated) for good.
+    void requestUnderWayEndsWhenTheSessionIsDestroyed()
+    {
+        m_peer->on("POST", "/user", PeerReply::noAnswer());
+        auto session = std::make_unique<ApiSession>(m_bundle, m_console);
+        std::optional<ApiReply> result;
+        const auto keep = [&result](ApiReply reply) { result = std::move(reply); };
+        QCoro::Task<> awaiting =
+            session->send("POST", endpoint(*session, QStringLiteral("/user")), {{"a", 1}}, std::nullopt).then(keep);
+        QTRY_COMPARE(m_peer->requests("POST", "/user").size(), std::size_t(1));
+        QVERIFY(!result);
+
+        session.reset();
+
+        QVERIFY(result);
+        QVERIFY(!result->isHttp());
+        QVERIFY(!result->succeeded(SuccessRule::Any2xx));
     }
 
     // Another port is another origin: the redirect is not followed, so the token never reaches the other server.

@@ -154,7 +154,8 @@ void TestNoSecretsInLogs::sessionWritesNoSecret()
     }
     QVERIFY(waitForNetworkIdle(services.apiSession.network()));
     QVERIFY(waitForQueuedCalls());
-    QCOMPARE(rig.meals->record(kAnn).meals.size(), std::size_t(tokenKnown ? 1 : 0));
+    // The backend stores the meal on its own thread, which may not have got that far when the request is seen.
+    QTRY_COMPARE(rig.meals->record(kAnn).meals.size(), std::size_t(tokenKnown ? 1 : 0));
 
     services.userSettings.logout();
     QTRY_VERIFY(!navigation.shell());

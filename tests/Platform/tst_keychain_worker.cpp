@@ -137,6 +137,22 @@ private Q_SLOTS:
         }
         QCOMPARE(store.items().size(), 5);
     }
+
+    // A coroutine still awaiting a call when the worker goes resumes with the call's answer instead of staying
+    // suspended (and its frame allocated) for good.
+    void destructionResumesTheAwaitingCoroutines()
+    {
+        MemorySecureStore store;
+        std::optional<int> answer;
+        {
+            KeychainWorker worker(store);
+            const auto job = [](SecureStore&) { return 7; };
+            const auto keep = [&answer](int value) { answer = value; };
+            QCoro::Task<> awaiting = worker.run(job).then(keep);
+            Q_UNUSED(awaiting)
+        }
+        QCOMPARE(answer, std::optional<int>(7));
+    }
 };
 
 QTEST_GUILESS_MAIN(KeychainWorkerTest)

@@ -9,6 +9,7 @@
 #include "VTRCollectionGate.h"
 #include "VTRCounters.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QThread>
 
@@ -447,6 +448,8 @@ private Q_SLOTS:
     // handler ask it on the host's keychain thread, never on the main thread.
     void asksTheKeychainOffTheMainThread()
     {
+        // Pulses an earlier test function left queued would read this host's identifier on the main thread.
+        QCoreApplication::sendPostedEvents();
         VTRCoreTestHost host;
         host.lifecycle.setState(AppLifecycle::State::Inactive);
         host.keychain.clearCallers();
