@@ -3,7 +3,6 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
