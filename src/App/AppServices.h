@@ -45,6 +45,6 @@ struct AppServices
     UserSettings& userSettings;
     SplashViewModel& splash; // one for the whole process: only the first loading screen starts it
     StepSource& steps;
-    RemoteImageLoader& images; // photos from the network, for the QML image items
+    RemoteImageLoader& images;          // photos from the network, for the QML image items
     CaptureServices* capture = nullptr; // the add-food screens' services
 };

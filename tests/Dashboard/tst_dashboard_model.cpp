@@ -60,6 +60,7 @@ void DashboardModelTest::choosingADayPublishesItAndFetchesItOnce()
     QCOMPARE(home.model.selectedDayKey(), earlier.toString(Qt::ISODate));
     QTRY_COMPARE(m_rig->requests("GET", "/meals").size(), std::size_t(1));
     QCOMPARE(m_rig->haptics.calls(), QStringList{QStringLiteral("impact:Medium")});
+    QTRY_VERIFY(m_rig->nothingInFlight()); // the fetch's reply has been read
 
     // The same day again: only the haptic.
     home.model.chooseDay(earlier.toString(Qt::ISODate));

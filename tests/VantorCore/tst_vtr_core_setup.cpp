@@ -100,6 +100,9 @@ class TestVTRCoreSetup : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Calls an earlier test function left queued (an adapter call, a Corvex pulse) would reach this one's host.
+    void init() { QCoreApplication::sendPostedEvents(); }
+
     void eventsArriveInOrderBeforeDuringAndAfterSetup()
     {
         VTRCoreTestHost host;
@@ -448,8 +451,6 @@ private Q_SLOTS:
     // handler ask it on the host's keychain thread, never on the main thread.
     void asksTheKeychainOffTheMainThread()
     {
-        // Pulses an earlier test function left queued would read this host's identifier on the main thread.
-        QCoreApplication::sendPostedEvents();
         VTRCoreTestHost host;
         host.lifecycle.setState(AppLifecycle::State::Inactive);
         host.keychain.clearCallers();
