@@ -132,6 +132,9 @@ Q_SIGNALS:
     void hasUserLoggedWeightTodayChanged();
     void notificationTimesChanged();
     void currentUserUUIDChanged();
+    // A change the person asked for (a profile edit, a weight entry, a reminder time, a unit switch) did not reach
+    // the backend. The tab view shows the text in its error banner.
+    void failureReported(const QString& message);
 
 private:
     void sendFetchFailureEvent();

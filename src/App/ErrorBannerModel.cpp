@@ -27,6 +27,15 @@ QString ErrorBannerModel::text() const
     return fallbackText();
 }
 
+void ErrorBannerModel::report(const QString& message)
+{
+    if (!m_foodLogs) {
+        return;
+    }
+    m_foodLogs->setErrorMessage(message);
+    m_foodLogs->setError(true);
+}
+
 void ErrorBannerModel::errorChanged()
 {
     const bool error = m_foodLogs && m_foodLogs->error();

@@ -15,6 +15,7 @@ class Haptics;
 // The banner that reports a failed meal log over the tabs. It watches the food log's error flag: each time the flag
 // turns true it plays a heavy haptic and slides in; 4 s later it slides out, and 5 s after the error it clears the
 // flag and its message. A second error while it is shown changes only the text. Timing runs on the injected clock.
+// A failure the profile reports (`report`) raises the same flag with its own message, so it shows the same way.
 class ErrorBannerModel : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
     // The food log's current message, or the fixed text when it has none.
     QString text() const;
     int slideDuration() const { return static_cast<int>(kSlide.count()); }
+
+    // Shows message as an error of the food log would show.
+    void report(const QString& message);
 
 Q_SIGNALS:
     void shownChanged();

@@ -27,6 +27,7 @@ TabBarModel::TabBarModel(const Services& services, QObject* parent)
     m_previousStreak = currentStreak();
     m_streakSheet->setCurrent(m_previousStreak.value_or(0));
     connect(&services.userInfo, &UserInfoViewModel::userInfoChanged, this, &TabBarModel::profileChanged);
+    connect(&services.userInfo, &UserInfoViewModel::failureReported, m_errorBanner, &ErrorBannerModel::report);
     // Whoever opens the menu (the plus button or a meal card's add action), it springs open.
     connect(&services.foodLogs, &FoodLogsViewModel::expandedPlusButtonChanged, this, [this] {
         if (m_foodLogs && m_foodLogs->expandedPlusButton()) {

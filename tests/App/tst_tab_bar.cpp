@@ -59,6 +59,7 @@ private Q_SLOTS:
     void menuItems();
     void dimmingLayer();
     void selectingTheShownTabChangesNothing();
+    void profileFailureShowsInTheBanner();
 };
 
 void TestTabBar::streakSheet_data()
@@ -229,6 +230,19 @@ void TestTabBar::selectingTheShownTabChangesNothing()
     tabs.setSelectedTab(1);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(tabs.selectedTab(), 1);
+}
+
+// A profile change the backend refused shows in the same banner, with its own text, and clears like a log error.
+void TestTabBar::profileFailureShowsInTheBanner()
+{
+    Rig rig;
+    TabBarModel& tabs = rig.build();
+    Q_EMIT rig.userInfo.failureReported(QStringLiteral("Could not save your goal"));
+    QVERIFY(tabs.errorBanner()->shown());
+    QCOMPARE(tabs.errorBanner()->text(), QStringLiteral("Could not save your goal"));
+    rig.clock.advance(std::chrono::seconds(5));
+    QVERIFY(!tabs.errorBanner()->shown());
+    QVERIFY(!rig.foodLogs.error());
 }
 
 QTEST_GUILESS_MAIN(TestTabBar)
