@@ -4,6 +4,7 @@
 #include "CaptureServices.h"
 #include "DashboardModel.h"
 #include "FoodLogsViewModel.h"
+#include "ProfileServices.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
 
@@ -40,6 +41,8 @@ class SignedInShell : public QObject
     Q_PROPERTY(TabBarModel* tabs READ tabs NOTIFY readyChanged)
     // The home screen's state, kept for the shell's life so the day chosen survives a switch of tabs.
     Q_PROPERTY(DashboardModel* dashboard READ dashboard CONSTANT)
+    // What the Plan tab's screens run on besides the two view models.
+    Q_PROPERTY(ProfileServices* profile READ profile CONSTANT)
 
 public:
     // What the shell and its two view models talk to.
@@ -59,6 +62,7 @@ public:
         ProductAnalyticsClient& analytics;
         StepSource& steps;
         CaptureServices* capture = nullptr;
+        UserSettings* userSettings = nullptr; // what logout and account deletion end; null in rigs without it
     };
 
     explicit SignedInShell(const AppServices& services, QObject* parent = nullptr);
@@ -71,6 +75,7 @@ public:
     bool ready() const { return m_ready; }
     TabBarModel* tabs() const { return m_tabs.get(); }
     DashboardModel* dashboard() const { return m_dashboard.get(); }
+    ProfileServices* profile() const { return m_profile.get(); }
     const QDateTime& currentDate() const { return m_currentDate; }
     bool hasFetchedData() const { return m_hasFetchedData; }
 
@@ -104,6 +109,7 @@ private:
     std::unique_ptr<FoodLogsViewModel> m_foodLogs;
     std::unique_ptr<DashboardModel> m_dashboard;
     std::unique_ptr<TabBarModel> m_tabs;
+    std::unique_ptr<ProfileServices> m_profile;
     QDateTime m_currentDate;
     bool m_hasFetchedData = false;
     bool m_ready = false;

@@ -60,6 +60,7 @@ Item {
             userInfo: shellView.shell.userInfo
             capture: shellView.shell.capture
             dashboard: shellView.shell.dashboard
+            profile: shellView.shell.profile
             stack: shellStack
         }
     }

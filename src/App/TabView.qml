@@ -5,6 +5,7 @@ import Platewise.App
 import Platewise.Capture
 import Platewise.Dashboard
 import Platewise.FoodLog
+import Platewise.Profile
 import Platewise.UI
 
 // The signed-in tabs: the tab content, the dimming layer of the add menu, the tab bar and the error banner, with
@@ -19,6 +20,8 @@ Item {
     // What the add-food screens are built over.
     property CaptureServices capture: null
     required property DashboardModel dashboard
+    // What the Plan tab's screens run on besides the two view models.
+    property ProfileServices profile: null
     // The navigation stack that screens of a tab push onto (the food editor, the save-meal screen).
     property StackView stack: null
 
