@@ -174,6 +174,12 @@ bool StoredOnboarding::claim(KeyValueStore& store, const QString& userUuid)
     return owner.typeId() == QMetaType::QString && owner.toString() == userUuid;
 }
 
+void StoredOnboarding::forget(KeyValueStore& store)
+{
+    store.remove(SettingsKeys::userOnboardingData);
+    store.remove(SettingsKeys::userOnboardingOwner);
+}
+
 int FitnessProfileUpload::fitnessLevelCode(const std::optional<QString>& activityLevel)
 {
     if (activityLevel == QStringLiteral("0-2")) {

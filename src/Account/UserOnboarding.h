@@ -96,6 +96,8 @@ namespace StoredOnboarding {
 
 // Claims stored answers that have no owner for userUuid. True when answers are stored and are userUuid's.
 bool claim(KeyValueStore& store, const QString& userUuid);
+// Removes the stored answers and their owner, for an account that no longer exists.
+void forget(KeyValueStore& store);
 
 } // namespace StoredOnboarding
 

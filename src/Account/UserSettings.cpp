@@ -390,8 +390,15 @@ QCoro::Task<std::optional<QString>> UserSettings::deleteAccount()
         co_return deleteFailedText();
     }
     m_console.print(QStringLiteral("Account for ") + *email + QStringLiteral(" successfully deleted."));
-    m_reminders.removeAll();
-    m_widgetIdentity.clear();
+    // Nothing of a deleted account may stay behind, even when the screen that asked is gone by now or the login
+    // provider cannot be reached.
+    StoredOnboarding::forget(m_defaults);
+    endLocalSession();
+    m_webLogin.clearSession([self](const std::optional<WebLoginError>& error) {
+        if (self && error) {
+            self->m_console.print(QStringLiteral("Failed with: ") + error->describe());
+        }
+    });
     co_return std::nullopt;
 }
 

@@ -82,9 +82,10 @@ public:
     // Clears the hosted login's web session, then ends the local session whether that clearing succeeded or not.
     Q_INVOKABLE void logout();
 
-    // POST "/delete_account": nullopt when the backend deleted the account, else the message to show. Leaves the
-    // session as it is (the caller confirms, then calls logout()), but the meal reminders and the widgets' copy of
-    // the identity go at once.
+    // POST "/delete_account": nullopt when the backend deleted the account, else the message to show. Once the
+    // backend has deleted it, the local session ends at once, whoever is still waiting for the answer: the keychain
+    // entries, the meal reminders, the widgets' copy of the identity and the stored onboarding answers go, and the
+    // hosted login is asked to clear its web session (a failure there is only logged).
     QCoro::Task<std::optional<QString>> deleteAccount();
 
     // The login method of a login subject: "Apple", "Google" or "email".

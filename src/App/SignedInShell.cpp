@@ -41,7 +41,7 @@ private:
 SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
     : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.defaults, app.appGroup, app.console,
                              app.clock, app.lifecycle, app.haptics, app.notifications, app.widgets,
-                             app.productAnalytics, app.steps, app.capture, &app.userSettings},
+                             app.productAnalytics, app.steps, app.capture, &app.userSettings, &app.presenter, &app.bundle},
                     parent)
 {}
 
@@ -60,7 +60,8 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
       m_dashboard(std::make_unique<DashboardModel>(DashboardModel::Services{
           *m_foodLogs, *m_userInfo, services.clock, services.haptics, services.steps, services.lifecycle})),
       m_profile(std::make_unique<ProfileServices>(
-          ProfileServices::Services{services.haptics, services.clock, services.console, services.userSettings})),
+          ProfileServices::Services{services.haptics, services.clock, services.console, services.userSettings,
+                                    services.presenter, services.bundle})),
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);

@@ -63,6 +63,8 @@ public:
         StepSource& steps;
         CaptureServices* capture = nullptr;
         UserSettings* userSettings = nullptr; // what logout and account deletion end; null in rigs without it
+        Presenter* presenter = nullptr;       // alerts that must outlive the signed-in screens
+        AppBundle* bundle = nullptr;          // the Info.plist the Plan tab's screens read
     };
 
     explicit SignedInShell(const AppServices& services, QObject* parent = nullptr);

@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+class AppBundle;
 class Clock;
 class Console;
 class Haptics;
+class Presenter;
 class UserSettings;
 
 // What the Plan tab's screens reach besides the person's two view models: the haptics, the clock and console their
@@ -24,6 +26,8 @@ public:
         Clock& clock;
         Console& console;
         UserSettings* userSettings = nullptr; // null in rigs that do not sign anyone out
+        Presenter* presenter = nullptr;       // alerts over the window, which outlive the signed-in screens
+        AppBundle* bundle = nullptr;          // the Info.plist
     };
 
     explicit ProfileServices(const Services& services, QObject* parent = nullptr)
@@ -34,6 +38,8 @@ public:
     Clock& clock() const { return m_services.clock; }
     Console& console() const { return m_services.console; }
     UserSettings* userSettings() const { return m_services.userSettings; }
+    Presenter* presenter() const { return m_services.presenter; }
+    AppBundle* bundle() const { return m_services.bundle; }
 
 private:
     Services m_services;

@@ -72,4 +72,14 @@ QtObject {
     // Controls.
     readonly property real buttonHeight: 60
     readonly property real tabBarHeight: 100
+
+    // The settings screen's help sheet and widget previews.
+    // The platform's red: destructive buttons.
+    readonly property color systemRed: "#FF3B30"
+    // A sheet shown at full height still leaves the status bar's strip above it.
+    readonly property real largeSheetShare: 0.94
+    readonly property color ringTrack: streakTrack
+    readonly property color widgetScaleTeal: "#15ABAD"
+    readonly property color homeScreenGrey: "#EBEBEE"
+    readonly property color searchPlaceholder: "#C3C3CA"
 }

@@ -573,6 +573,26 @@ private Q_SLOTS:
         QVERIFY(!settings->isLoggedIn());
     }
 
+    // The deletion is final on the backend: the local session ends even when the login provider cannot clear its
+    // web session, and even when nobody waits for the answer any more.
+    void deletedAccountEndsTheSessionWhatever()
+    {
+        m_rig->storeSession(kAlice);
+        m_webLogin->setClearSessionError(WebLoginError{WebLoginError::Kind::Network, QStringLiteral("offline")});
+        const auto settings = makeSettings();
+        QVERIFY(settings->isLoggedIn());
+        {
+            auto abandoned = settings->deleteAccount();
+            Q_UNUSED(abandoned);
+        }
+        QTRY_VERIFY(!settings->isLoggedIn());
+        QVERIFY(m_rig->accounts->record(kAlice).deleted);
+        QTRY_VERIFY(!m_rig->keychain.items().contains(QStringLiteral("accessToken")));
+        QVERIFY(m_rig->console.lines().contains(QStringLiteral("Failed with: ") +
+                                                WebLoginError{WebLoginError::Kind::Network, QStringLiteral("offline")}
+                                                    .describe()));
+    }
+
     void deleteAccount_data()
     {
         QTest::addColumn<int>("status"); // 0: nothing listens
@@ -606,6 +626,8 @@ private Q_SLOTS:
         m_rig->storeSession(kAlice);
         m_rig->keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
         m_rig->fillWidgetStore(kAlice);
+        m_rig->defaults.setValue(QStringLiteral("UserOnboardingData"), QByteArray(R"({"unit":"metric"})"));
+        m_rig->defaults.setValue(QStringLiteral("UserOnboardingOwner"), qs(kAlice.uuid));
         addReminders();
         if (status == 0) {
             m_rig->bundle.set(QStringLiteral("API_URL"), closedBaseUrl());
@@ -625,11 +647,22 @@ private Q_SLOTS:
         const std::optional<QString> result = QCoro::waitFor(settings->deleteAccount());
         QCOMPARE(result.value_or(QString()), answer);
         QVERIFY2(m_rig->console.lines().last().startsWith(line), qPrintable(m_rig->console.lines().last()));
-        QVERIFY(settings->isLoggedIn()); // the caller signs out after its confirmation
+        // A deleted account leaves nothing here: the session, the reminders, the widgets' identity and the stored
+        // answers go at once. A failure leaves everything as it was.
         const bool deleted = answer.isEmpty();
+        QCOMPARE(settings->isLoggedIn(), !deleted);
         QCOMPARE(m_rig->accounts->record(kAlice).deleted, deleted);
         QCOMPARE(pendingIdentifiers().size(), deleted ? 1 : 4);
         QCOMPARE(m_rig->appGroup->keys().isEmpty(), deleted);
+        QCOMPARE(m_rig->defaults.contains(QStringLiteral("UserOnboardingData")), !deleted);
+        QCOMPARE(m_rig->defaults.contains(QStringLiteral("UserOnboardingOwner")), !deleted);
+        QCOMPARE(m_webLogin->clearSessionCount(), deleted ? 1 : 0);
+        if (deleted) {
+            QTRY_VERIFY(!m_rig->keychain.items().contains(QStringLiteral("accessToken")));
+            QVERIFY(!m_rig->keychain.items().contains(QStringLiteral("userId")));
+        } else if (absentKey.isEmpty()) {
+            QVERIFY(m_rig->keychain.items().contains(QStringLiteral("accessToken")));
+        }
         if (absentKey.isEmpty() && withApiUrl && status != 0) {
             const auto sent = m_rig->requests("POST", "/delete_account");
             QCOMPARE(sent.size(), size_t(1));

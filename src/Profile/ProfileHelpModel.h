@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Clock.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class ProfileServices;
+
+// What the help sheet does besides showing its answers: the account deletion. "Delete Account" first asks for a
+// confirmation; a confirmed deletion shows the button busy, and its failure drops a banner in that goes away by
+// itself after 5 seconds (or at a tap, or when the next deletion starts). A deletion the backend accepted has
+// already ended the session (UserSettings does that), so its "Account deleted" alert goes through the window's
+// presenter, which outlives the signed-in screens.
+class ProfileHelpModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ProfileServices* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(bool isDeletingAccount READ isDeletingAccount NOTIFY isDeletingAccountChanged)
+    Q_PROPERTY(bool showDeleteConfirmation READ showDeleteConfirmation WRITE setShowDeleteConfirmation NOTIFY
+                   showDeleteConfirmationChanged)
+    Q_PROPERTY(bool hasDeleteAccountError READ hasDeleteAccountError NOTIFY deleteAccountErrorChanged)
+    Q_PROPERTY(QString deleteAccountError READ deleteAccountError NOTIFY deleteAccountErrorChanged)
+
+public:
+    static constexpr std::chrono::milliseconds kBannerTime{5000};
+
+    explicit ProfileHelpModel(QObject* parent = nullptr);
+
+    ProfileServices* services() const { return m_services; }
+    void setServices(ProfileServices* services);
+
+    bool isDeletingAccount() const { return m_isDeletingAccount; }
+    bool showDeleteConfirmation() const { return m_showDeleteConfirmation; }
+    void setShowDeleteConfirmation(bool show);
+    bool hasDeleteAccountError() const { return m_deleteAccountError.has_value(); }
+    QString deleteAccountError() const { return m_deleteAccountError.value_or(QString()); }
+
+    // "Delete Account": asks for the confirmation; ignored while a deletion runs.
+    Q_INVOKABLE void requestDeletion();
+    // "Delete" in the confirmation: starts the deletion.
+    Q_INVOKABLE void confirmDeletion();
+    // A tap on the banner, or its time is up.
+    Q_INVOKABLE void dismissBanner();
+
+Q_SIGNALS:
+    void servicesChanged();
+    void isDeletingAccountChanged();
+    void showDeleteConfirmationChanged();
+    void deleteAccountErrorChanged();
+    // The deletion went through; the sheet closes.
+    void accountDeleted();
+
+private:
+    QCoro::Task<> deleteAccount();
+    void setDeleting(bool deleting);
+    void setError(std::optional<QString> error);
+    void showBanner(const QString& error);
+
+    QPointer<ProfileServices> m_services;
+    bool m_isDeletingAccount = false;
+    bool m_showDeleteConfirmation = false;
+    std::optional<QString> m_deleteAccountError;
+    ScheduledCall m_bannerTimer;
+};
