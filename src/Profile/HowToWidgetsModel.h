@@ -5,8 +5,9 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "ProfileServices.h"
+
 class AppBundle;
-class ProfileServices;
 
 // The widget how-to sheet's three steps: which page shows, each step's label, text and text size, and the app's
 // icon for the second step's drawing. Every presentation makes a new model, so the sheet opens on the first page.

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class ProfileServices;
+#include "ProfileServices.h"
 
 // What the help sheet does besides showing its answers: the account deletion. "Delete Account" first asks for a
 // confirmation; a confirmed deletion shows the button busy, and its failure drops a banner in that goes away by

@@ -101,7 +101,7 @@ QPointF WidgetPreviewModel::knobCenter(double fraction, double width, double hei
 
 QString WidgetPreviewModel::macroAmount(double left)
 {
-    return formatNumber(std::abs(left)) + QLatin1Char('g');
+    return Formatting::formatNumber(std::abs(left)) + QLatin1Char('g');
 }
 
 QString WidgetPreviewModel::macroLabel(double left, Macro macro)

@@ -6,8 +6,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class FoodLogsViewModel;
-class UserInfoViewModel;
+#include "FoodLogsViewModel.h"
+#include "UserInfoViewModel.h"
+
 
 // The figures of the settings screen's widget previews: the calorie ring and the macros left, from the person's
 // daily goals and the meals of the day the food log holds. Nothing is stored: every figure is worked out afresh
