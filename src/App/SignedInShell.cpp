@@ -1,4 +1,5 @@
 #include "SignedInShell.h"
+#include "RatingPrompt.h"
 
 #include "AppLifecycle.h"
 #include "Clock.h"
@@ -41,7 +42,8 @@ private:
 SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
     : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.defaults, app.appGroup, app.console,
                              app.clock, app.lifecycle, app.haptics, app.notifications, app.widgets,
-                             app.productAnalytics, app.steps, app.capture, &app.userSettings},
+                             app.productAnalytics, app.steps, app.capture, &app.userSettings,
+                             [cards = app.ratingCards] { RatingPrompt::showRatingPrompt(cards); }},
                     parent)
 {}
 
@@ -64,6 +66,11 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);
+    connect(m_foodLogs.get(), &FoodLogsViewModel::ratingPromptRequested, this, [this] {
+        if (m_services.showRatingPrompt && !m_ended) {
+            m_services.showRatingPrompt();
+        }
+    });
 }
 
 SignedInShell::~SignedInShell() = default;

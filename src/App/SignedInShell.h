@@ -63,6 +63,8 @@ public:
         StepSource& steps;
         CaptureServices* capture = nullptr;
         UserSettings* userSettings = nullptr; // what logout and account deletion end; null in rigs without it
+        // Shows the rating prompt after a successful meal log (Vantor decides whether it appears); may be empty.
+        std::function<void()> showRatingPrompt = {};
     };
 
     explicit SignedInShell(const AppServices& services, QObject* parent = nullptr);
