@@ -34,8 +34,8 @@ ApplicationWindow {
         z: 1000
         x: 0
         y: 0
-        width: window.width
-        height: window.height
+        width: Overlay.overlay.width
+        height: Overlay.overlay.height
         padding: 0
         modal: false
         closePolicy: Popup.NoAutoClose
@@ -56,7 +56,7 @@ ApplicationWindow {
         z: 2000
         x: 16
         y: Theme.topInset + 8
-        width: window.width - 32
+        width: Overlay.overlay.width - 32
         height: 64
         padding: 0
         modal: false

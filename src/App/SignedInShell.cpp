@@ -1,13 +1,14 @@
 #include "SignedInShell.h"
-#include "RatingPrompt.h"
 
 #include "AppLifecycle.h"
 #include "Clock.h"
 #include "Console.h"
 #include "FoodLogsViewModel.h"
 #include "NotificationCenter.h"
+#include "RatingPrompt.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
+#include "VTRRatingCards.h"
 
 #include <QMetaObject>
 

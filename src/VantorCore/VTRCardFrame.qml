@@ -99,7 +99,7 @@ Item {
                 anchors.centerIn: parent
                 width: 12
                 height: 12
-                preferredRendererType: Shape.CurveRenderer
+                antialiasing: true
 
                 ShapePath {
                     strokeColor: frame.card.style.closeButtonColor

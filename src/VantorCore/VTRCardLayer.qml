@@ -4,22 +4,22 @@ import Vantor
 // Draws the cards of a VTRCardStack over whatever lies beneath, the newest on top, and tells the stack when a
 // closing card has faded out. Give it the whole window.
 Item {
-    id: layer
+    id: cardLayer
 
     required property VTRCardStack stack
 
     visible: stack.hasCards
 
     Repeater {
-        model: layer.stack.cards
+        model: cardLayer.stack.cards
 
         Loader {
             id: loader
 
             required property QtObject modelData
 
-            width: layer.width
-            height: layer.height
+            width: cardLayer.width
+            height: cardLayer.height
             Component.onCompleted: {
                 const card = modelData as VTRCard;
                 if (card.kind === "rating")
@@ -29,7 +29,7 @@ Item {
                 else if (card.kind === "thankYou")
                     setSource("VTRThankYouCardView.qml", {thankYouCard: card});
             }
-            onLoaded: item.faded.connect(() => layer.stack.finishDismissal(loader.modelData))
+            onLoaded: item.faded.connect(() => cardLayer.stack.finishDismissal(loader.modelData))
         }
     }
 }

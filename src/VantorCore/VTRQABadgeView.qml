@@ -44,7 +44,6 @@ Rectangle {
             opacity: badgeView.badge.copied === modelData.copied ? 1 : 0
             font.pixelSize: 15
             font.weight: Font.DemiBold
-            font.features: { "tnum": 1 }
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             maximumLineCount: 2

@@ -32,7 +32,7 @@ Row {
                 anchors.centerIn: parent
                 width: 36
                 height: 36
-                preferredRendererType: Shape.CurveRenderer
+                antialiasing: true
 
                 ShapePath {
                     strokeColor: cell.isFilled ? row.filledColor : row.outlineColor
