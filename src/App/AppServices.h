@@ -18,6 +18,8 @@ class RemoteImageLoader;
 class SocialSdk;
 class SplashViewModel;
 class StepSource;
+class UrlOpener;
+class VTRCardStack;
 class UserSettings;
 class WebLogin;
 class WidgetCenter;
@@ -45,6 +47,8 @@ struct AppServices
     UserSettings& userSettings;
     SplashViewModel& splash; // one for the whole process: only the first loading screen starts it
     StepSource& steps;
-    RemoteImageLoader& images;          // photos from the network, for the QML image items
-    CaptureServices* capture = nullptr; // the add-food screens' services
+    RemoteImageLoader& images;           // photos from the network, for the QML image items
+    CaptureServices* capture = nullptr;  // the add-food screens' services
+    UrlOpener* urlOpener = nullptr;      // links handed to the system (store pages, mail)
+    VTRCardStack* ratingCards = nullptr; // the rating cards, shown over everything in the window
 };

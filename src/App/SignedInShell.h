@@ -63,6 +63,8 @@ public:
         StepSource& steps;
         CaptureServices* capture = nullptr;
         UserSettings* userSettings = nullptr; // what logout and account deletion end; null in rigs without it
+        // Shows the rating prompt after a successful meal log (Vantor decides whether it appears); may be empty.
+        std::function<void()> showRatingPrompt = {};
         Presenter* presenter = nullptr;       // alerts that must outlive the signed-in screens
         AppBundle* bundle = nullptr;          // the Info.plist the Plan tab's screens read
     };
