@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "EngineClock.h"
+#include "LinkActions.h"
 #include "RemoteImageLoader.h"
 #include "RootNavigation.h"
 
@@ -25,6 +26,7 @@ bool load(QQmlApplicationEngine& engine, AppServices& services)
 {
     EngineClock::attach(engine, services.clock);
     RemoteImages::attach(engine, services.images);
+    LinkActions::attach(engine, services.urlOpener, &services.haptics);
     auto* navigation = new RootNavigation(services, &engine);
     engine.setInitialProperties({{QStringLiteral("navigation"), QVariant::fromValue(navigation)}});
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

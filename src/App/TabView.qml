@@ -161,7 +161,6 @@ Item {
         id: sourcesSheet
         objectName: "sourcesSheet"
         parent: Overlay.overlay
-        onDone: close()
     }
 
     // qmllint disable unqualified

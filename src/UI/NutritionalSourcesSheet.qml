@@ -2,55 +2,147 @@ import QtQuick
 import QtQuick.Controls
 import Platewise.UI
 
-// The sheet that names the data sources and the formulas behind the plan, with a medical disclaimer.
-Popup {
+// The sheet that names where the app's nutrition data and formulas come from, each source a card with a link to
+// its own page, and the medical disclaimer. It rests at 85 % of the screen and can be dragged to full height or
+// down to close; "Got it" (with a medium haptic) and the round close button close it too. `done` says the person
+// closed it from inside.
+BottomSheet {
     id: sheet
 
     signal done
 
-    modal: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    padding: 24
-    y: parent ? parent.height - height : 0
-    width: parent ? parent.width : 390
-    height: parent ? parent.height * 0.6 : 500
+    detents: [0.85, 1.0]
 
-    background: Rectangle {
-        radius: 20
-        color: Theme.white
+    function finish() {
+        sheet.close();
+        sheet.done();
     }
 
-    contentItem: Column {
-        spacing: 14
+    Column {
+        anchors.fill: parent
+        topPadding: 20
 
-        Text {
+        Flickable {
+            objectName: "sourcesScroll"
             width: parent.width
-            text: qsTr("Nutritional Sources & Disclaimer")
-            font.pixelSize: Theme.title3Size
-            font.weight: Font.Bold
-            wrapMode: Text.WordWrap
-        }
+            height: parent.height - 20 - gotIt.height - 10
+            contentHeight: content.implicitHeight
+            clip: true
+            ScrollIndicator.vertical: ScrollIndicator { active: true }
 
-        Repeater {
-            model: [qsTr("Food values: USDA FoodData Central and Open Food Facts."),
-                qsTr("Daily calories: the Mifflin-St Jeor equation for resting energy, multiplied by an activity factor and adjusted by 3500 kcal per pound of weekly weight change."),
-                qsTr("Macros: protein by body weight and activity, then 30 % of the remaining calories from fat and the rest from carbohydrates."),
-                qsTr("These estimates are not a substitute for professional medical advice. Talk to a doctor before changing your diet.")]
+            Column {
+                id: content
 
-            Text {
-                required property string modelData
-                width: parent.width
-                text: modelData
-                font.pixelSize: Theme.smallSize
-                wrapMode: Text.WordWrap
+                x: 25
+                width: parent.width - 50
+                topPadding: 10
+                bottomPadding: 20
+                spacing: 20
+
+                // The title, and the close button at the top right.
+                Item {
+                    width: parent.width
+                    height: Math.max(title.implicitHeight, 30)
+
+                    Text {
+                        id: title
+                        width: parent.width - 40
+                        text: qsTr("Nutritional Sources & Disclaimer")
+                        font.pixelSize: 20
+                        font.weight: Font.DemiBold
+                        wrapMode: Text.WordWrap
+                        color: Theme.black
+                    }
+
+                    Rectangle {
+                        objectName: "sourcesClose"
+                        anchors.right: parent.right
+                        width: 30
+                        height: 30
+                        radius: 15
+                        color: Theme.faintFill
+
+                        SystemSymbol {
+                            anchors.centerIn: parent
+                            width: 12
+                            height: 12
+                            name: "xmark"
+                            color: Theme.black
+                        }
+
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: sheet.finish()
+                        }
+                    }
+                }
+
+                Column {
+                    width: parent.width
+                    spacing: 12
+
+                    SourcesParagraph { text: qsTr("The nutritional information, calorie targets, and macronutrient recommendations provided by Platewise are estimates designed to help you track your goals.") }
+                    SourcesParagraph { text: qsTr("To ensure accuracy, our data is retrieved from official and open-source nutritional databases:") }
+                }
+
+                SourceCard { source: "usda" }
+                SourceCard { source: "openFoodFacts" }
+                SourcesNote { text: qsTr("AI is used for food identification and portion interpretation. When a product is not found or unavailable in these databases, AI estimation is used as a fallback.") }
+
+                SourcesSection {
+                    heading: qsTr("How we calculate your plan")
+                    introduction: qsTr("Your daily calorie and macronutrient targets are calculated from the height, weight, age, sex, activity level and goal you entered, using published scientific formulas:")
+
+                    SourceCard { source: "mifflin" }
+                    SourceCard { source: "pal" }
+                    SourceCard { source: "caloricEquivalent" }
+                    SourceCard { source: "amdr" }
+                    SourceCard { source: "issn" }
+                    SourceCard { source: "nhlbiGuidelines" }
+                    SourcesNote { text: qsTr("Your protein, carbohydrate and fat targets are then distributed within standard macronutrient ranges. All values are general estimates, not a personalised medical prescription.") }
+                }
+
+                SourcesSection {
+                    heading: qsTr("Healthy weight and safe pace")
+                    introduction: qsTr("When we show whether a goal weight sits in the healthy range for your height, or label a weekly rate of change as Slow, Recommended or Fast, we follow public health guidance:")
+
+                    SourceCard { source: "healthyWeight" }
+                    SourceCard { source: "cdc" }
+                }
+
+                SourcesSection {
+                    heading: qsTr("Steps and calories burned")
+                    introduction: qsTr("The calories shown next to your daily step count are a rough estimate based on the average energy cost of walking, not a measurement:")
+
+                    SourceCard { source: "compendium" }
+                }
+
+                SourcesSection {
+                    heading: qsTr("Medical Disclaimer")
+                    introduction: qsTr("This app provides general guidance and is not a substitute for professional medical advice. Always consult with a healthcare provider or a registered dietitian before starting any new diet or weight loss program.")
+                }
+
+                SourcesSection {
+                    heading: qsTr("Further reading")
+
+                    SourceCard { source: "harvard" }
+                    SourceCard { source: "nutritionGov" }
+                }
             }
         }
 
         CustomGradientButton {
-            width: parent.width
+            id: gotIt
+
+            objectName: "sourcesGotIt"
+            x: Theme.buttonPadding
+            width: parent.width - 2 * Theme.buttonPadding
             title: "Got it"
             showArrow: false
-            onTapped: sheet.done()
+            onTapped: {
+                LinkActions.mediumImpact();
+                sheet.finish();
+            }
         }
     }
 }

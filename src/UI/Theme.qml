@@ -84,4 +84,6 @@ QtObject {
     readonly property color widgetScaleTeal: "#15ABAD"
     readonly property color homeScreenGrey: "#EBEBEE"
     readonly property color searchPlaceholder: "#C3C3CA"
+    // The sources sheet's paragraphs, details and notes.
+    readonly property color sourcesText: "#5C5C5C"
 }

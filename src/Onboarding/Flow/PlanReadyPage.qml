@@ -156,7 +156,7 @@ Rectangle {
                     }
                 }
 
-                SourcesFooter {
+                DataSourcesDisclaimerFooter {
                     Layout.fillWidth: true
                     Layout.topMargin: 16
                     onLinkActivated: page.model.showSourcesSheet = true
@@ -184,7 +184,6 @@ Rectangle {
     NutritionalSourcesSheet {
         id: sheet
         onClosed: page.model.showSourcesSheet = false
-        onDone: close()
     }
 
     Connections {

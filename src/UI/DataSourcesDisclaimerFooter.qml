@@ -1,7 +1,9 @@
 import QtQuick
 import Platewise.UI
 
-// Where the plan's numbers come from, in two small lines, with a link that asks for the sources sheet.
+// Where the app's estimates come from, in two grey centred lines, with a black link under them. The link does not
+// open the sources sheet itself: it plays a light haptic and says `linkActivated`, and the screen that shows the
+// footer presents the sheet.
 Column {
     id: footer
 
@@ -28,16 +30,22 @@ Column {
     }
 
     Text {
+        objectName: "sourcesFooterLink"
         anchors.horizontalCenter: parent.horizontalCenter
+        topPadding: 2
         text: qsTr("Data Sources & Medical Disclaimer")
         font.pixelSize: Theme.caption2Size
+        font.weight: Font.DemiBold
         font.underline: true
-        color: Theme.secondaryText
+        color: Theme.black
 
         MouseArea {
             anchors.fill: parent
             anchors.margins: -8
-            onClicked: footer.linkActivated()
+            onClicked: {
+                LinkActions.lightImpact();
+                footer.linkActivated();
+            }
         }
     }
 }
