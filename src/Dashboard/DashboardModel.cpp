@@ -164,7 +164,7 @@ qint64 DashboardModel::streak() const
 
 QString DashboardModel::burnedText() const
 {
-    if (!m_stepsConnected) {
+    if (!stepsConnected()) {
         return QStringLiteral("?");
     }
     // Connected with no days read yet (or none at all): nothing burned.

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 
 #include <atomic>
 #include <coroutine>
@@ -15,19 +16,33 @@
 
 #include <QCoro/QCoroTask>
 
+// The health store answers on whatever thread it likes, at once or later, and a faulty one more than once. These
+// take each answer to the thread of the object that asked, exactly once.
 namespace HealthAnswer {
 
-// One answer from the health store, which may come on any thread and, from a faulty store, more than once.
+// Runs `fn` at once when called on `context`'s thread, else queues it there (dropped if `context` is gone by then).
+template <typename Fn> void runOnThreadOf(QObject* context, Fn fn)
+{
+    if (QThread::currentThread() == context->thread()) {
+        fn();
+    } else {
+        QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
+    }
+}
+
 template <typename T> struct State
 {
     std::atomic<bool> answered{false};
+    // True while the request is being made: an answer given inside it is kept, and the coroutine does not suspend.
+    std::atomic<bool> asking{true};
+    QThread* thread = nullptr;
     std::optional<T> value;
     std::coroutine_handle<> awaiting;
 };
 
-// Hands the store a callback and resumes the coroutine with its first answer, on the context's thread on a later
-// turn of its event loop. Kept trivially copyable: g++ 12 copies awaiters and mishandles awaiter temporaries that
-// own resources.
+// Hands the store a callback; the first answer resumes the coroutine on the context's thread, on a later turn of
+// its event loop (never inside the store's call). An answer given at once, on that thread, needs no suspension.
+// Kept trivially copyable: g++ 12 copies awaiters and mishandles awaiter temporaries that own resources.
 template <typename T> struct Awaiter
 {
     QObject* context;
@@ -35,11 +50,17 @@ template <typename T> struct Awaiter
     std::shared_ptr<State<T>>* state;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting)
+    bool await_suspend(std::coroutine_handle<> awaiting)
     {
-        (*state)->awaiting = awaiting;
+        State<T>& shared = **state;
+        shared.awaiting = awaiting;
+        shared.thread = QThread::currentThread();
         (*start)([context = context, state = *state](T value) {
             if (state->answered.exchange(true)) {
+                return;
+            }
+            if (state->asking && QThread::currentThread() == state->thread) {
+                state->value = std::move(value);
                 return;
             }
             QMetaObject::invokeMethod(
@@ -50,6 +71,8 @@ template <typename T> struct Awaiter
                 },
                 Qt::QueuedConnection);
         });
+        shared.asking = false;
+        return !shared.value.has_value();
     }
     void await_resume() const noexcept {}
 };

@@ -4,9 +4,8 @@
 #include "Console.h"
 #include "HealthAnswer.h"
 
-#include <QPointer>
-
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 StepCountReader::StepCountReader(Services services, QObject* parent) : QObject(parent), m_services(std::move(services))
@@ -62,28 +61,24 @@ QCoro::Task<bool> StepCountReader::requestAuthorization()
 
 void StepCountReader::requestStepReadAuthorization(std::function<void(bool)> done)
 {
-    // The answer is printed and delivered here, whichever thread the store answers on, and only once.
+    // The answer is printed and delivered on this object's thread, whichever thread the store answers on, and once.
     auto answered = std::make_shared<std::atomic<bool>>(false);
-    QPointer<StepCountReader> self(this);
     m_services.store.requestStepReadAuthorization(
-        [self, answered, done = std::move(done)](HealthStore::AuthorizationAnswer answer) {
-            if (answered->exchange(true) || !self) {
+        [this, answered, done = std::move(done)](HealthStore::AuthorizationAnswer answer) {
+            if (answered->exchange(true)) {
                 return;
             }
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, done, answer] {
-                    Console& console = self->m_services.console;
-                    if (answer.success) {
-                        console.print(QStringLiteral("Authorization successful."));
-                    } else if (answer.error) {
-                        console.print(QStringLiteral("Authorization error: ") + *answer.error);
-                    } else {
-                        console.print(QStringLiteral("Authorization was not successful but no error was returned."));
-                    }
-                    done(answer.success);
-                },
-                Qt::QueuedConnection);
+            HealthAnswer::runOnThreadOf(this, [this, done, answer] {
+                Console& console = m_services.console;
+                if (answer.success) {
+                    console.print(QStringLiteral("Authorization successful."));
+                } else if (answer.error) {
+                    console.print(QStringLiteral("Authorization error: ") + *answer.error);
+                } else {
+                    console.print(QStringLiteral("Authorization was not successful but no error was returned."));
+                }
+                done(answer.success);
+            });
         });
 }
 
@@ -134,7 +129,6 @@ void StepCountReader::fetchDailySteps(std::function<void(bool, std::optional<QLi
     auto fetch = std::make_shared<Fetch>();
     fetch->done = std::move(done);
     fetch->pending = 7;
-    QPointer<StepCountReader> self(this);
 
     // All seven queries go out at once, today first; they may answer in any order.
     for (int offset = 0; offset >= -6; --offset) {
@@ -144,24 +138,21 @@ void StepCountReader::fetchDailySteps(std::function<void(bool, std::optional<QLi
         const QDateTime start = dayStart(day);
         const QDateTime end = dayStart(day.addDays(1));
         auto answered = std::make_shared<std::atomic<bool>>(false);
-        store.stepCountSum(start, end, [self, fetch, start, answered](HealthStore::StepStatistics statistics) {
-            if (answered->exchange(true) || !self) {
+        store.stepCountSum(start, end, [this, fetch, start, answered](HealthStore::StepStatistics statistics) {
+            if (answered->exchange(true)) {
                 return;
             }
-            QMetaObject::invokeMethod(
-                self.data(),
-                [fetch, start, statistics] {
-                    const double value = !statistics.error && statistics.sum ? *statistics.sum : 0.0;
-                    fetch->days.append(StepsData::make(start, value));
-                    if (--fetch->pending > 0) {
-                        return;
-                    }
-                    QList<StepsData> sorted = fetch->days;
-                    std::stable_sort(sorted.begin(), sorted.end(),
-                                     [](const StepsData& a, const StepsData& b) { return a.date < b.date; });
-                    fetch->done(true, std::move(sorted));
-                },
-                Qt::QueuedConnection);
+            HealthAnswer::runOnThreadOf(this, [fetch, start, statistics] {
+                const double value = !statistics.error && statistics.sum ? *statistics.sum : 0.0;
+                fetch->days.append(StepsData::make(start, value));
+                if (--fetch->pending > 0) {
+                    return;
+                }
+                QList<StepsData> sorted = fetch->days;
+                std::stable_sort(sorted.begin(), sorted.end(),
+                                 [](const StepsData& a, const StepsData& b) { return a.date < b.date; });
+                fetch->done(true, std::move(sorted));
+            });
         });
     }
 }

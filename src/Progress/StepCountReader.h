@@ -20,8 +20,9 @@ class Console;
 // its own: every call asks the store afresh. One reader lives for the whole process; the onboarding's health page,
 // the home screen and the steps card all use it.
 //
-// The store may answer on any thread: every answer is taken back to this object's thread before anything reads it,
-// so coroutines resume and callbacks run here, on a later turn of the event loop.
+// The store may answer on any thread, at once or later: every answer is taken back to this object's thread before
+// anything reads it, so callbacks run and coroutines resume here. The reader must outlive the calls made on it (it
+// lives as long as the app); a store that answers at once on this thread is answered through without a wait.
 class StepCountReader : public QObject
 {
     Q_OBJECT
@@ -54,7 +55,7 @@ public:
     QCoro::Task<bool> isHealthConnected();
     // The last seven local days, oldest first, today last; empty when the store has no step type.
     QCoro::Task<QList<StepsData>> last7DaysStepCount();
-    // Calls `done` exactly once: with true and the seven days, on this object's thread once every day has answered,
+    // Calls `done` exactly once, on this object's thread: with true and the seven days once every day has answered,
     // or at once with false and no list when the store has no step type.
     void fetchDailySteps(std::function<void(bool, std::optional<QList<StepsData>>)> done);
 

@@ -21,6 +21,8 @@ Item {
         model: chart.yAxisMarks
 
         Item {
+            id: mark
+
             required property var modelData
 
             x: 0
@@ -39,7 +41,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: chart.axisWidth - 6
                 horizontalAlignment: Text.AlignRight
-                text: parent.modelData.label
+                text: mark.modelData.label
                 font.pixelSize: Theme.caption2Size
                 color: Theme.secondaryText
             }

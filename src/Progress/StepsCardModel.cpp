@@ -7,6 +7,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
+
 StepsCardModel::StepsCardModel(QObject* parent) : QObject(parent) {}
 
 StepsCardModel::~StepsCardModel() = default;

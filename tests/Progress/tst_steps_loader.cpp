@@ -12,6 +12,7 @@
 #include "StepServices.h"
 #include "StepsCardModel.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -343,13 +344,13 @@ void TestStepsLoader::dayLabelsComeFromTheDates()
     QFETCH(QString, labels);
 
     QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     Rig rig;
     rig.connect();
     StepsCardModel card;
     card.setServices(&rig.services);
     card.appeared();
     QTRY_COMPARE(card.bars().size(), 7);
-    QLocale::setDefault(QLocale::c());
 
     QStringList shown;
     QList<bool> today;
