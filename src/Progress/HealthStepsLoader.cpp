@@ -55,7 +55,8 @@ void HealthStepsLoader::startObserving()
     // The store calls this on its own thread: it only asks for a reload here and lets the store go on at once.
     // stopObserving() runs before this object goes, so the store never calls it for a loader that is gone.
     m_observer = store.startStepObserver([this](std::function<void()> done) {
-        QMetaObject::invokeMethod(this, [this] { reload(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { reload(); }, Qt::QueuedConnection);
         done();
     });
 }

@@ -16,6 +16,9 @@ Item {
     readonly property real plotHeight: Math.max(0, height - labelHeight)
     readonly property real plotWidth: Math.max(0, width - axisWidth)
 
+    // The chart's own id inside the delegates: qmllint 6.4 cannot resolve it there, the engine does.
+    // qmllint disable unqualified
+
     // The scale's marks: a faint rule across the plot and the value at the leading edge.
     Repeater {
         model: chart.yAxisMarks
@@ -26,7 +29,7 @@ Item {
             required property var modelData
 
             x: 0
-            y: chart.plotHeight * (1 - modelData.fraction)
+            y: chart.plotHeight * (1 - mark.modelData.fraction)
             width: chart.width
             height: 1
 
@@ -60,7 +63,7 @@ Item {
 
             readonly property real slot: chart.plotWidth / Math.max(1, chart.bars.length)
 
-            x: chart.axisWidth + slot * index
+            x: chart.axisWidth + day.slot * day.index
             y: 0
             width: slot
             height: chart.height
@@ -113,4 +116,6 @@ Item {
             }
         }
     }
+
+    // qmllint enable unqualified
 }

@@ -12,8 +12,8 @@ class QTimeZone;
 // One local calendar day's step total, as the step reader makes it.
 struct StepsData
 {
-    QUuid id;     // new for every record made, so two reads of the same day differ
-    QString day;  // the locale's full weekday name of `date`
+    QUuid id;    // new for every record made, so two reads of the same day differ
+    QString day; // the locale's full weekday name of `date`
     double value = 0.0;
     QDateTime date; // the start of that day (local midnight, or the first instant of the day where midnight is skipped)
 
@@ -32,8 +32,8 @@ qint64 wholeSteps(double steps);
 double yDomainUpperBound(const QList<StepsData>& data);
 // The chart's scale marks from 0 to `upper`: a round step giving at most five intervals.
 QList<double> yAxisValues(double upper);
-// The x-axis label of a record: the first letter of the locale's name of its weekday, in capitals (by the record's date, so it
-// reads right in every language); empty for a record without a date.
+// The x-axis label of a record: the first letter of the locale's name of its weekday, in capitals (by the record's
+// date, so it reads right in every language); empty for a record without a date.
 QString dayInitial(const StepsData& record);
 // Whether the record falls on today's weekday (the chart marks it).
 bool isTodaysWeekday(const StepsData& record, const QDate& today);

@@ -10,14 +10,14 @@
 #include "FakeBackendMealRoutes.h"
 #include "FakeClock.h"
 #include "FakeCloudStorage.h"
-#include "FakeNotificationCenter.h"
 #include "FakeHealthStore.h"
-#include "StepCountReader.h"
+#include "FakeNotificationCenter.h"
 #include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
 #include "SignedInShell.h"
+#include "StepCountReader.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>

@@ -66,14 +66,14 @@ private Q_SLOTS:
 void TestStepCountReader::sevenLocalDays_data()
 {
     QTest::addColumn<QByteArray>("zone");
-    QTest::addColumn<QDateTime>("now"); // local time in that zone
+    QTest::addColumn<QDateTime>("now");    // local time in that zone
     QTest::addColumn<QList<int>>("hours"); // each day's length, oldest first
     QTest::addColumn<QDate>("lateStart");  // a day that starts after midnight (midnight skipped); invalid: none
 
     const QList<int> plain(7, 24);
     const QTimeZone berlin = zoneNamed("Europe/Berlin");
-    QTest::newRow("noon on an ordinary day") << QByteArray("Europe/Berlin")
-                                             << QDateTime(QDate(2025, 3, 14), QTime(12, 0), berlin) << plain << QDate();
+    QTest::newRow("noon on an ordinary day")
+        << QByteArray("Europe/Berlin") << QDateTime(QDate(2025, 3, 14), QTime(12, 0), berlin) << plain << QDate();
     QTest::newRow("half a minute after midnight")
         << QByteArray("Europe/Berlin") << QDateTime(QDate(2025, 3, 14), QTime(0, 0, 30), berlin) << plain << QDate();
     QTest::newRow("a second before midnight")
@@ -160,7 +160,8 @@ void TestStepCountReader::anyAnswerOrderGivesOldestFirst()
     Rig rig;
     const QDate today = rig.clock.now().date();
     for (int i = 0; i < 7; ++i) {
-        rig.store.addSample(today.addDays(-i).startOfDay().addSecs(3600), today.addDays(-i).startOfDay().addSecs(4000), 100 + i);
+        rig.store.addSample(today.addDays(-i).startOfDay().addSecs(3600), today.addDays(-i).startOfDay().addSecs(4000),
+                            100 + i);
     }
     rig.store.setHoldAnswers(true);
     rig.store.setAnswerFromOtherThread(otherThread);
@@ -188,7 +189,8 @@ void TestStepCountReader::aFailedDayCountsZeroAndTheOthersStay()
     Rig rig;
     const QDate today = rig.clock.now().date();
     for (int i = 0; i < 7; ++i) {
-        rig.store.addSample(today.addDays(-i).startOfDay().addSecs(60), today.addDays(-i).startOfDay().addSecs(90), 500);
+        rig.store.addSample(today.addDays(-i).startOfDay().addSecs(60), today.addDays(-i).startOfDay().addSecs(90),
+                            500);
     }
     rig.store.failIntervalStartingAt(today.addDays(-2).startOfDay());
     rig.store.noStatisticsForIntervalStartingAt(today.addDays(-5).startOfDay());
@@ -279,8 +281,8 @@ void TestStepCountReader::bothRequestsAnswerAlike_data()
         << QStringLiteral("Authorization previously denied. Consider guiding the user to change settings.") << 0
         << true;
     QTest::newRow("accepted") << true << true << Status::NotDetermined << true << QString() << true << ok << 1 << false;
-    QTest::newRow("allowed before: asked again") << true << true << Status::SharingAuthorized << true << QString()
-                                                 << true << ok << 1 << false;
+    QTest::newRow("allowed before: asked again")
+        << true << true << Status::SharingAuthorized << true << QString() << true << ok << 1 << false;
     QTest::newRow("an error") << true << true << Status::NotDetermined << false << QStringLiteral("Request cancelled")
                               << false << QStringLiteral("Authorization error: Request cancelled") << 1 << false;
     QTest::newRow("no success, no error")
@@ -305,10 +307,9 @@ void TestStepCountReader::bothRequestsAnswerAlike()
         rig.store.setAvailable(available);
         rig.store.setHasStepType(stepType);
         rig.store.setAuthorizationStatus(status);
-        rig.store.setAuthorizationAnswer(
-            {success, error.isEmpty() ? std::nullopt : std::optional<QString>(error)});
-        const bool answer = QCoro::waitFor(fromCard ? rig.reader.requestAuthorization()
-                                                    : rig.reader.requestAuthorizationOnboarding());
+        rig.store.setAuthorizationAnswer({success, error.isEmpty() ? std::nullopt : std::optional<QString>(error)});
+        const bool answer =
+            QCoro::waitFor(fromCard ? rig.reader.requestAuthorization() : rig.reader.requestAuthorizationOnboarding());
         QCOMPARE(answer, result);
         QCOMPARE(rig.console.lines(), QStringList{line});
         QCOMPARE(rig.store.authorizationRequests(), requests);

@@ -266,8 +266,7 @@ void TestStepsLoader::scale_data()
     QTest::newRow("a quiet week") << QList<double>{0, 1200, 9999.5} << 10000.0 << tenThousand;
     QTest::newRow("exactly 10000") << QList<double>{10000} << 10000.0 << tenThousand;
     QTest::newRow("12500") << QList<double>{3000, 12500} << 20000.0 << QList<double>{0, 5000, 10000, 15000, 20000};
-    QTest::newRow("exactly 20000") << QList<double>{20000} << 20000.0
-                                   << QList<double>{0, 5000, 10000, 15000, 20000};
+    QTest::newRow("exactly 20000") << QList<double>{20000} << 20000.0 << QList<double>{0, 5000, 10000, 15000, 20000};
     QTest::newRow("20001") << QList<double>{20001} << 30000.0 << QList<double>{0, 10000, 20000, 30000};
 }
 
@@ -293,10 +292,10 @@ void TestStepsLoader::headerFollowsTheLastDay_data()
     QTest::addColumn<QString>("calories");
     QTest::addColumn<int>("bars");
 
-    QTest::newRow("connected, nothing walked") << true << QList<double>{} << QStringLiteral("0")
-                                               << QStringLiteral("0") << 7;
-    QTest::newRow("8432 today") << true << QList<double>{8432, 20000} << QStringLiteral("8432")
-                                << QStringLiteral("337") << 7;
+    QTest::newRow("connected, nothing walked")
+        << true << QList<double>{} << QStringLiteral("0") << QStringLiteral("0") << 7;
+    QTest::newRow("8432 today") << true << QList<double>{8432, 20000} << QStringLiteral("8432") << QStringLiteral("337")
+                                << 7;
     QTest::newRow("not connected") << false << QList<double>{8432} << QStringLiteral("0") << QStringLiteral("0") << 0;
 }
 
@@ -330,12 +329,9 @@ void TestStepsLoader::dayLabelsComeFromTheDates_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("labels"); // Saturday to Friday, one letter each
 
-    QTest::newRow("English") << QStringLiteral("en_US")
-                             << QStringLiteral("SSMTWTF");
-    QTest::newRow("German") << QStringLiteral("de_DE")
-                            << QStringLiteral("SSMDMDF");
-    QTest::newRow("French") << QStringLiteral("fr_FR")
-                            << QStringLiteral("SDLMMJV");
+    QTest::newRow("English") << QStringLiteral("en_US") << QStringLiteral("SSMTWTF");
+    QTest::newRow("German") << QStringLiteral("de_DE") << QStringLiteral("SSMDMDF");
+    QTest::newRow("French") << QStringLiteral("fr_FR") << QStringLiteral("SDLMMJV");
 }
 
 void TestStepsLoader::dayLabelsComeFromTheDates()

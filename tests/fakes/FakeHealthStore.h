@@ -44,7 +44,10 @@ public:
     // What the next authorisation requests answer. Once one is answered the request status turns Unnecessary, as
     // the person has then seen the question, whatever they chose.
     void setAuthorizationAnswer(AuthorizationAnswer answer) { m_authorizationAnswer = std::move(answer); }
-    void addSample(const QDateTime& start, const QDateTime& end, double count) { m_samples.append({start, end, count}); }
+    void addSample(const QDateTime& start, const QDateTime& end, double count)
+    {
+        m_samples.append({start, end, count});
+    }
     void clearSamples() { m_samples.clear(); }
     // The interval starting at that instant answers with an error (and a sum, which must not count).
     void failIntervalStartingAt(const QDateTime& start) { m_failingStarts.insert(start); }
