@@ -61,6 +61,7 @@ private Q_SLOTS:
     void bothRequestsAnswerAlike_data();
     void bothRequestsAnswerAlike();
     void aStoreAnsweringTwiceIsHeardOnce();
+    void linuxHasNoStepData();
 };
 
 void TestStepCountReader::sevenLocalDays_data()
@@ -331,6 +332,21 @@ void TestStepCountReader::aStoreAnsweringTwiceIsHeardOnce()
     QCOMPARE(answers, 1);
     QCOMPARE(rig.console.lines(), QStringList(2, QStringLiteral("Authorization successful.")));
     QCOMPARE(rig.lastSevenDays().size(), 7);
+}
+
+void TestStepCountReader::linuxHasNoStepData()
+{
+    CapturingConsole console;
+    FakeClock clock;
+    LinuxHealthStore store(console);
+    StepCountReader reader({store, console, clock, {}});
+
+    QVERIFY(!QCoro::waitFor(reader.isHealthConnected()));
+    QVERIFY(!QCoro::waitFor(reader.isHealthConnected()));
+    QCOMPARE(console.lines(), QStringList{QStringLiteral("[Health] Step counts are not available on this system")});
+    QVERIFY(!QCoro::waitFor(reader.requestAuthorizationOnboarding()));
+    QCOMPARE(console.lines().last(), QStringLiteral("Health data is not available on this device."));
+    QCOMPARE(console.lines().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestStepCountReader)
