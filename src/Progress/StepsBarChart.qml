@@ -6,6 +6,8 @@ import Platewise.UI
 Item {
     id: chart
 
+    objectName: "stepsChart"
+
     // {label, today, value, fraction}, oldest first.
     property var bars: []
     // {value, fraction, label}, 0 first.
@@ -80,6 +82,7 @@ Item {
 
             // The day's steps.
             Rectangle {
+                objectName: "stepBar"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: chart.plotHeight - height
                 width: 2

@@ -90,7 +90,12 @@ void TestStepsView::connectThenTheWeek()
     QCOMPARE(store.authorizationRequests(), 1);
     QVERIFY(!invitation->isVisible());
     QCOMPARE(find(*window, QStringLiteral("caloriesBurned"))->property("text").toString(), QStringLiteral("337"));
-    QTest::qWait(400); // the bars grow over 0.3 s; the picture shows them grown
+    // The bars grow over 0.3 s; the picture shows them grown. The oldest day walked 7640 of a 20000 scale.
+    QQuickItem* chart = find(*window, QStringLiteral("stepsChart"));
+    QQuickItem* oldest = find(*window, QStringLiteral("stepBar"));
+    QVERIFY(chart && oldest);
+    const double plotHeight = chart->property("plotHeight").toDouble();
+    QTRY_VERIFY(qAbs(oldest->height() - plotHeight * 7640 / 20000) < 0.5);
     QVERIFY(saveScreenshot(window->grabWindow(), QStringLiteral("steps_card_connected")));
 
     // Leaving the screen stops the watch on new samples.
