@@ -15,10 +15,12 @@ class AppCallbacks;
 class AppDelegate;
 class AppLifecycleObserver;
 class DeclaredAgeRangeManager;
+class HealthStore;
 class KeychainWorker;
 class PushRegistration;
 class QNetworkAccessManager;
 class RemoteImageLoader;
+class StepCountReader;
 class TrackingAuthorization;
 
 // The layers that talk over the app's one network connection; made once that connection exists.
@@ -58,8 +60,8 @@ struct PlatformLayers
     std::function<bool()> isSandboxBuild;
     // The screen on top of the window, for the age check's alert; nullopt while no window is shown.
     std::function<std::optional<QString>()> topScreenName;
-    // Today's and the week's step counts.
-    StepSource& steps;
+    // Where the step counts are read from.
+    HealthStore& health;
     // The camera, microphone and speech recogniser of the add-food screens; none by default.
     CaptureDevices captureDevices = {};
 };
@@ -96,5 +98,6 @@ private:
     std::unique_ptr<SplashViewModel> m_splash;
     std::unique_ptr<CaptureServices> m_capture;
     std::unique_ptr<RemoteImageLoader> m_images;
+    std::unique_ptr<StepCountReader> m_steps;
     std::unique_ptr<AppServices> m_services;
 };

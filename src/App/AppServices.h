@@ -17,7 +17,7 @@ class QueuedPresenter;
 class RemoteImageLoader;
 class SocialSdk;
 class SplashViewModel;
-class StepSource;
+class StepCountReader;
 class UserSettings;
 class WebLogin;
 class WidgetCenter;
@@ -44,7 +44,9 @@ struct AppServices
     QueuedPresenter& presenter; // alerts shown over the window
     UserSettings& userSettings;
     SplashViewModel& splash; // one for the whole process: only the first loading screen starts it
-    StepSource& steps;
+    // The process's step reader: the home screen and the steps card read through it, and the onboarding's health
+    // page asks for access with requestAuthorizationOnboarding().
+    StepCountReader& steps;
     RemoteImageLoader& images;          // photos from the network, for the QML image items
     CaptureServices* capture = nullptr; // the add-food screens' services
 };

@@ -74,4 +74,9 @@ QtObject {
     // Controls.
     readonly property real buttonHeight: 60
     readonly property real tabBarHeight: 100
+
+    // The steps card and its invitation to connect step reading.
+    readonly property color systemPink: "#FF2D55"
+    readonly property color healthBadgeShadow: "#343044"
+    readonly property real stepsCardHeight: 350
 }
