@@ -72,4 +72,12 @@ QtObject {
     // Controls.
     readonly property real buttonHeight: 60
     readonly property real tabBarHeight: 100
+
+    // The onboarding's information pages (crush goal, results comparison, long-term results, thank you, health
+    // access, tap and hold).
+    // The empty track behind a results bar, and the outline of a bar's label.
+    readonly property color barTrack: "#F9F9FA"
+    readonly property color barLabelOutline: "#F4F4F4"
+    // The heart of the health tile.
+    readonly property color systemPink: "#FF2D55"
 }
