@@ -19,7 +19,7 @@ QuestionPage {
     onNext: model.next()
 
     // The width of the curves shown so far: the whole screen once the reveal has run.
-    readonly property real maskWidth: model.shown ? Theme.screenWidth : 0
+    property real maskWidth: model.shown ? Theme.screenWidth : 0
     Behavior on maskWidth {
         NumberAnimation {
             duration: page.model.revealMs
@@ -28,7 +28,7 @@ QuestionPage {
     }
 
     // Three dashed grey lines: top, middle and bottom of the graph.
-    component Grid: Column {
+    component DashedGrid: Column {
         id: grid
 
         Repeater {
@@ -97,7 +97,7 @@ QuestionPage {
                 font.weight: Font.Bold
             }
 
-            Grid {
+            DashedGrid {
                 anchors.centerIn: parent
                 width: 290
                 height: 150
@@ -213,7 +213,7 @@ QuestionPage {
                 width: 290
                 height: 175
 
-                Grid {
+                DashedGrid {
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 7
                     width: 290

@@ -130,21 +130,21 @@ QuestionPage {
                 id: bars
                 spacing: 20
 
-            ResultColumn {
-                name: "Without"
-                label: qsTr("20%")
-                labelWidth: 65
-                barHeight: page.model.withoutBarHeight
-                shadowColor: Theme.white
-            }
+                ResultColumn {
+                    name: "Without"
+                    label: qsTr("20%")
+                    labelWidth: 65
+                    barHeight: page.model.withoutBarHeight
+                    shadowColor: Theme.white
+                }
 
-            ResultColumn {
-                name: "With"
-                label: qsTr("2X")
-                labelWidth: 55
-                barHeight: page.model.withBarHeight
-                shadowColor: Theme.black
-            }
+                ResultColumn {
+                    name: "With"
+                    label: qsTr("2X")
+                    labelWidth: 55
+                    barHeight: page.model.withBarHeight
+                    shadowColor: Theme.black
+                }
             }
         }
 

@@ -218,11 +218,11 @@ private Q_SLOTS:
         for (int t = 0; t <= atMs; t += 50) {
             clock.advance(std::chrono::milliseconds(t - now));
             now = t;
-            if (releases.contains(t)) {
-                model.release();
-            }
             if (presses.contains(t)) {
                 model.press();
+            }
+            if (releases.contains(t)) {
+                model.release();
             }
         }
         clock.advance(std::chrono::milliseconds(atMs - now));
