@@ -12,10 +12,23 @@ Rectangle {
 
     color: Theme.white
 
-    // A dark disc of the app's gradient, running from the top-leading to the bottom-trailing corner.
+    // A dark disc of the app's gradient, running from the top-leading to the bottom-trailing corner, over its
+    // shadow. `diameter` is drawn as it is (a disc stays sharp at any size); the painted shadow is drawn once at
+    // `shadowDiameter` and scaled to follow, so it is not redrawn on every frame of a change of size.
     component DarkDisc: Item {
+        id: disc
+
+        property real diameter: 102
+        property real shadowDiameter: 102
+
+        width: diameter
+        height: diameter
+
         SoftShadow {
-            anchors.fill: parent
+            anchors.centerIn: parent
+            width: disc.shadowDiameter
+            height: disc.shadowDiameter
+            scale: disc.diameter / disc.shadowDiameter
             shapeRadius: width / 2
             blur: 100
             strength: 0.2
@@ -23,10 +36,11 @@ Rectangle {
 
         Rectangle {
             anchors.centerIn: parent
-            width: parent.width
-            height: parent.height
+            width: disc.diameter
+            height: disc.diameter
             radius: width / 2
             rotation: -45
+            antialiasing: true
             gradient: Gradient {
                 GradientStop {
                     position: 0
@@ -40,6 +54,19 @@ Rectangle {
         }
     }
 
+    Text {
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 50 + Theme.bottomInset
+        x: 100
+        width: parent.width - 200
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: qsTr("Tap & Hold to commit")
+        font.pixelSize: Theme.titleSize
+        font.weight: Font.DemiBold
+    }
+
+    // In front of the caption: the held circle covers it.
     Item {
         id: target
         anchors.centerIn: parent
@@ -67,11 +94,9 @@ Rectangle {
 
         DarkDisc {
             anchors.centerIn: parent
-            width: 102
-            height: 102
-            scale: page.model.isSmall ? 75 / 102 : 1
+            diameter: page.model.isSmall ? 75 : 102
 
-            Behavior on scale {
+            Behavior on diameter {
                 NumberAnimation {
                     duration: page.model.breathMs
                     easing.type: Easing.InOutQuad
@@ -79,15 +104,13 @@ Rectangle {
             }
         }
 
-        // Drawn at the rest size and scaled, so its painted shadow is not redrawn while it grows.
         DarkDisc {
             objectName: "growingCircle"
             anchors.centerIn: parent
-            width: 75
-            height: 75
-            scale: page.model.size / 75
+            diameter: page.model.size
+            shadowDiameter: 75
 
-            Behavior on scale {
+            Behavior on diameter {
                 NumberAnimation {
                     duration: page.model.sizeAnimationMs
                     easing.type: Easing.InOutQuad
@@ -113,17 +136,5 @@ Rectangle {
             onReleased: page.model.release()
             onCanceled: page.model.release()
         }
-    }
-
-    Text {
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 50 + Theme.bottomInset
-        x: 100
-        width: parent.width - 200
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        text: qsTr("Tap & Hold to commit")
-        font.pixelSize: Theme.titleSize
-        font.weight: Font.DemiBold
     }
 }
