@@ -90,6 +90,8 @@ QuestionPage {
             Row {
                 anchors.fill: parent
 
+                // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+                // qmllint disable unqualified
                 Repeater {
                     model: [[qsTr("Day 5"), 0.10], [qsTr("Day 10"), 0.11], [qsTr("Day 15"), 0.12], [qsTr("Day 20"), 0.12]]
 

@@ -1,7 +1,7 @@
 #include "HealthAccessModel.h"
 
-HealthAccessModel::HealthAccessModel(StepContext context, double progress, Clock& clock,
-                                     AuthorizationRequest request, QObject* parent)
+HealthAccessModel::HealthAccessModel(StepContext context, double progress, Clock& clock, AuthorizationRequest request,
+                                     QObject* parent)
     : TimedPageModel(std::move(context), progress, clock, std::nullopt, parent), m_request(std::move(request))
 {}
 

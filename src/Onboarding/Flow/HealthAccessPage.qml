@@ -23,32 +23,25 @@ QuestionPage {
         objectName: "healthIllustration"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
-        width: 250
-        height: 100
+        width: 250 + 10 * swing
+        height: 100 + 10 * swing
 
         // The frame swings between 250 by 100 and 260 by 110 points while the page is shown.
-        SequentialAnimation on width {
+        property real swing: 0
+        SequentialAnimation {
+            running: true
             loops: Animation.Infinite
             NumberAnimation {
-                to: 260
+                target: illustration
+                property: "swing"
+                to: 1
                 duration: 800
                 easing.type: Easing.InOutQuad
             }
             NumberAnimation {
-                to: 250
-                duration: 800
-                easing.type: Easing.InOutQuad
-            }
-        }
-        SequentialAnimation on height {
-            loops: Animation.Infinite
-            NumberAnimation {
-                to: 110
-                duration: 800
-                easing.type: Easing.InOutQuad
-            }
-            NumberAnimation {
-                to: 100
+                target: illustration
+                property: "swing"
+                to: 0
                 duration: 800
                 easing.type: Easing.InOutQuad
             }
@@ -126,7 +119,8 @@ QuestionPage {
                     anchors.centerIn: parent
                     width: 28.33
                     height: 22.67
-                    sourceSize: Qt.size(57, 45)
+                    sourceSize.width: 57
+                    sourceSize.height: 45
                     source: "images/WeightScaleIcon.svg"
                 }
             }

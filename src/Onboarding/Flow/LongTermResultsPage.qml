@@ -27,6 +27,8 @@ QuestionPage {
         }
     }
 
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     // Three dashed grey lines: top, middle and bottom of the graph.
     component DashedGrid: Column {
         id: grid

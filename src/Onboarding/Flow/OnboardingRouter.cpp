@@ -259,8 +259,8 @@ void OnboardingRouter::createStep()
         m_step = new LongTermResultsModel(stepContext(), progress, m_services.clock, this);
         break;
     case Page::AppleHealth:
-        m_step = new HealthAccessModel(stepContext(), progress, m_services.clock,
-                                       m_services.requestHealthAuthorization, this);
+        m_step = new HealthAccessModel(stepContext(), progress, m_services.clock, m_services.requestHealthAuthorization,
+                                       this);
         break;
     case Page::ThankUser:
         m_step = new TimedPageModel(stepContext(), progress, m_services.clock, kThankYouUnlock, this);

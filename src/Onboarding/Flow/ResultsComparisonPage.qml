@@ -18,6 +18,8 @@ QuestionPage {
     contentTopMargin: 20
     onNext: model.next()
 
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     component ResultColumn: Column {
         id: column
 

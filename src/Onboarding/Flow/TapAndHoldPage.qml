@@ -73,6 +73,8 @@ Rectangle {
         width: 1
         height: 1
 
+        // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+        // qmllint disable unqualified
         Repeater {
             model: [[440, 340, 0.2], [340, 240, 0.4], [220, 120, 0.2]]
 

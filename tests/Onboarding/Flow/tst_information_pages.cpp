@@ -149,8 +149,9 @@ private Q_SLOTS:
                                                  : u"Lose twice as much weight with Platewise"_s);
         const LongTermResultsModel longTerm(rig.context(), 0.65, clock);
         QCOMPARE(longTerm.gainVariant(), gainGraph);
-        QCOMPARE(longTerm.detail(), gainGraph ? u"80% of Platewise users maintain their weight gain even 6 months later."_s
-                                              : u"80% of Platewise users maintain their weight loss even 6 months later."_s);
+        QCOMPARE(longTerm.detail(), gainGraph
+                                        ? u"80% of Platewise users maintain their weight gain even 6 months later."_s
+                                        : u"80% of Platewise users maintain their weight loss even 6 months later."_s);
     }
 
     // A page that was left plays no more haptics, unlocks nothing and stops its timers.
@@ -189,8 +190,8 @@ private Q_SLOTS:
         QTest::newRow("2 s: step 3") << atOnce << never << 2000 << 600.0 << 700 << 6;
         QTest::newRow("2.7 s: step 4 covers the screen") << atOnce << never << 2700 << 1250.0 << 500 << 8;
         QTest::newRow("held on: nothing more") << atOnce << never << 10000 << 1250.0 << 500 << 8;
-        QTest::newRow("moving the finger restarts nothing") << QList<int>{0, 500, 1500} << never << 2000 << 600.0 << 700
-                                                            << 6;
+        QTest::newRow("moving the finger restarts nothing")
+            << QList<int>{0, 500, 1500} << never << 2000 << 600.0 << 700 << 6;
         QTest::newRow("lifted before step 1 ran") << atOnce << atOnce << 3000 << 75.0 << 500 << 0;
         QTest::newRow("quick tap: step 1, then back") << atOnce << QList<int>{100} << 3000 << 75.0 << 500 << 2;
         QTest::newRow("lifted at 1.5 s") << atOnce << QList<int>{1500} << 3000 << 75.0 << 500 << 4;
@@ -199,8 +200,8 @@ private Q_SLOTS:
             << QList<int>{0, 1800} << QList<int>{1500} << 2000 << 600.0 << 700 << 8;
         QTest::newRow("re-held: the earlier hold's step 4")
             << QList<int>{0, 1800} << QList<int>{1500} << 2700 << 1250.0 << 500 << 10;
-        QTest::newRow("re-held: its own step 2") << QList<int>{0, 1800} << QList<int>{1500} << 2800 << 320.0 << 800
-                                                 << 12;
+        QTest::newRow("re-held: its own step 2")
+            << QList<int>{0, 1800} << QList<int>{1500} << 2800 << 320.0 << 800 << 12;
     }
 
     void holdStages()
@@ -309,8 +310,8 @@ private Q_SLOTS:
         FakeClock clock;
         StepRig rig;
         int asked = 0;
-        auto model = std::make_unique<HealthAccessModel>(rig.context(), 0.89, clock,
-                                                         [&clock, &asked] { return answerLater(&clock, true, &asked); });
+        auto model = std::make_unique<HealthAccessModel>(
+            rig.context(), 0.89, clock, [&clock, &asked] { return answerLater(&clock, true, &asked); });
         QVERIFY(model->next());
         rig.current = false;
         clock.advance(500ms);

@@ -8,9 +8,9 @@
 #include "NewWeightStepModel.h"
 #include "OnboardingRouter.h"
 #include "RealisticGoalModel.h"
-#include "TapAndHoldModel.h"
 #include "RecordingHaptics.h"
 #include "ReminderTimesStepModel.h"
+#include "TapAndHoldModel.h"
 #include "WeeklyRateStepModel.h"
 
 #include <QSignalSpy>
@@ -186,11 +186,11 @@ private Q_SLOTS:
         }
         QCOMPARE(flow.router->fades(), fades);
         // Every question and information page gets its own model; the pages still to come are stand-ins.
-        const QList<Page> questions{Page::Gender,          Page::ActivityLevel, Page::OtherTrackers, Page::Age,
-                                    Page::HeightWeight,    Page::ChooseGoal,    Page::NewWeight,     Page::WeeklyPace,
-                                    Page::RealisticGoal,   Page::Accomplish,    Page::FollowingDiet, Page::ReminderTimes,
-                                    Page::CrushGoal,       Page::Results,       Page::LongTermResults,
-                                    Page::AppleHealth,     Page::ThankUser,     Page::TapAndHold};
+        const QList<Page> questions{
+            Page::Gender,        Page::ActivityLevel, Page::OtherTrackers, Page::Age,           Page::HeightWeight,
+            Page::ChooseGoal,    Page::NewWeight,     Page::WeeklyPace,    Page::RealisticGoal, Page::Accomplish,
+            Page::FollowingDiet, Page::ReminderTimes, Page::CrushGoal,     Page::Results,       Page::LongTermResults,
+            Page::AppleHealth,   Page::ThankUser,     Page::TapAndHold};
         const bool question = questions.contains(page);
         QCOMPARE(flow.router->step() != nullptr, question);
         if (question && progress >= 0) {
@@ -424,8 +424,10 @@ private Q_SLOTS:
     {
         Flow flow(true);
         int asked = 0;
-        flow.router = std::make_unique<OnboardingRouter>(OnboardingRouter::Services{
-            flow.store, flow.clock, flow.haptics, flow.console, {}, [&flow, &asked] { return refuseLater(&flow.clock, &asked); }});
+        flow.router = std::make_unique<OnboardingRouter>(
+            OnboardingRouter::Services{flow.store, flow.clock, flow.haptics, flow.console, {}, [&flow, &asked] {
+                                           return refuseLater(&flow.clock, &asked);
+                                       }});
         flow.router->setCurrentScreen(20);
         auto* health = flow.step<HealthAccessModel>();
         QVERIFY(health);
