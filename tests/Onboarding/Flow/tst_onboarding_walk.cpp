@@ -195,6 +195,10 @@ private Q_SLOTS:
         QVERIFY2(stored == expected, stored.encode().constData());
         QVERIFY(screen.router->record() == expected);
         QVERIFY(screen.findText(QString::number(*expected.plan->calorieGoal)));
+
+        // The plan's "Next" ends the onboarding.
+        QVERIFY(screen.click(u"Next"_s));
+        QCOMPARE(screen.store.value(u"isOnboardingCompleted"_s), QVariant(true));
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
     }
 
