@@ -79,4 +79,10 @@ QtObject {
     readonly property color systemPink: "#FF2D55"
     readonly property color healthBadgeShadow: "#343044"
     readonly property real stepsCardHeight: 350
+
+    // The onboarding's information pages (crush goal, results comparison, long-term results, thank you, health
+    // access, tap and hold).
+    // The empty track behind a results bar, and the outline of a bar's label.
+    readonly property color barTrack: "#F9F9FA"
+    readonly property color barLabelOutline: "#F4F4F4"
 }
