@@ -1,13 +1,13 @@
 #pragma once
 
+#include "MacroGoalEditorModel.h"
 #include "ProfileRowsModel.h"
+#include "ProfileServices.h"
 
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class MacroGoalEditorModel;
-class ProfileServices;
 
 // The "Macro Goals" grid: four tiles (calories, protein, carbs, fats) showing the daily goals of the published
 // profile, and the state of the editor sheet a tile opens. Each opening makes a new editor for the tapped goal; an

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ProfileServices.h"
+#include "UserInfoViewModel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class ProfileServices;
-class UserInfoViewModel;
 
 // The Plan tab's own rules: whether the health profile card is shown, the sources sheet's flag, and the haptics of
 // its navigation. Everything it shows comes from the published profile; it starts no request.

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ProfileRows.h"
+#include "UserInfoViewModel.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class UserInfoViewModel;
 
 // The rows of a Plan-tab card as a list the screen repeats: derived afresh from the person's profile whenever
 // UserInfoViewModel publishes one, so the card never shows a copy of its own. The rows of a card are fixed in number:

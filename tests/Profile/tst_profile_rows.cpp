@@ -32,7 +32,7 @@ std::optional<UserInfo> profileFrom(const QByteArray& text)
         qWarning("fixture profile does not decode");
         return std::nullopt;
     }
-    return *decoded;
+    return decoded.value();
 }
 
 QStringList values(const QList<ProfileRow>& rows)
