@@ -3,6 +3,7 @@
 // the refetch, the same tab for an imperial profile, the gear, the pencil and the sources sheet, and the tab at its
 // root again after a switch of tabs. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
 
+#include "ApiSession.h"
 #include "AppRig.h"
 #include "AppWindow.h"
 #include "ErrorBannerModel.h"
@@ -171,6 +172,7 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
                                                        {u"email"_s, QString::fromStdString(kAnn.email)}});
     QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
     QTRY_VERIFY(find(*window, u"homeTab"_s));
+    QTRY_VERIFY(!find(*window, u"shellLoading"_s));
     auto* navigation = window->property("navigation").value<RootNavigation*>();
     UserInfoViewModel& userInfo = *navigation->shell()->userInfo();
 
@@ -193,20 +195,21 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     // The calorie goal: the tile opens the editor at 2100, the wheel turns to 1850, "Save" sends it.
     scrollTo(*window, findAny(*window, u"macroTile_calorie"_s));
     click(*window, find(*window, u"macroTile_calorie"_s));
-    QQuickItem* sheet = nullptr;
-    QTRY_VERIFY((sheet = findAny(*window, u"macroEditorSheet"_s)) && sheet->isVisible());
+    auto* sheet = engine.rootObjects().constFirst()->findChild<QObject*>(u"macroEditorSheet"_s);
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->property("opened").toBool());
     QTRY_VERIFY(find(*window, u"macroWheel"_s));
     QCOMPARE(find(*window, u"macroEditorHeading"_s)->property("text").toString(), u"Update Calories"_s);
     QQuickItem* wheel = find(*window, u"macroWheel"_s);
     QTRY_COMPARE(wheel->property("currentIndex").toInt(), 2099);
-    save(*window, u"macro_editor"_s);
     QMetaObject::invokeMethod(wheel, "turnTo", Q_ARG(QVariant, 1849));
     QTRY_COMPARE(wheel->property("currentIndex").toInt(), 1849);
+    save(*window, u"macro_editor"_s);
     click(*window, find(*window, u"macroEditorSave"_s));
     QTRY_VERIFY(find(*window, u"macroEditorUpdating"_s));
     save(*window, u"macro_editor_updating"_s);
     rig.clock.advance(std::chrono::milliseconds(300));
-    QTRY_VERIFY(!sheet->isVisible());
+    QTRY_VERIFY(!sheet->property("visible").toBool());
     QTRY_VERIFY(rig.profile()["calorie_goal"] == nlohmann::json(1850));
     QTRY_COMPARE(tileValue(*window, u"calorie"_s), u"1850"_s);
     QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
@@ -219,11 +222,11 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
         return PeerReply::json(500, {{"detail", "down"}});
     });
     click(*window, find(*window, u"macroTile_protein"_s));
-    QTRY_VERIFY(sheet->isVisible());
+    QTRY_VERIFY(sheet->property("opened").toBool());
     QTRY_VERIFY(find(*window, u"macroEditorSave"_s));
     click(*window, find(*window, u"macroEditorSave"_s));
     rig.clock.advance(std::chrono::milliseconds(300));
-    QTRY_VERIFY(!sheet->isVisible());
+    QTRY_VERIFY(!sheet->property("visible").toBool());
     QTRY_VERIFY(navigation->shell()->tabs()->errorBanner()->shown());
     QCOMPARE(tileValue(*window, u"protein"_s), u"140"_s);
     QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
