@@ -59,9 +59,8 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
           *m_userInfo)),
       m_dashboard(std::make_unique<DashboardModel>(DashboardModel::Services{
           *m_foodLogs, *m_userInfo, services.clock, services.haptics, services.steps, services.lifecycle})),
-      m_profile(std::make_unique<ProfileServices>(
-          ProfileServices::Services{services.haptics, services.clock, services.console, services.userSettings,
-                                    &services.api})),
+      m_profile(std::make_unique<ProfileServices>(ProfileServices::Services{
+          services.haptics, services.clock, services.console, services.userSettings, &services.api})),
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);

@@ -162,9 +162,8 @@ QCoro::Task<bool> MacroGoalEditorModel::postFitnessGoal(Services services, QStri
         console.print(QStringLiteral("Posting fitness goal failed: no user_uuid"));
         co_return false;
     }
-    const std::optional<QUrl> url =
-        api.endpoint({ApiSession::missingKeySchemeLine(), ApiSession::invalidUrlLine()},
-                     QStringLiteral("/user/update_fitness_goal"));
+    const std::optional<QUrl> url = api.endpoint({ApiSession::missingKeySchemeLine(), ApiSession::invalidUrlLine()},
+                                                 QStringLiteral("/user/update_fitness_goal"));
     if (!url) {
         co_return false;
     }

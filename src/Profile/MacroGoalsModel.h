@@ -8,7 +8,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-
 // The "Macro Goals" grid: four tiles (calories, protein, carbs, fats) showing the daily goals of the published
 // profile, and the state of the editor sheet a tile opens. Each opening makes a new editor for the tapped goal; an
 // editor whose save is still running when the sheet goes is kept until that save has ended.

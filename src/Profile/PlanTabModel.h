@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-
 // The Plan tab's own rules: whether the health profile card is shown, the sources sheet's flag, and the haptics of
 // its navigation. Everything it shows comes from the published profile; it starts no request.
 class PlanTabModel : public QObject

@@ -50,14 +50,14 @@ QList<ProfileRow> healthProfile(const std::optional<UserInfo>& profile)
     return {
         row(QT_TRANSLATE_NOOP("ProfileRows", "Weight"), oneDecimal(info.weight) + unitWord,
             Icons::Shape::WeightProfileIcon),
-        row(QT_TRANSLATE_NOOP("ProfileRows", "Activity"), tr("%1 Days a Week").arg(info.fitness_level.value_or(QString())),
-            Icons::Shape::ActivityProfileIcon),
+        row(QT_TRANSLATE_NOOP("ProfileRows", "Activity"),
+            tr("%1 Days a Week").arg(info.fitness_level.value_or(QString())), Icons::Shape::ActivityProfileIcon),
         row(QT_TRANSLATE_NOOP("ProfileRows", "Goal"), info.goal ? Formatting::goalDisplayName(*info.goal) : QString(),
             Icons::Shape::GoalProfileIcon),
         row(QT_TRANSLATE_NOOP("ProfileRows", "Goal Weight"), oneDecimal(info.goal_weight) + unitWord,
             Icons::Shape::GoalWeightProfileIcon),
-        row(QT_TRANSLATE_NOOP("ProfileRows", "Weight Change Per Week"), oneDecimal(info.weight_change_per_week) + unitWord,
-            Icons::Shape::WeightChangePerWeekIcon),
+        row(QT_TRANSLATE_NOOP("ProfileRows", "Weight Change Per Week"),
+            oneDecimal(info.weight_change_per_week) + unitWord, Icons::Shape::WeightChangePerWeekIcon),
         row(QT_TRANSLATE_NOOP("ProfileRows", "Height"), heightText(info, metric), Icons::Shape::HeightProfileIcon),
         row(QT_TRANSLATE_NOOP("ProfileRows", "Gender"), info.sex ? Formatting::genderDisplayName(*info.sex) : QString(),
             Icons::Shape::GenderIcon),
@@ -68,7 +68,8 @@ QList<ProfileRow> macroGoals(const std::optional<UserInfo>& profile)
 {
     const UserInfo info = profile.value_or(UserInfo{});
     const auto tile = [](const char* label, const std::optional<qint64>& goal, Icons::Shape icon, const char* key) {
-        return ProfileRow{tr(label), QString::number(goal.value_or(0)), icon, QString::fromLatin1(key), goalValue(goal)};
+        return ProfileRow{tr(label), QString::number(goal.value_or(0)), icon, QString::fromLatin1(key),
+                          goalValue(goal)};
     };
     return {
         tile(QT_TRANSLATE_NOOP("ProfileRows", "Calories"), info.calorie_goal, Icons::Shape::ScaleIcon, "calorie"),

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-
 // The rows of a Plan-tab card as a list the screen repeats: derived afresh from the person's profile whenever
 // UserInfoViewModel publishes one, so the card never shows a copy of its own. The rows of a card are fixed in number:
 // a new profile changes their data in place.

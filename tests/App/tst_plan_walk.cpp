@@ -50,22 +50,14 @@ struct PlanRig : AppRig
         bundle.set(u"API_URL"_s, backend.peer().baseUrlString());
         defaults.setValue(u"isOnboardingCompleted"_s, true);
         accounts->update(kAnn, [](FakeAccountRecord& record) {
-            record.profile = {{"user_uuid", kAnn.uuid},
-                              {"fitness_profile_setup", true},
-                              {"unit", "metric"},
-                              {"weight", 81.65},
-                              {"goal_weight", 75.0},
-                              {"weight_change_per_week", 0.5},
-                              {"fitness_level", "3-5"},
-                              {"goal", "Lose"},
-                              {"height_centimeters", 178},
-                              {"height_feet", 5},
-                              {"height_inches", 10},
-                              {"sex", "female"},
-                              {"calorie_goal", 2100},
-                              {"protein_goal", 140},
-                              {"carbs_goal", 220},
-                              {"fats_goal", 70}};
+            record.profile = {{"user_uuid", kAnn.uuid},    {"fitness_profile_setup", true},
+                              {"unit", "metric"},          {"weight", 81.65},
+                              {"goal_weight", 75.0},       {"weight_change_per_week", 0.5},
+                              {"fitness_level", "3-5"},    {"goal", "Lose"},
+                              {"height_centimeters", 178}, {"height_feet", 5},
+                              {"height_inches", 10},       {"sex", "female"},
+                              {"calorie_goal", 2100},      {"protein_goal", 140},
+                              {"carbs_goal", 220},         {"fats_goal", 70}};
         });
     }
 
@@ -108,9 +100,8 @@ QStringList healthValues(QQuickWindow& window)
         }
         pending << item->childItems();
     }
-    std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
-        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
-    });
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y(); });
     QStringList texts;
     for (QQuickItem* item : found) {
         texts << item->property("text").toString();
@@ -168,8 +159,8 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     rig.clock.advance(std::chrono::milliseconds(100));
     QTRY_VERIFY(find(*window, u"login"_s));
     click(*window, find(*window, u"logInButton"_s));
-    const QString idToken = FakeWebLogin::makeIdToken({{u"sub"_s, QString::fromStdString(kAnn.userId)},
-                                                       {u"email"_s, QString::fromStdString(kAnn.email)}});
+    const QString idToken = FakeWebLogin::makeIdToken(
+        {{u"sub"_s, QString::fromStdString(kAnn.userId)}, {u"email"_s, QString::fromStdString(kAnn.email)}});
     QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
     QTRY_VERIFY(find(*window, u"homeTab"_s));
     QTRY_VERIFY(!find(*window, u"shellLoading"_s));
@@ -184,8 +175,8 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     QVERIFY(find(*window, u"healthProfileCard"_s));
     QCOMPARE(tileValue(*window, u"calorie"_s), u"2100"_s);
     QCOMPARE(tileValue(*window, u"fats"_s), u"70"_s);
-    QCOMPARE(healthValues(*window), (QStringList{u"81.7 kgs"_s, u"3-5 Days a Week"_s, u"Lose weight"_s,
-                                                 u"75.0 kgs"_s, u"0.5 kgs"_s, u"178 cm"_s, u"Female"_s}));
+    QCOMPARE(healthValues(*window), (QStringList{u"81.7 kgs"_s, u"3-5 Days a Week"_s, u"Lose weight"_s, u"75.0 kgs"_s,
+                                                 u"0.5 kgs"_s, u"178 cm"_s, u"Female"_s}));
     save(*window, u"plan_metric"_s);
     scrollTo(*window, findAny(*window, u"macroTile_calorie"_s));
     save(*window, u"plan_metric_goals"_s);
@@ -271,8 +262,8 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     click(*window, find(*window, u"planGear"_s));
     QTRY_VERIFY(find(*window, u"settingsScreen"_s));
     settle(*window);
-    QCOMPARE(rig.haptics.calls(), (QStringList{u"impact:Light"_s, u"impact:Light"_s, u"impact:Medium"_s,
-                                               u"impact:Medium"_s}));
+    QCOMPARE(rig.haptics.calls(),
+             (QStringList{u"impact:Light"_s, u"impact:Light"_s, u"impact:Medium"_s, u"impact:Medium"_s}));
 
     // Home and back: the tab at its root, the pushed screen gone.
     click(*window, find(*window, u"homeTabButton"_s));

@@ -23,8 +23,9 @@ namespace {
 
 json aliceProfile()
 {
-    return {{"user_uuid", kAlice.uuid}, {"fitness_profile_setup", true}, {"calorie_goal", 2000},
-            {"protein_goal", 120},      {"carbs_goal", 250},             {"fats_goal", 70}};
+    return {{"user_uuid", kAlice.uuid}, {"fitness_profile_setup", true},
+            {"calorie_goal", 2000},     {"protein_goal", 120},
+            {"carbs_goal", 250},        {"fats_goal", 70}};
 }
 
 } // namespace
@@ -128,25 +129,22 @@ private Q_SLOTS:
         QCOMPARE(published.last(), qint64(value));
     }
 
-    void requestCarriesItsTimeout()
-    {
-        QCOMPARE(MacroGoalEditorModel::kRequestTimeout, std::chrono::milliseconds(20s));
-    }
+    void requestCarriesItsTimeout() { QCOMPARE(MacroGoalEditorModel::kRequestTimeout, std::chrono::milliseconds(20s)); }
 
     void failuresAreToldAndNothingIsPatched_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("sent");
-        QTest::newRow("201 is not 200") << u"201"_s
-                                        << u"Posting fitness goal failed: Server returned status code 201"_s << true;
+        QTest::newRow("201 is not 200") << u"201"_s << u"Posting fitness goal failed: Server returned status code 201"_s
+                                        << true;
         QTest::newRow("500") << u"500"_s << u"Posting fitness goal failed: Server returned status code 500"_s << true;
         QTest::newRow("no HTTP reply") << u"closed"_s << u"Posting fitness goal failed: "_s << false;
         QTest::newRow("no login subject") << u"no user id"_s << u"User ID not found in Keychain"_s << false;
         QTest::newRow("no uuid") << u"no uuid"_s << u"Posting fitness goal failed: no user_uuid"_s << false;
         QTest::newRow("unknown macro") << u"sugar"_s << u"Invalid macro selected sugar"_s << false;
-        QTest::newRow("no backend address") << u"no url"_s
-                                            << u"API_URL is not set in the scheme environment variables"_s << false;
+        QTest::newRow("no backend address")
+            << u"no url"_s << u"API_URL is not set in the scheme environment variables"_s << false;
     }
 
     void failuresAreToldAndNothingIsPatched()

@@ -62,7 +62,7 @@ private Q_SLOTS:
                              "goal":"lose weight","height_feet":5,"height_inches":10,"height_centimeters":178,
                              "sex":"female"})")
             << QStringList{u"180.3 lbs"_s, u"3-5 Days a Week"_s, u"Lose weight"_s, u"170.0 lbs"_s,
-                           u"1.0 lbs"_s,   u"5' 10\""_s,        u"Female"_s};
+                           u"1.0 lbs"_s,   u"5' 10\""_s,         u"Female"_s};
         QTest::newRow("metric: centimetres, whatever feet and inches say")
             << QByteArray(R"({"user_uuid":"u","fitness_profile_setup":true,"unit":"metric","weight":81.65,
                              "goal_weight":75.0,"weight_change_per_week":0.5,"fitness_level":"6+","goal":"Gain",
@@ -87,8 +87,8 @@ private Q_SLOTS:
         QTest::newRow("unknown unit, goal and sex shown as they are")
             << QByteArray(R"({"user_uuid":"u","fitness_profile_setup":true,"unit":"stone","goal":"bulk_up",
                              "sex":"prefer not to say","fitness_level":"sometimes"})")
-            << QStringList{u"0.0 lbs"_s, u"sometimes Days a Week"_s, u"bulk_up"_s, u"0.0 lbs"_s,
-                           u"0.0 lbs"_s, u"0' 0\""_s,                u"prefer not to say"_s};
+            << QStringList{u"0.0 lbs"_s, u"sometimes Days a Week"_s, u"bulk_up"_s, u"0.0 lbs"_s, u"0.0 lbs"_s,
+                           u"0' 0\""_s,  u"prefer not to say"_s};
         QTest::newRow("no profile") << QByteArray()
                                     << QStringList{u"0.0 lbs"_s, u" Days a Week"_s, QString(), u"0.0 lbs"_s,
                                                    u"0.0 lbs"_s, u"0' 0\""_s,       QString()};
@@ -127,8 +127,7 @@ private Q_SLOTS:
                                   << QList<int>{2150, 150, 220, 70};
         QTest::newRow("protein absent") << QByteArray(R"({"user_uuid":"u","fitness_profile_setup":false,
                                                           "calorie_goal":2150})")
-                                        << QStringList{u"2150"_s, u"0"_s, u"0"_s, u"0"_s}
-                                        << QList<int>{2150, 0, 0, 0};
+                                        << QStringList{u"2150"_s, u"0"_s, u"0"_s, u"0"_s} << QList<int>{2150, 0, 0, 0};
         QTest::newRow("no grouping in large goals")
             << QByteArray(R"({"user_uuid":"u","fitness_profile_setup":true,"calorie_goal":12000})")
             << QStringList{u"12000"_s, u"0"_s, u"0"_s, u"0"_s} << QList<int>{12000, 0, 0, 0};
