@@ -17,13 +17,11 @@ Item {
 
     Rectangle { anchors.fill: parent; color: Theme.white }
 
-    CircleButton {
+    BackButton {
         objectName: "settingsBack"
         x: Theme.pagePadding
         y: Theme.topInset
         onTapped: screen.StackView.view.pop()
-
-        IconShape { anchors.fill: parent; shape: Icons.ArrowLeft; color: Theme.black; lineWidth: 2 }
     }
 
     Text {

@@ -80,6 +80,8 @@ Column {
             width: parent.width - 2 * Theme.screenPadding
             spacing: 10
 
+            // Ids of this file used inside the delegate: qmllint 6.4 cannot resolve them there, the engine does.
+            // qmllint disable unqualified
             Repeater {
                 model: rows
 
@@ -94,6 +96,7 @@ Column {
                     shape: icon
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

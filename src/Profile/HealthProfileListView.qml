@@ -15,13 +15,11 @@ Item {
 
     Rectangle { anchors.fill: parent; color: Theme.white }
 
-    CircleButton {
+    BackButton {
         objectName: "healthProfileEditorBack"
         x: Theme.pagePadding
         y: Theme.topInset
         onTapped: screen.StackView.view.pop()
-
-        IconShape { anchors.fill: parent; shape: Icons.ArrowLeft; color: Theme.black; lineWidth: 2 }
     }
 
     Text {

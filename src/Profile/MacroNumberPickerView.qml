@@ -7,40 +7,25 @@ import Platewise.Profile
 // The macro goal editor sheet, half the screen high with a drag indicator: "Update <macro>", a wheel of 1 to 9999
 // and "Save" (or "Updating..." while the save runs). Its content is built afresh for each presentation, over the
 // editor the grid made for it; the sheet closes itself when the save has finished.
-Popup {
+BottomSheet {
     id: sheet
 
     required property MacroGoalsModel goals
     readonly property MacroGoalEditorModel editor: goals.editor
 
     objectName: "macroEditorSheet"
-    parent: Overlay.overlay
-    modal: true
-    y: parent ? parent.height / 2 : 0
-    width: parent ? parent.width : Theme.screenWidth
-    height: parent ? parent.height / 2 : Theme.screenHeight / 2
-    padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    detents: [0.5]
     visible: goals.isPickerPresented
     onClosed: goals.isPickerPresented = false
 
-    background: Rectangle { color: Theme.white; radius: Theme.sheetRadius }
-
     // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
     // qmllint disable unqualified
-    contentItem: Loader {
+    Loader {
+        anchors.fill: parent
         active: sheet.visible && sheet.editor !== null
         sourceComponent: Column {
             padding: Theme.screenPadding
             spacing: 8
-
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 36
-                height: 5
-                radius: 2.5
-                color: Theme.systemGray4
-            }
 
             Text {
                 objectName: "macroEditorHeading"

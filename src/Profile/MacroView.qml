@@ -38,6 +38,8 @@ Column {
         columnSpacing: 8
         rowSpacing: 10
 
+        // Ids of this file used inside the delegate: qmllint 6.4 cannot resolve them there, the engine does.
+        // qmllint disable unqualified
         Repeater {
             model: goals
 
@@ -57,6 +59,7 @@ Column {
                 onTapped: goals.openPicker(index)
             }
         }
+        // qmllint enable unqualified
     }
 
     MacroNumberPickerView {
