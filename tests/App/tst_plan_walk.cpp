@@ -24,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -83,8 +84,14 @@ QQuickWindow* showRootWindow(QQmlApplicationEngine& engine, AppComposition& app)
     return window;
 }
 
+// Canvas items (the buttons' gradients) paint on a later frame than the one that shows them first.
 void save(QQuickWindow& window, const QString& name)
 {
+    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+    window.update();
+    QTRY_VERIFY(frames.count() >= 1);
+    window.update();
+    QTRY_VERIFY(frames.count() >= 2);
     QVERIFY(saveScreenshot(window.grabWindow(), name));
 }
 
@@ -221,8 +228,12 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     QTRY_VERIFY(navigation->shell()->tabs()->errorBanner()->shown());
     QCOMPARE(tileValue(*window, u"protein"_s), u"140"_s);
     QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
+    QTRY_VERIFY(findAny(*window, u"errorBanner"_s)->y() >= 0);
+    QCOMPARE(findAny(*window, u"errorBannerText"_s)->property("text").toString(),
+             u"Your goal could not be saved. Please try again."_s);
     save(*window, u"plan_goal_refused"_s);
     rig.clock.advance(std::chrono::seconds(6)); // the banner goes
+    QTRY_VERIFY(findAny(*window, u"errorBanner"_s)->y() < 0);
 
     // The same tab for an imperial profile.
     rig.accounts->update(kAnn, [](FakeAccountRecord& record) {
