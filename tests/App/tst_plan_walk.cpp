@@ -233,7 +233,8 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
              u"Your goal could not be saved. Please try again."_s);
     save(*window, u"plan_goal_refused"_s);
     rig.clock.advance(std::chrono::seconds(6)); // the banner goes
-    QTRY_VERIFY(findAny(*window, u"errorBanner"_s)->y() < 0);
+    QQuickItem* banner = findAny(*window, u"errorBanner"_s);
+    QTRY_VERIFY(banner->y() + banner->height() <= 0);
 
     // The same tab for an imperial profile.
     rig.accounts->update(kAnn, [](FakeAccountRecord& record) {
