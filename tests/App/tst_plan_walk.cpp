@@ -4,15 +4,11 @@
 // root again after a switch of tabs. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
 
 #include "ApiSession.h"
-#include "AppRig.h"
-#include "AppWindow.h"
 #include "ErrorBannerModel.h"
-#include "FakeBackend.h"
-#include "FakeBackendAccountRoutes.h"
-#include "FakeBackendMealRoutes.h"
 #include "NetworkIdle.h"
 #include "QuickDriver.h"
 #include "RootNavigation.h"
+#include "RootWindow.h"
 #include "Screenshots.h"
 #include "SignedInShell.h"
 #include "TabBarModel.h"
@@ -39,17 +35,10 @@ namespace {
 
 const FakeUser kAnn{"uuid-ann", "auth0|ann", "ann@example.com", "token-ann"};
 
-struct PlanRig : AppRig
+struct PlanRig : BackendWalkRig
 {
-    FakeBackend backend;
-    std::shared_ptr<FakeAccountState> accounts = installAccountRoutes(backend);
-    std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
-
-    PlanRig()
+    PlanRig() : BackendWalkRig(kAnn)
     {
-        backend.addUser(kAnn);
-        bundle.set(u"API_URL"_s, backend.peer().baseUrlString());
-        defaults.setValue(u"isOnboardingCompleted"_s, true);
         accounts->update(kAnn, [](FakeAccountRecord& record) {
             record.profile = {{"user_uuid", kAnn.uuid},    {"fitness_profile_setup", true},
                               {"unit", "metric"},          {"weight", 81.65},
@@ -63,26 +52,7 @@ struct PlanRig : AppRig
     }
 
     nlohmann::json profile() const { return accounts->record(kAnn).profile; }
-
-    std::size_t count(const std::string& method, const std::string& path) const
-    {
-        return backend.peer().requests(method, path).size();
-    }
 };
-
-QQuickWindow* showRootWindow(QQmlApplicationEngine& engine, AppComposition& app)
-{
-    if (!AppWindow::load(engine, app.services())) {
-        qWarning("The root window did not load");
-        return nullptr;
-    }
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    if (!window || !QTest::qWaitForWindowExposed(window)) {
-        qWarning("The root window was not shown");
-        return nullptr;
-    }
-    return window;
-}
 
 // Canvas items (the buttons' gradients) paint on a later frame than the one that shows them first.
 void save(QQuickWindow& window, const QString& name)
