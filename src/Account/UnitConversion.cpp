@@ -14,12 +14,19 @@ double roundToTenth(double value)
     return std::round(value * 10.0) / 10.0;
 }
 
+bool isMetric(const std::optional<QString>& unit)
+{
+    return unit && unit->compare(QLatin1String("metric"), Qt::CaseInsensitive) == 0;
+}
+
+bool isMetric(const std::optional<UserInfo>& profile)
+{
+    return profile && isMetric(profile->unit);
+}
+
 QString currentUnit(const std::optional<UserInfo>& profile)
 {
-    if (profile && profile->unit && profile->unit->toLower() == QStringLiteral("metric")) {
-        return QStringLiteral("metric");
-    }
-    return QStringLiteral("imperial");
+    return isMetric(profile) ? QStringLiteral("metric") : QStringLiteral("imperial");
 }
 
 double convertWeight(double value, bool towardsMetric)

@@ -20,7 +20,12 @@ qint64 roundToWhole(double value);
 // Nearest tenth, halves away from zero.
 double roundToTenth(double value);
 
-// "metric" when the profile's unit is "metric" in any letter case, otherwise "imperial" (no profile included).
+// The one rule for which unit system a profile is in, for every screen and for the unit switch: metric when the
+// unit text is "metric" in any letter case, imperial for any other text, for an absent unit and for no profile.
+bool isMetric(const std::optional<QString>& unit);
+bool isMetric(const std::optional<UserInfo>& profile);
+
+// "metric" or "imperial", by isMetric().
 QString currentUnit(const std::optional<UserInfo>& profile);
 
 // A weight (or goal weight, or weekly pace) in the other system, to one decimal.

@@ -59,8 +59,8 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
           *m_userInfo)),
       m_dashboard(std::make_unique<DashboardModel>(DashboardModel::Services{
           *m_foodLogs, *m_userInfo, services.clock, services.haptics, services.steps, services.lifecycle})),
-      m_profile(std::make_unique<ProfileServices>(
-          ProfileServices::Services{services.haptics, services.clock, services.console, services.userSettings})),
+      m_profile(std::make_unique<ProfileServices>(ProfileServices::Services{
+          services.haptics, services.clock, services.console, services.userSettings, &services.api})),
       m_stepServices(std::make_unique<StepServices>(StepServices::Services{services.steps, services.lifecycle})),
       m_currentDate(services.clock.now())
 {

@@ -49,17 +49,17 @@ Item {
         }
     }
 
-    // qmllint enable unqualified
-
     Component {
         id: plan
 
-        ScreenStandIn {
+        ProfileView {
             objectName: "planTab"
-            title: qsTr("Plan")
-            purpose: qsTr("The profile: goals, weight, reminders and settings.")
+            userInfo: view.userInfo
+            foodLogs: view.foodLogs
+            services: view.profile
         }
     }
+    // qmllint enable unqualified
 
     // 2. Dimming while the add menu is open; a tap on it closes the menu. Closed, it lets every touch through.
     Rectangle {

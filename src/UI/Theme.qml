@@ -85,4 +85,17 @@ QtObject {
     // The empty track behind a results bar, and the outline of a bar's label.
     readonly property color barTrack: "#F9F9FA"
     readonly property color barLabelOutline: "#F4F4F4"
+
+    // The Plan tab (ProfileView), its health profile card and macro goals grid.
+    // Space between the tab's sections, and the side inset of its header, footer and cards.
+    readonly property real planSectionSpacing: 26
+    readonly property real planHeaderInset: 25
+    readonly property real planCardInset: 20
+    // The room the Progress cards take on the tab: the weight card's own height, the steps card's fixed one.
+    readonly property real planWeightCardHeight: 340
+    readonly property real planStepsCardHeight: 350
+    // The space that ends the tab's column, clear of the tab bar.
+    readonly property real planBottomSpace: 90
+    readonly property real macroTileHeight: 94
+    readonly property real healthRowHeight: 50
 }

@@ -69,6 +69,40 @@ private:
     }
 
 private Q_SLOTS:
+    // Every screen and the unit switch decide the unit by this one rule.
+    void unitInForce_data()
+    {
+        QTest::addColumn<bool>("hasProfile");
+        QTest::addColumn<QVariant>("unit"); // null: the profile has no unit
+        QTest::addColumn<bool>("metric");
+        QTest::newRow("metric") << true << QVariant(QStringLiteral("metric")) << true;
+        QTest::newRow("Metric") << true << QVariant(QStringLiteral("Metric")) << true;
+        QTest::newRow("METRIC") << true << QVariant(QStringLiteral("METRIC")) << true;
+        QTest::newRow("imperial") << true << QVariant(QStringLiteral("imperial")) << false;
+        QTest::newRow("Imperial") << true << QVariant(QStringLiteral("Imperial")) << false;
+        QTest::newRow("absent") << true << QVariant() << false;
+        QTest::newRow("empty") << true << QVariant(QString()) << false;
+        QTest::newRow("other") << true << QVariant(QStringLiteral("stones")) << false;
+        QTest::newRow("padded") << true << QVariant(QStringLiteral(" metric")) << false;
+        QTest::newRow("no profile") << false << QVariant() << false;
+    }
+
+    void unitInForce()
+    {
+        QFETCH(bool, hasProfile);
+        QFETCH(QVariant, unit);
+        QFETCH(bool, metric);
+        std::optional<UserInfo> profile;
+        if (hasProfile) {
+            profile = UserInfo{};
+            if (!unit.isNull()) {
+                profile->unit = unit.toString();
+            }
+        }
+        QCOMPARE(UnitConversion::isMetric(profile), metric);
+        QCOMPARE(UnitConversion::currentUnit(profile), metric ? QStringLiteral("metric") : QStringLiteral("imperial"));
+    }
+
     void numbers_data()
     {
         QTest::addColumn<QByteArray>("profile");
