@@ -72,4 +72,14 @@ QtObject {
     // Controls.
     readonly property real buttonHeight: 60
     readonly property real tabBarHeight: 100
+
+    // The settings screen, the unit sheet and the meal reminder times screen.
+    readonly property int settingsTitleSize: 24
+    // A meal reminder card's outline, and the text of a reminder load that failed.
+    readonly property color reminderCardOutline: "#E7EBF0"
+    readonly property color reminderFailureText: "#6B7280"
+    readonly property real reminderCardHeight: 97
+    readonly property real reminderCardRadius: 30
+    // The round "Logout" button and the settings rows.
+    readonly property real pillRadius: 40
 }

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import Platewise.Account
+import Platewise.Onboarding.Steps
+import Platewise.UI
+import Platewise.Profile
+
+// The half-height unit sheet: the heading, a wheel of the two unit systems set to the profile's unit each time the
+// sheet comes on screen, and "Save" (or "Updating..." while the switch runs). A successful switch closes the
+// sheet; a failed one keeps it open under "Couldn't update units".
+Popup {
+    id: sheet
+
+    property UserInfoViewModel userInfo
+
+    parent: Overlay.overlay
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    width: parent ? parent.width : Theme.screenWidth
+    height: parent ? parent.height * 0.5 : Theme.screenHeight / 2
+    y: parent ? parent.height - height : 0
+    padding: Theme.screenPadding
+
+    onAboutToShow: {
+        unit.presented = true;
+        unit.loadCurrentUnit();
+    }
+    onClosed: unit.presented = false
+
+    UnitOfMeasurementModel {
+        id: unit
+        userInfo: sheet.userInfo
+        onPresentedChanged: {
+            if (!presented)
+                sheet.close();
+        }
+    }
+
+    background: Rectangle {
+        radius: Theme.sheetRadius
+        color: Theme.white
+
+        // The drag indicator.
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 5
+            width: 36
+            height: 5
+            radius: 2.5
+            color: Theme.systemGray4
+        }
+    }
+
+    contentItem: Column {
+        spacing: Theme.screenPadding
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            topPadding: Theme.screenPadding
+            text: qsTr("Update Unit of Measurement")
+            font.pixelSize: Theme.bodySize
+            font.weight: Font.DemiBold
+        }
+
+        WheelPicker {
+            objectName: "unitWheel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 2 * Theme.screenPadding
+            height: 150
+            visibleItemCount: 3
+            labels: unit.unitTitles.map(title => qsTr(title))
+            selectedIndex: unit.selectedUnit
+            onPicked: index => unit.selectedUnit = index
+        }
+
+        Row {
+            objectName: "unitUpdating"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: unit.isLoading
+            spacing: 8
+
+            BusyIndicator {
+                width: 24
+                height: 24
+                running: unit.isLoading
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Updating...")
+                font.pixelSize: Theme.calloutSize
+                color: Theme.secondaryText
+            }
+        }
+
+        CustomGradientButton {
+            objectName: "unitSave"
+            width: parent.width
+            visible: !unit.isLoading
+            title: qsTr("Save")
+            showArrow: false
+            onTapped: unit.saveUnit()
+        }
+    }
+
+    SettingsAlert {
+        objectName: "unitErrorAlert"
+        title: unit.errorTitle
+        message: unit.errorMessage
+        buttons: [qsTr("OK")]
+        visible: unit.showConversionError
+        onVisibleChanged: unit.showConversionError = visible
+    }
+}
