@@ -409,8 +409,10 @@ private Q_SLOTS:
         QCOMPARE(m_rig->notifications.pendingRequests().size(), 3);
         QTRY_COMPARE(m_rig->requests("POST", "/user/notifications").size(), size_t(1));
         QCOMPARE(qs(m_rig->requests("POST", "/user/notifications")[0].jsonBody().value("user_uuid", "?")), QString());
-        // The fake backend refuses a uuid that is not the caller's.
-        QTRY_COMPARE(m_rig->console.lines(), QStringList{QStringLiteral("Server error or unexpected response")});
+        // The fake backend refuses a uuid that is not the caller's; what it holds cannot be asked without a uuid.
+        QTRY_COMPARE(m_rig->console.lines(),
+                     (QStringList{QStringLiteral("Server error or unexpected response"),
+                                  QStringLiteral("[MealNotifications] Skipping resync: no user uuid yet")}));
     }
 };
 

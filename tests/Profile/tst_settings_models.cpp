@@ -299,7 +299,9 @@ private Q_SLOTS:
         QVERIFY(!screen.timesLoadFailed());
         const QVariantList cards = screen.cards();
         QCOMPARE(cards.size(), 3);
-        const auto field = [&cards](int index, const char* key) { return cards[index].toMap().value(key); };
+        const auto field = [&cards](int index, const char* key) {
+            return cards[index].toMap().value(QString::fromLatin1(key));
+        };
         QCOMPARE(field(0, "title").toString(), QStringLiteral("Morning"));
         QCOMPARE(field(0, "timeText").toString(), QStringLiteral("8:00 AM"));
         QCOMPARE(field(1, "timeText").toString(), QStringLiteral("1:30 PM"));
@@ -318,7 +320,7 @@ private Q_SLOTS:
         screen.setUserInfo(m_rig->userInfo.get());
         screen.loadTimesIfNeeded();
         QVERIFY(screen.isLoadingTimes());
-        QVERIFY(screen.cards().first().toMap().value("showsLoading").toBool());
+        QVERIFY(screen.cards().first().toMap().value(QStringLiteral("showsLoading")).toBool());
         // While loading, a tap on a card does nothing, and a second load starts nothing.
         screen.tapTime(1);
         QCOMPARE(screen.changingTime(), 0);
@@ -326,7 +328,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen.isLoadingTimes());
         QVERIFY(!screen.timesLoadFailed());
         QCOMPARE(count("GET", "/user/notifications"), size_t(1));
-        QCOMPARE(screen.cards().first().toMap().value("timeText").toString(), QStringLiteral("7:00 AM"));
+        QCOMPARE(screen.cards().first().toMap().value(QStringLiteral("timeText")).toString(), QStringLiteral("7:00 AM"));
     }
 
     void unknownUuidFetchesTheProfileFirst_data()
@@ -539,9 +541,9 @@ private Q_SLOTS:
         QSignalSpy reported(m_rig->userInfo.get(), &UserInfoViewModel::failureReported);
 
         editor.save();
-        QCOMPARE(screen.cards()[1].toMap().value("timeText").toString(), QStringLiteral("1:00 PM"));
+        QCOMPARE(screen.cards()[1].toMap().value(QStringLiteral("timeText")).toString(), QStringLiteral("1:00 PM"));
         QTRY_COMPARE(reported.size(), 1);
-        QCOMPARE(screen.cards()[1].toMap().value("timeText").toString(), QStringLiteral("12:00 PM"));
+        QCOMPARE(screen.cards()[1].toMap().value(QStringLiteral("timeText")).toString(), QStringLiteral("12:00 PM"));
         QCOMPARE(m_rig->notifications.pendingRequest(QStringLiteral("meal_reminder_lunch"))->hour, 12);
     }
 
