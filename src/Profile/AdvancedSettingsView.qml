@@ -32,13 +32,11 @@ Rectangle {
         color: Theme.black
     }
 
-    CircleButton {
+    BackButton {
         objectName: "settingsBack"
         x: 15
         y: Theme.topInset + 20
         onTapped: screen.StackView.view.pop()
-
-        IconShape { anchors.fill: parent; shape: Icons.ArrowLeft; color: Theme.black; lineWidth: 2 }
     }
 
     Column {
@@ -66,49 +64,10 @@ Rectangle {
                 Component {
                     id: settingsRow
 
-                    // One tappable white row with its label and the arrow.
-                    Item {
+                    SettingsCardView {
                         objectName: "settingsRow" + row.index
-                        height: Theme.buttonHeight
-
-                        SoftShadow {
-                            anchors.fill: parent
-                            shapeRadius: 10
-                            blur: 40
-                            offsetY: 10
-                            strength: 0.05
-                        }
-
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 10
-                            color: Theme.white
-                        }
-
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            x: 10
-                            text: row.modelData
-                            font.pixelSize: Theme.smallSize
-                            font.weight: Font.Medium
-                            color: Theme.black
-                        }
-
-                        IconShape {
-                            anchors.verticalCenter: parent.verticalCenter
-                            anchors.right: parent.right
-                            anchors.rightMargin: 10
-                            width: 24
-                            height: 24
-                            shape: Icons.ArrowRight
-                            color: "#141B34"
-                            lineWidth: 1.5
-                        }
-
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: settings.tapRow(row.index)
-                        }
+                        label: row.modelData
+                        onTapped: settings.tapRow(row.index)
                     }
                 }
 

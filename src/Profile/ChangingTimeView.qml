@@ -7,7 +7,7 @@ import Platewise.Profile
 
 // The half-height editor of one meal's reminder time: the close button and the meal's name, the hour, minute and
 // AM/PM wheels set to the stored time as the sheet opens, and "Save". Closing it any other way writes nothing.
-Popup {
+BottomSheet {
     id: sheet
 
     property UserInfoViewModel userInfo
@@ -17,13 +17,8 @@ Popup {
     // Asks the presenter to close the sheet (which sets its meal code back to 0).
     signal closeRequested
 
-    parent: Overlay.overlay
-    modal: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    width: parent ? parent.width : Theme.screenWidth
-    height: parent ? parent.height * 0.5 : Theme.screenHeight / 2
-    y: parent ? parent.height - height : 0
-    padding: Theme.screenPadding
+    detents: [0.5]
+    dragIndicator: false
 
     // The wheels follow the meal the sheet opens for, whichever of the two changes first.
     function prepare() {
@@ -42,19 +37,13 @@ Popup {
         onCloseRequested: sheet.closeRequested()
     }
 
-    background: Rectangle {
-        radius: Theme.sheetRadius
-        color: Theme.white
-    }
-
     Item {
         anchors.fill: parent
+        anchors.margins: Theme.screenPadding
 
-        CircleButton {
+        CloseButton {
             objectName: "timeEditorClose"
             onTapped: sheet.closeRequested()
-
-            SystemSymbol { anchors.fill: parent; name: "xmark"; color: Theme.black }
         }
 
         Text {

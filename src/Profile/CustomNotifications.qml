@@ -35,11 +35,9 @@ Popup {
         y: Theme.topInset + 20
         width: cover.width - 40
 
-        CircleButton {
+        CloseButton {
             objectName: "remindersClose"
             onTapped: cover.close()
-
-            SystemSymbol { anchors.fill: parent; name: "xmark"; color: Theme.black }
         }
 
         Text {

@@ -18,13 +18,11 @@ Popup {
     height: parent ? parent.height : 844
     background: Rectangle { color: Theme.white }
 
-    CircleButton {
+    CloseButton {
         objectName: "helpClose"
         x: Theme.screenPadding
         y: Theme.topInset
         onTapped: sheet.close()
-
-        SystemSymbol { anchors.fill: parent; name: "xmark"; color: Theme.black }
     }
 
     Text {

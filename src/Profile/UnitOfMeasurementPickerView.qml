@@ -8,18 +8,13 @@ import Platewise.Profile
 // The half-height unit sheet: the heading, a wheel of the two unit systems set to the profile's unit each time the
 // sheet comes on screen, and "Save" (or "Updating..." while the switch runs). A successful switch closes the
 // sheet; a failed one keeps it open under "Couldn't update units".
-Popup {
+BottomSheet {
     id: sheet
 
     property UserInfoViewModel userInfo
 
-    parent: Overlay.overlay
-    modal: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    width: parent ? parent.width : Theme.screenWidth
-    height: parent ? parent.height * 0.5 : Theme.screenHeight / 2
-    y: parent ? parent.height - height : 0
-    padding: Theme.screenPadding
+    detents: [0.5]
+    dragIndicator: true
 
     onAboutToShow: {
         unit.presented = true;
@@ -36,22 +31,9 @@ Popup {
         }
     }
 
-    background: Rectangle {
-        radius: Theme.sheetRadius
-        color: Theme.white
-
-        // The drag indicator.
-        Rectangle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 5
-            width: 36
-            height: 5
-            radius: 2.5
-            color: Theme.systemGray4
-        }
-    }
-
-    contentItem: Column {
+    Column {
+        anchors.fill: parent
+        anchors.margins: Theme.screenPadding
         spacing: Theme.screenPadding
 
         Text {

@@ -82,6 +82,6 @@ QtObject {
     readonly property color reminderFailureText: "#6B7280"
     readonly property real reminderCardHeight: 97
     readonly property real reminderCardRadius: 30
-    // The round "Logout" button and the settings rows.
+    // The round "Logout" button.
     readonly property real pillRadius: 40
 }
