@@ -132,8 +132,8 @@ QCoro::Task<bool> UserInfoViewModel::convertAndStore(QString baseUrl, QString uu
                 body = {
                     {"user_id", identity->userId.toStdString()},
                     {"email", identity->email.toStdString()},
-                    {"weight", converting ? UnitConversion::convertWeight(*source->weight, towardsMetric)
-                                          : *source->weight},
+                    {"weight",
+                     converting ? UnitConversion::convertWeight(*source->weight, towardsMetric) : *source->weight},
                     {"metric", target.toStdString()},
                 };
             }
@@ -148,7 +148,8 @@ QCoro::Task<bool> UserInfoViewModel::convertAndStore(QString baseUrl, QString uu
             body = UnitConversion::planGoals(*source);
             break;
         }
-        const bool optional = steps[index] == ConversionStep::FitnessProfile || steps[index] == ConversionStep::PlanGoals;
+        const bool optional =
+            steps[index] == ConversionStep::FitnessProfile || steps[index] == ConversionStep::PlanGoals;
         bool ok = true;
         if (body.empty() && !optional) {
             ok = false; // no identity to name the person by

@@ -172,8 +172,8 @@ private:
     struct InterruptedConversion
     {
         QString userUUID;
-        UserInfo source;  // the profile before the first attempt, in its own unit
-        QString target;   // the unit that attempt switched to
+        UserInfo source;   // the profile before the first attempt, in its own unit
+        QString target;    // the unit that attempt switched to
         int stepsDone = 0; // steps of ConversionStep that reached the backend, in order
     };
 

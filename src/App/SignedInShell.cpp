@@ -62,16 +62,20 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
           *m_userInfo)),
       m_dashboard(std::make_unique<DashboardModel>(DashboardModel::Services{
           *m_foodLogs, *m_userInfo, services.clock, services.haptics, services.steps, services.lifecycle})),
-      m_profile(std::make_unique<ProfileServices>(ProfileServices::Services{
-          services.haptics, services.clock, services.console, services.userSettings, services.bundle,
-          [](const QUrl& url) { return QDesktopServices::openUrl(url); },
-          [](const QString& text) {
-              if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-                  clipboard->setText(text);
-              }
-          },
-          // The desktop has no per-app notification settings page to open.
-          {}})),
+      m_profile(std::make_unique<ProfileServices>(
+          ProfileServices::Services{services.haptics,
+                                    services.clock,
+                                    services.console,
+                                    services.userSettings,
+                                    services.bundle,
+                                    [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+                                    [](const QString& text) {
+                                        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+                                            clipboard->setText(text);
+                                        }
+                                    },
+                                    // The desktop has no per-app notification settings page to open.
+                                    {}})),
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);

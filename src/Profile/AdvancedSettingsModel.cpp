@@ -80,8 +80,7 @@ QString AdvancedSettingsModel::feedbackMessage()
 
 QStringList AdvancedSettingsModel::rowLabels()
 {
-    return {tr("Unit of Measurement"), tr("Notifications"),
-            tr("Widgets"),             tr("Provide Feedback"),
+    return {tr("Unit of Measurement"),          tr("Notifications"), tr("Widgets"), tr("Provide Feedback"),
             tr("Sources & Medical Disclaimer"), tr("Help")};
 }
 

@@ -21,8 +21,7 @@ class AdvancedSettingsModel : public QObject
     Q_PROPERTY(bool showSourcesSheet READ showSourcesSheet WRITE setShowSourcesSheet NOTIFY showSourcesSheetChanged)
     Q_PROPERTY(bool showUnitOfMeasurement READ showUnitOfMeasurement WRITE setShowUnitOfMeasurement NOTIFY
                    showUnitOfMeasurementChanged)
-    Q_PROPERTY(
-        bool showNotifications READ showNotifications WRITE setShowNotifications NOTIFY showNotificationsChanged)
+    Q_PROPERTY(bool showNotifications READ showNotifications WRITE setShowNotifications NOTIFY showNotificationsChanged)
     Q_PROPERTY(bool showFeedbackFallback READ showFeedbackFallback WRITE setShowFeedbackFallback NOTIFY
                    showFeedbackFallbackChanged)
     Q_PROPERTY(QString supportEmailAddress READ supportEmailAddress CONSTANT)

@@ -50,7 +50,7 @@ BottomSheet {
             width: parent.width - 2 * Theme.screenPadding
             height: 150
             visibleItemCount: 3
-            labels: unit.unitTitles.map(title => qsTr(title))
+            labels: unit.unitTitles
             selectedIndex: unit.selectedUnit
             onPicked: index => unit.selectedUnit = index
         }

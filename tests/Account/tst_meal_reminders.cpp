@@ -331,11 +331,11 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QString, line);
-        const Notifications held = times(QStringLiteral("08:00:00"), QStringLiteral("13:00:00"),
-                                         QStringLiteral("20:00:00"));
+        const Notifications held =
+            times(QStringLiteral("08:00:00"), QStringLiteral("13:00:00"), QStringLiteral("20:00:00"));
         m_rig->accounts->update(kAlice, [&](FakeAccountRecord& record) {
-            record.notifications = {{"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"},
-                                    {"dinner_time", "20:00:00"}};
+            record.notifications = {
+                {"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"}, {"dinner_time", "20:00:00"}};
         });
         UserInfoViewModel model(m_rig->services());
         QVERIFY(QCoro::waitFor(model.resyncMealNotifications()));
@@ -365,15 +365,15 @@ private Q_SLOTS:
     void onlyTheLatestSaveDecidesWhatIsShown()
     {
         m_rig->accounts->update(kAlice, [&](FakeAccountRecord& record) {
-            record.notifications = {{"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"},
-                                    {"dinner_time", "20:00:00"}};
+            record.notifications = {
+                {"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"}, {"dinner_time", "20:00:00"}};
         });
         UserInfoViewModel model(m_rig->services());
         QVERIFY(QCoro::waitFor(model.resyncMealNotifications()));
         // The first save is refused, the second accepted: the second's times stay.
         m_rig->backend.addRoute("POST", "/user/notifications", [](const RecordedRequest& request, const FakeUser*) {
             return request.jsonBody().value("lunch_time", "") == "12:00:00" ? PeerReply::json(500, {{"detail", "busy"}})
-                                                                             : PeerReply::json(200, {{"message", "ok"}});
+                                                                            : PeerReply::json(200, {{"message", "ok"}});
         });
         QSignalSpy reported(&model, &UserInfoViewModel::failureReported);
         const Notifications second =

@@ -249,9 +249,8 @@ private Q_SLOTS:
         const auto row = [](const char* name, const char* method, const char* path, const char* target) {
             const bool back = QByteArray(target) == "imperial";
             QTest::newRow(name) << QString::fromLatin1(method) << QString::fromLatin1(path)
-                                << QString::fromLatin1(target)
-                                << QString::fromLatin1(back ? "imperial" : "metric") << (back ? 154.3 : 70.0)
-                                << (back ? 140.0 : 63.5) << (back ? 1.5 : 0.7);
+                                << QString::fromLatin1(target) << QString::fromLatin1(back ? "imperial" : "metric")
+                                << (back ? 154.3 : 70.0) << (back ? 140.0 : 63.5) << (back ? 1.5 : 0.7);
         };
         row("weight failed, again", "POST", "/update_goals_weight", "metric");
         row("unit failed, again", "POST", "/user/update_unit_of_measurement", "metric");

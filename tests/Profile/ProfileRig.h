@@ -38,8 +38,8 @@ struct ProfileRig : AccountTest::Rig
         storeSession(AccountTest::kAlice);
         signIn(AccountTest::kAlice);
         fillWidgetStore(AccountTest::kAlice);
-        settings = std::make_unique<UserSettings>(UserSettings::Services{
-            keychainWorker, defaults, appGroup.get(), api, console, webLogin, notifications});
+        settings = std::make_unique<UserSettings>(
+            UserSettings::Services{keychainWorker, defaults, appGroup.get(), api, console, webLogin, notifications});
         userInfo = std::make_unique<UserInfoViewModel>(services());
         profile = std::make_unique<ProfileServices>(ProfileServices::Services{
             haptics, clock, console, settings.get(), &bundle,

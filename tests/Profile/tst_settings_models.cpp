@@ -21,9 +21,14 @@ namespace {
 
 json profileIn(const char* unit)
 {
-    return {{"user_uuid", kAlice.uuid}, {"fitness_profile_setup", true}, {"unit", unit},
-            {"weight", 154.3},          {"height_feet", 5},              {"height_inches", 7},
-            {"goal_weight", 140.0},     {"calorie_goal", 1900}};
+    return {{"user_uuid", kAlice.uuid},
+            {"fitness_profile_setup", true},
+            {"unit", unit},
+            {"weight", 154.3},
+            {"height_feet", 5},
+            {"height_inches", 7},
+            {"goal_weight", 140.0},
+            {"calorie_goal", 1900}};
 }
 
 } // namespace
@@ -97,8 +102,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("version"); // empty: not in the Info.plist
         QTest::addColumn<QString>("build");
         QTest::addColumn<QString>("lastLine");
-        QTest::newRow("version and build") << QStringLiteral("2.3") << QStringLiteral("45")
-                                           << QStringLiteral("iOS 17.4 - 2.3 (45) - en_US");
+        QTest::newRow("version and build")
+            << QStringLiteral("2.3") << QStringLiteral("45") << QStringLiteral("iOS 17.4 - 2.3 (45) - en_US");
         QTest::newRow("no build") << QStringLiteral("2.3") << QString() << QStringLiteral("iOS 17.4 - 2.3 (?) - en_US");
         QTest::newRow("neither") << QString() << QString() << QStringLiteral("iOS 17.4 - ? (?) - en_US");
         // A value with reserved characters stays inside the body.
@@ -155,8 +160,7 @@ private Q_SLOTS:
         settings.emailSupport();
         QCOMPARE(m_rig->openedLinks.size(), 1);
         QCOMPARE(m_rig->openedLinks.first().scheme(), QStringLiteral("mailto"));
-        QCOMPARE(m_rig->copiedTexts,
-                 opens ? QStringList() : QStringList{AdvancedSettingsModel::supportEmailAddress()});
+        QCOMPARE(m_rig->copiedTexts, opens ? QStringList() : QStringList{AdvancedSettingsModel::supportEmailAddress()});
 
         settings.copySupportAddress();
         QCOMPARE(m_rig->copiedTexts.last(), AdvancedSettingsModel::supportEmailAddress());
@@ -328,7 +332,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen.isLoadingTimes());
         QVERIFY(!screen.timesLoadFailed());
         QCOMPARE(count("GET", "/user/notifications"), size_t(1));
-        QCOMPARE(screen.cards().first().toMap().value(QStringLiteral("timeText")).toString(), QStringLiteral("7:00 AM"));
+        QCOMPARE(screen.cards().first().toMap().value(QStringLiteral("timeText")).toString(),
+                 QStringLiteral("7:00 AM"));
     }
 
     void unknownUuidFetchesTheProfileFirst_data()
@@ -359,8 +364,7 @@ private Q_SLOTS:
     void tryAgainAfterAFailure()
     {
         m_rig->setReminderTimes("07:00:00", "12:00:00", "19:00:00");
-        m_rig->backend.addRoute("GET", "/user/notifications",
-                                scripted({PeerReply::json(500, {{"detail", "down"}})}));
+        m_rig->backend.addRoute("GET", "/user/notifications", scripted({PeerReply::json(500, {{"detail", "down"}})}));
         ReminderTimesModel screen;
         screen.setUserInfo(m_rig->userInfo.get());
         screen.loadTimesIfNeeded();
@@ -452,14 +456,14 @@ private Q_SLOTS:
                                   << QStringLiteral("00:00:00");
         QTest::newRow("evening") << QStringLiteral("20:45:00") << 8 << 45 << QStringLiteral("PM")
                                  << QStringLiteral("20:45:00");
-        QTest::newRow("minute off the wheel gets its row") << QStringLiteral("08:10:00") << 8 << 10
-                                                           << QStringLiteral("AM") << QStringLiteral("08:10:00");
-        QTest::newRow("unreadable: the default") << QStringLiteral("soon") << 8 << 0 << QStringLiteral("AM")
-                                                 << QStringLiteral("08:00:00");
-        QTest::newRow("hour 25: the default") << QStringLiteral("25:00:00") << 8 << 0 << QStringLiteral("AM")
-                                              << QStringLiteral("08:00:00");
-        QTest::newRow("minute 75: the default") << QStringLiteral("09:75:00") << 8 << 0 << QStringLiteral("AM")
-                                                << QStringLiteral("08:00:00");
+        QTest::newRow("minute off the wheel gets its row")
+            << QStringLiteral("08:10:00") << 8 << 10 << QStringLiteral("AM") << QStringLiteral("08:10:00");
+        QTest::newRow("unreadable: the default")
+            << QStringLiteral("soon") << 8 << 0 << QStringLiteral("AM") << QStringLiteral("08:00:00");
+        QTest::newRow("hour 25: the default")
+            << QStringLiteral("25:00:00") << 8 << 0 << QStringLiteral("AM") << QStringLiteral("08:00:00");
+        QTest::newRow("minute 75: the default")
+            << QStringLiteral("09:75:00") << 8 << 0 << QStringLiteral("AM") << QStringLiteral("08:00:00");
     }
 
     void wheelsShowWhatSaveWrites()
@@ -496,8 +500,8 @@ private Q_SLOTS:
         editor.setChangingTimeFor(3);
         for (int hour = 0; hour < 24; ++hour) {
             for (const int minute : {0, 15, 30, 45}) {
-                const QString stored = QStringLiteral("%1:%2:00").arg(hour, 2, 10, QChar(u'0')).arg(minute, 2, 10,
-                                                                                                   QChar(u'0'));
+                const QString stored =
+                    QStringLiteral("%1:%2:00").arg(hour, 2, 10, QChar(u'0')).arg(minute, 2, 10, QChar(u'0'));
                 m_rig->userInfo->setNotificationTimes(
                     Notifications{QStringLiteral("06:00:00"), QStringLiteral("12:00:00"), stored});
                 editor.load();

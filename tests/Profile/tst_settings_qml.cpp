@@ -25,10 +25,15 @@ class SettingsQmlRig : public QObject
 public:
     SettingsQmlRig()
     {
-        m_rig.setProfile(AccountTest::kAlice,
-                         {{"user_uuid", AccountTest::kAlice.uuid}, {"fitness_profile_setup", true},
-                          {"unit", "imperial"}, {"weight", 154.3}, {"height_feet", 5}, {"height_inches", 7},
-                          {"goal_weight", 140.0}, {"weight_change_per_week", 1.0}, {"calorie_goal", 1900}});
+        m_rig.setProfile(AccountTest::kAlice, {{"user_uuid", AccountTest::kAlice.uuid},
+                                               {"fitness_profile_setup", true},
+                                               {"unit", "imperial"},
+                                               {"weight", 154.3},
+                                               {"height_feet", 5},
+                                               {"height_inches", 7},
+                                               {"goal_weight", 140.0},
+                                               {"weight_change_per_week", 1.0},
+                                               {"calorie_goal", 1900}});
         m_rig.setReminderTimes("08:00:00", "12:30:00", "19:00:00");
         m_rig.notifications.setStatus(NotificationAuthorization::Authorized);
     }
