@@ -50,7 +50,7 @@ BottomSheet {
             objectName: "timeEditorTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             y: 10
-            text: editor.mealTitle
+            text: qsTr(editor.mealTitle)
             font.pixelSize: Theme.title3Size
             font.bold: true
         }

@@ -38,14 +38,7 @@ void ReminderTimeEditorModel::setChangingTimeFor(int mealCode)
 
 QString ReminderTimeEditorModel::mealTitle() const
 {
-    switch (m_changingTimeFor) {
-    case 2:
-        return tr("Lunch");
-    case 3:
-        return tr("Dinner");
-    default:
-        return tr("Morning");
-    }
+    return MealTimeText::mealTitle(m_changingTimeFor);
 }
 
 void ReminderTimeEditorModel::setSelectedHour(int hour)

@@ -4,6 +4,7 @@
 
 #include "PlatewiseQmlPlugins.h"
 #include "ProfileRig.h"
+#include "Screenshots.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -55,14 +56,7 @@ public:
     Q_INVOKABLE QString unexpectedRequests() const { return m_rig.unexpected(); }
 
     // Where a picture of the screen goes: <PLATEWISE_SCREENSHOT_DIR>/<name>.png, or "" when pictures are not kept.
-    Q_INVOKABLE QString screenshotPath(const QString& name) const
-    {
-        const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
-        if (dir.isEmpty() || !QDir().mkpath(dir)) {
-            return {};
-        }
-        return QDir(dir).filePath(name + QStringLiteral(".png"));
-    }
+    Q_INVOKABLE QString screenshotPath(const QString& name) const { return ::screenshotPath(name); }
 
 private:
     ProfileRig m_rig;

@@ -5,6 +5,18 @@
 
 namespace MealTimeText {
 
+QString mealTitle(int mealCode)
+{
+    switch (mealCode) {
+    case 2:
+        return QStringLiteral("Lunch");
+    case 3:
+        return QStringLiteral("Dinner");
+    default:
+        return QStringLiteral("Morning");
+    }
+}
+
 std::optional<QString> formatTimeString(const QString& stored, const QLocale& locale)
 {
     // QTime accepts a one-digit hour for "HH"; the stored form always has two.

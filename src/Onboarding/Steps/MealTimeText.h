@@ -17,6 +17,10 @@ struct TwelveHour
     bool operator==(const TwelveHour&) const = default;
 };
 
+// The title of a meal's reminder editor, as a translation key: "Lunch" for 2, "Dinner" for 3, "Morning" for any
+// other meal code (1 is breakfast).
+QString mealTitle(int mealCode);
+
 // The locale's short time for a stored time; nothing for a text that is not exactly "HH:mm:ss".
 std::optional<QString> formatTimeString(const QString& stored, const QLocale& locale = QLocale());
 
