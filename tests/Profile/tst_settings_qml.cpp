@@ -53,6 +53,7 @@ public:
         return AccountTest::qs(
             m_rig.accounts->record(AccountTest::kAlice).notifications.value(field.toStdString(), ""));
     }
+    Q_INVOKABLE void denyNotifications() { m_rig.notifications.setStatus(NotificationAuthorization::Denied); }
     Q_INVOKABLE QString unexpectedRequests() const { return m_rig.unexpected(); }
 
     // Where a picture of the screen goes: <PLATEWISE_SCREENSHOT_DIR>/<name>.png, or "" when pictures are not kept.

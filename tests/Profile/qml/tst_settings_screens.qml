@@ -134,5 +134,27 @@ Item {
             tryVerify(() => sources.opened);
             sources.close();
         }
+
+        // Notifications turned off: the reminder screen says so each time it comes into view.
+        function test_3_notificationsOff() {
+            rig.denyNotifications();
+            const screen = open();
+            const cover = findChild(screen, "reminderTimesScreen");
+            const alert = findChild(cover, "permissionAlert");
+            for (let round = 0; round < 2; ++round) {
+                mouseClick(findChild(screen, "settingsRow1"));
+                tryVerify(() => cover.opened);
+                tryVerify(() => alert.opened);
+                if (round === 0) {
+                    settle();
+                    snapshot("settings_notifications_off");
+                }
+                mouseClick(findChild(alert.contentItem, "alertButton1")); // Not Now
+                tryVerify(() => !alert.visible);
+                verify(cover.visible);
+                mouseClick(findChild(cover.contentItem, "remindersClose"));
+                tryVerify(() => !cover.visible);
+            }
+        }
     }
 }
