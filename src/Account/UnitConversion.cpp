@@ -77,6 +77,23 @@ nlohmann::json convertedFitnessFields(const UserInfo& profile, bool towardsMetri
     return fields;
 }
 
+nlohmann::json fitnessFieldsIn(const UserInfo& profile, const QString& target)
+{
+    const bool keptInMetric = currentUnit(profile) == QStringLiteral("metric");
+    if (keptInMetric != (target == QStringLiteral("metric"))) {
+        return convertedFitnessFields(profile, !keptInMetric);
+    }
+    // The height of the system the profile is kept in stays as it is; only the other system's is worked out.
+    nlohmann::json fields = convertedHeight(profile, !keptInMetric);
+    if (profile.goal_weight && *profile.goal_weight > 0) {
+        fields["goal_weight"] = *profile.goal_weight;
+    }
+    if (profile.weight_change_per_week && *profile.weight_change_per_week > 0) {
+        fields["weight_change_per_week"] = *profile.weight_change_per_week;
+    }
+    return fields;
+}
+
 nlohmann::json planGoals(const UserInfo& profile)
 {
     nlohmann::json goals = nlohmann::json::object();

@@ -40,6 +40,10 @@ nlohmann::json convertedHeight(const UserInfo& profile, bool towardsMetric);
 // and "weight_change_per_week" when present and above 0. "user_uuid" is not included.
 nlohmann::json convertedFitnessFields(const UserInfo& profile, bool towardsMetric);
 
+// The fitness fields of a profile expressed in the target unit: converted when the profile is kept in the other
+// unit, its own values (with the height completed in both systems) when it is already kept in the target unit.
+nlohmann::json fitnessFieldsIn(const UserInfo& profile, const QString& target);
+
 // Each daily goal of the profile that is present and above 0, under its backend key.
 nlohmann::json planGoals(const UserInfo& profile);
 

@@ -66,6 +66,7 @@ public:
         StepCountReader& steps;
         CaptureServices* capture = nullptr;
         UserSettings* userSettings = nullptr; // what logout and account deletion end; null in rigs without it
+        const AppBundle* bundle = nullptr;    // the Info.plist the settings screen reads; null in rigs without it
     };
 
     explicit SignedInShell(const AppServices& services, QObject* parent = nullptr);

@@ -44,7 +44,7 @@ Item {
             onSourcesRequested: sourcesSheet.open()
             onSettingsRequested: {
                 if (view.stack)
-                    view.stack.push(settingsStandIn);
+                    view.stack.push(settingsScreen);
             }
         }
     }
@@ -166,14 +166,12 @@ Item {
 
     // qmllint disable unqualified
     Component {
-        id: settingsStandIn
+        id: settingsScreen
 
-        ScreenStandIn {
-            objectName: "settingsStandIn"
-            title: qsTr("Settings")
-            purpose: qsTr("Units, reminders, help and the account.")
-            closable: true
-            onCloseRequested: view.stack.pop()
+        AdvancedSettingsView {
+            userInfo: view.userInfo
+            foodLogs: view.foodLogs
+            services: view.profile
         }
     }
     // qmllint enable unqualified

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class ApiSession;
+class AppBundle;
 class Clock;
 class Console;
 class Haptics;
@@ -27,6 +32,14 @@ public:
         Console& console;
         UserSettings* userSettings = nullptr; // null in rigs that do not sign anyone out
         ApiSession* api = nullptr;            // the backend session the macro goal editor sends through
+        // The app's Info.plist (version and build for the feedback mail); null in rigs without one.
+        const AppBundle* bundle = nullptr;
+        // Hands a link (the feedback mail) to the system; true when something opened it. Unset: nothing opens.
+        std::function<bool(const QUrl&)> openUrl;
+        // Puts a text on the clipboard. Unset: nothing is copied.
+        std::function<void(const QString&)> copyText;
+        // Shows the system's notification settings for the app. Unset where the system has no such page.
+        std::function<void()> openNotificationSettings;
     };
 
     explicit ProfileServices(const Services& services, QObject* parent = nullptr)
@@ -38,6 +51,20 @@ public:
     Console& console() const { return m_services.console; }
     UserSettings* userSettings() const { return m_services.userSettings; }
     ApiSession* api() const { return m_services.api; }
+    const AppBundle* bundle() const { return m_services.bundle; }
+    bool openUrl(const QUrl& url) const { return m_services.openUrl && m_services.openUrl(url); }
+    void copyText(const QString& text) const
+    {
+        if (m_services.copyText) {
+            m_services.copyText(text);
+        }
+    }
+    void openNotificationSettings() const
+    {
+        if (m_services.openNotificationSettings) {
+            m_services.openNotificationSettings();
+        }
+    }
 
 private:
     Services m_services;

@@ -98,4 +98,14 @@ QtObject {
     readonly property real planBottomSpace: 90
     readonly property real macroTileHeight: 94
     readonly property real healthRowHeight: 50
+
+    // The settings screen, the unit sheet and the meal reminder times screen.
+    readonly property int settingsTitleSize: 24
+    // A meal reminder card's outline, and the text of a reminder load that failed.
+    readonly property color reminderCardOutline: "#E7EBF0"
+    readonly property color reminderFailureText: "#6B7280"
+    readonly property real reminderCardHeight: 97
+    readonly property real reminderCardRadius: 30
+    // The round "Logout" button.
+    readonly property real pillRadius: 40
 }

@@ -215,11 +215,11 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     QMetaObject::invokeMethod(sources, "close");
     QTRY_VERIFY(!sources->property("visible").toBool());
     click(*window, find(*window, QStringLiteral("settingsButton")));
-    QQuickItem* settingsClose = nullptr;
-    QTRY_VERIFY((settingsClose = find(*window, QStringLiteral("standInClose"))));
+    QQuickItem* settingsBack = nullptr;
+    QTRY_VERIFY((settingsBack = find(*window, QStringLiteral("settingsBack"))));
     settle(*window);
-    click(*window, settingsClose);
-    QTRY_VERIFY(!find(*window, QStringLiteral("settingsStandIn")));
+    click(*window, settingsBack);
+    QTRY_VERIFY(!find(*window, QStringLiteral("advancedSettingsView")));
     settle(*window);
     QCOMPARE(rig.haptics.calls(), (QStringList{QStringLiteral("impact:Medium"), QStringLiteral("impact:Medium")}));
 
