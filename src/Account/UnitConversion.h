@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The arithmetic of switching a profile between imperial and metric units: which values are converted, how they
 // are rounded and which of them are sent. Pure functions; the requests live in UserInfoViewModel.
 namespace UnitConversion {
@@ -20,8 +22,25 @@ qint64 roundToWhole(double value);
 // Nearest tenth, halves away from zero.
 double roundToTenth(double value);
 
-// "metric" when the profile's unit is "metric" in any letter case, otherwise "imperial" (no profile included).
+// The one rule every screen reads a profile's unit by: "metric" in any letter case is metric; anything else, and no
+// unit at all, is imperial.
+bool isMetricUnit(const std::optional<QString>& unit);
+
+// "metric" when the profile's unit is metric by isMetricUnit, otherwise "imperial" (no profile included).
 QString currentUnit(const std::optional<UserInfo>& profile);
+
+// One height in both systems, each figure a whole number, all three describing the same height.
+struct Height
+{
+    qint64 feet = 0;
+    qint64 inches = 0;
+    qint64 centimeters = 0;
+    bool operator==(const Height&) const = default;
+};
+// From whole centimetres: total inches = round(centimetres / 2.54), split into feet and inches.
+Height heightFromCentimeters(qint64 centimeters);
+// From feet and inches: centimetres = round(feet x 30.48 + inches x 2.54); feet and inches as given.
+Height heightFromFeetAndInches(qint64 feet, qint64 inches);
 
 // A weight (or goal weight, or weekly pace) in the other system, to one decimal.
 double convertWeight(double value, bool towardsMetric);

@@ -235,17 +235,32 @@ QString macroDisplayName(const QString& key)
     return capitalizedWords(key);
 }
 
-QString goalDisplayName(const QString& goal)
+GoalKind goalKind(const QString& goal)
 {
     const QString lowered = goal.toLower();
     if (lowered == u"lose weight" || lowered == u"lose") {
-        return translated(QT_TRANSLATE_NOOP("DisplayNames", "Lose weight"));
+        return GoalKind::Lose;
     }
     if (lowered == u"maintain weight" || lowered == u"maintain") {
-        return translated(QT_TRANSLATE_NOOP("DisplayNames", "Maintain weight"));
+        return GoalKind::Maintain;
     }
     if (lowered == u"gain weight" || lowered == u"gain") {
+        return GoalKind::Gain;
+    }
+    return GoalKind::Other;
+}
+
+QString goalDisplayName(const QString& goal)
+{
+    switch (goalKind(goal)) {
+    case GoalKind::Lose:
+        return translated(QT_TRANSLATE_NOOP("DisplayNames", "Lose weight"));
+    case GoalKind::Maintain:
+        return translated(QT_TRANSLATE_NOOP("DisplayNames", "Maintain weight"));
+    case GoalKind::Gain:
         return translated(QT_TRANSLATE_NOOP("DisplayNames", "Gain weight"));
+    case GoalKind::Other:
+        break;
     }
     return goal;
 }

@@ -27,6 +27,17 @@ QString formatNumber(std::optional<double> value);
 // "calorie", "protein", "carbs", "fats" (any case) as localised titles; other keys capitalised.
 QString macroDisplayName(const QString& key);
 
+// The goal a goal text names: "lose"/"maintain"/"gain", with or without " weight", in any case; Other for any
+// other text. Screens that choose by the goal read it through this, as goalDisplayName does.
+enum class GoalKind
+{
+    Lose,
+    Maintain,
+    Gain,
+    Other,
+};
+GoalKind goalKind(const QString& goal);
+
 // "lose"/"maintain"/"gain" (with or without " weight", any case) as localised titles; others unchanged.
 QString goalDisplayName(const QString& goal);
 

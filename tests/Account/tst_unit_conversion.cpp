@@ -69,6 +69,33 @@ private:
     }
 
 private Q_SLOTS:
+    // The one unit rule of every screen and of the switch itself.
+    void unitResolver_data()
+    {
+        QTest::addColumn<QVariant>("unit");
+        QTest::addColumn<bool>("metric");
+
+        QTest::newRow("metric") << QVariant(QStringLiteral("metric")) << true;
+        QTest::newRow("Metric") << QVariant(QStringLiteral("Metric")) << true;
+        QTest::newRow("METRIC") << QVariant(QStringLiteral("METRIC")) << true;
+        QTest::newRow("imperial") << QVariant(QStringLiteral("imperial")) << false;
+        QTest::newRow("absent") << QVariant() << false;
+        QTest::newRow("empty") << QVariant(QString()) << false;
+        QTest::newRow("metric with a blank") << QVariant(QStringLiteral("metric ")) << false;
+        QTest::newRow("other") << QVariant(QStringLiteral("si")) << false;
+    }
+
+    void unitResolver()
+    {
+        QFETCH(QVariant, unit);
+        QFETCH(bool, metric);
+        const std::optional<QString> value = unit.isValid() ? std::optional(unit.toString()) : std::nullopt;
+        QCOMPARE(UnitConversion::isMetricUnit(value), metric);
+        UserInfo profile;
+        profile.unit = value;
+        QCOMPARE(UnitConversion::currentUnit(profile), metric ? QStringLiteral("metric") : QStringLiteral("imperial"));
+    }
+
     void numbers_data()
     {
         QTest::addColumn<QByteArray>("profile");
