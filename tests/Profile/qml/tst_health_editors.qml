@@ -59,13 +59,15 @@ Item {
             return menu;
         }
 
-        // Taps a row and waits for its editor; exactly one medium tap plays as it comes into view.
+        // Taps a row and waits for its editor; exactly one medium tap plays as it comes into view (the goal-weight
+        // ruler's opening move may add a light one).
         function openEditor(menu, row) {
             rig.clearHaptics();
             mouseClick(findChild(menu, row));
             tryCompare(stack, "depth", 3);
             settled();
-            compare(rig.haptics(), ["impact:Medium"]);
+            compare(rig.haptics().filter(call => call === "impact:Medium").length, 1);
+            compare(rig.haptics()[0], "impact:Medium");
             return stack.currentItem;
         }
 
