@@ -55,6 +55,7 @@ Rectangle {
 
             // The pace and its unit share a baseline.
             Item {
+                id: readout
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: pace.implicitWidth + 4 + unitText.implicitWidth
                 height: pace.implicitHeight
@@ -81,7 +82,10 @@ Rectangle {
             Text {
                 objectName: "paceCaption"
                 anchors.horizontalCenter: parent.horizontalCenter
+                // As wide as the readout, so that it keeps clear of the knob.
+                width: readout.width
                 horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
                 text: qsTr(editor.caption)
                 font.pixelSize: Theme.caption1Size
                 font.weight: Font.Light
@@ -99,16 +103,9 @@ Rectangle {
         width: screen.width - 2 * Theme.pagePadding
         spacing: 35
 
-        CircleButton {
+        BackButton {
             objectName: "backButton"
             onTapped: screen.StackView.view.pop()
-
-            IconShape {
-                anchors.fill: parent
-                shape: Icons.ArrowLeft
-                color: Theme.black
-                lineWidth: 2
-            }
         }
 
         Text {

@@ -47,16 +47,9 @@ Rectangle {
                 color: Theme.black
             }
 
-            CircleButton {
+            BackButton {
                 objectName: "backButton"
                 onTapped: screen.StackView.view.pop()
-
-                IconShape {
-                    anchors.fill: parent
-                    shape: Icons.ArrowLeft
-                    color: Theme.black
-                    lineWidth: 2
-                }
             }
         }
 

@@ -33,16 +33,9 @@ Rectangle {
         width: screen.width - 2 * Theme.pagePadding
         spacing: 56
 
-        CircleButton {
+        BackButton {
             objectName: "backButton"
             onTapped: screen.StackView.view.pop()
-
-            IconShape {
-                anchors.fill: parent
-                shape: Icons.ArrowLeft
-                color: Theme.black
-                lineWidth: 2
-            }
         }
 
         Text {
