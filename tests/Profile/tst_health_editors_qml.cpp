@@ -4,8 +4,8 @@
 
 #include "EditorRig.h"
 #include "PlatewiseQmlPlugins.h"
+#include "Screenshots.h"
 
-#include <QDir>
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -41,14 +41,7 @@ public:
     Q_INVOKABLE QString unexpectedRequests() const { return m_rig.unexpected(); }
 
     // Where a picture of the screen goes: <PLATEWISE_SCREENSHOT_DIR>/<name>.png, or "" when pictures are not kept.
-    Q_INVOKABLE QString screenshotPath(const QString& name) const
-    {
-        const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
-        if (dir.isEmpty() || !QDir().mkpath(dir)) {
-            return {};
-        }
-        return QDir(dir).filePath(name + QStringLiteral(".png"));
-    }
+    Q_INVOKABLE QString screenshotPath(const QString& name) const { return ::screenshotPath(name); }
 
 private:
     EditorTest::EditorRig m_rig;
