@@ -29,6 +29,17 @@ QString currentUnit(const std::optional<UserInfo>& profile)
     return isMetric(profile) ? QStringLiteral("metric") : QStringLiteral("imperial");
 }
 
+Height heightFromCentimeters(qint64 centimeters)
+{
+    const qint64 totalInches = roundToWhole(double(centimeters) / kCentimetersPerInch);
+    return {totalInches / kInchesPerFoot, totalInches % kInchesPerFoot, centimeters};
+}
+
+Height heightFromFeetAndInches(qint64 feet, qint64 inches)
+{
+    return {feet, inches, roundToWhole(double(feet) * kCentimetersPerFoot + double(inches) * kCentimetersPerInch)};
+}
+
 double convertWeight(double value, bool towardsMetric)
 {
     return roundToTenth(towardsMetric ? value / kPoundsPerKilogram : value * kPoundsPerKilogram);
@@ -42,26 +53,24 @@ nlohmann::json convertedHeight(const UserInfo& profile, bool towardsMetric)
         if (!profile.height_feet && !profile.height_inches) {
             return height;
         }
-        const qint64 feet = profile.height_feet.value_or(0);
-        const qint64 inches = profile.height_inches.value_or(0);
-        const qint64 centimeters =
-            roundToWhole(double(feet) * kCentimetersPerFoot + double(inches) * kCentimetersPerInch);
-        if (centimeters <= 0) {
+        const Height converted =
+            heightFromFeetAndInches(profile.height_feet.value_or(0), profile.height_inches.value_or(0));
+        if (converted.centimeters <= 0) {
             return height;
         }
-        height["feet"] = feet;
-        height["inches"] = inches;
-        height["centimeters"] = centimeters;
+        height["feet"] = converted.feet;
+        height["inches"] = converted.inches;
+        height["centimeters"] = converted.centimeters;
         return height;
     }
     const qint64 centimeters = profile.height_centimeters.value_or(0);
     if (centimeters <= 0) {
         return height;
     }
-    const qint64 totalInches = roundToWhole(double(centimeters) / kCentimetersPerInch);
-    height["feet"] = totalInches / kInchesPerFoot;
-    height["inches"] = totalInches % kInchesPerFoot;
-    height["centimeters"] = centimeters;
+    const Height converted = heightFromCentimeters(centimeters);
+    height["feet"] = converted.feet;
+    height["inches"] = converted.inches;
+    height["centimeters"] = converted.centimeters;
     return height;
 }
 

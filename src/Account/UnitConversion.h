@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The arithmetic of switching a profile between imperial and metric units: which values are converted, how they
 // are rounded and which of them are sent. Pure functions; the requests live in UserInfoViewModel.
 namespace UnitConversion {
@@ -27,6 +29,19 @@ bool isMetric(const std::optional<UserInfo>& profile);
 
 // "metric" or "imperial", by isMetric().
 QString currentUnit(const std::optional<UserInfo>& profile);
+
+// One height in both systems, each figure a whole number, all three describing the same height.
+struct Height
+{
+    qint64 feet = 0;
+    qint64 inches = 0;
+    qint64 centimeters = 0;
+    bool operator==(const Height&) const = default;
+};
+// From whole centimetres: total inches = round(centimetres / 2.54), split into feet and inches.
+Height heightFromCentimeters(qint64 centimeters);
+// From feet and inches: centimetres = round(feet x 30.48 + inches x 2.54); feet and inches as given.
+Height heightFromFeetAndInches(qint64 feet, qint64 inches);
 
 // A weight (or goal weight, or weekly pace) in the other system, to one decimal.
 double convertWeight(double value, bool towardsMetric);

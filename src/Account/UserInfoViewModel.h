@@ -112,11 +112,14 @@ public:
     // backend holds, unless a later save is already under way.
     Q_INVOKABLE void saveNotificationTimes();
 
-    // One PUT "/user/fitness_profile" each; a 2xx answer refetches the profile.
+    // One PUT "/user/fitness_profile" each; a 2xx answer refetches the profile. Any other outcome (no backend
+    // address, no HTTP reply, a status outside 2xx) reports profileUpdateFailedText() through failureReported.
     Q_INVOKABLE void updateActivityLevel(int level);
     Q_INVOKABLE void updateGoalWeight(int goalWeight);
     Q_INVOKABLE void updateWeightChangePerWeek(double weightChangePerWeek);
     Q_INVOKABLE void updateHeight(int feet, int inches, int centimeters);
+
+    static QString profileUpdateFailedText();
 
     // Switches the backend to "imperial" or "metric" and converts the stored measurements: up to four requests
     // in order, stopping at the first failure, after which the profile is fetched again. True when every needed

@@ -7,7 +7,6 @@
 #include "PlatewiseQmlPlugins.h"
 #include "Screenshots.h"
 
-#include <QDir>
 #include <QObject>
 #include <QPainter>
 #include <QQmlContext>

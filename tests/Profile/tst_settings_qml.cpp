@@ -1,4 +1,4 @@
-// Runs the Qt Quick tests of the settings screens (tests/Profile/qml/tst_*.qml) over the profile rig: Alice signed
+// Runs the Qt Quick tests of the settings screens (tests/Profile/qml/settings/tst_*.qml) over the profile rig: Alice signed
 // in against the fake backend, her profile fetched, recording link opener and clipboard. The tests reach the rig
 // through the context property "rig".
 
