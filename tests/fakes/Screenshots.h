@@ -6,17 +6,6 @@
 
 // Keeps a test's picture of a screen for a person to look at: when PLATEWISE_SCREENSHOT_DIR names a folder, the
 // image is saved there as <name>.png (the folder is made when missing). False only when saving failed.
-// Where a picture named name goes: <PLATEWISE_SCREENSHOT_DIR>/<name>.png (the folder made when missing), or "" when
-// pictures are not kept. For Qt Quick tests, which save the pictures themselves.
-inline QString screenshotPath(const QString& name)
-{
-    const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
-        return {};
-    }
-    return QDir(dir).filePath(name + QStringLiteral(".png"));
-}
-
 inline bool saveScreenshot(const QImage& image, QString name)
 {
     const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
