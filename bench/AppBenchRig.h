@@ -27,6 +27,7 @@
 #include "Presenter.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
+#include "RecordingUrlOpener.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,6 +66,7 @@ struct AppBenchRig
     FakePushRegistration push;
     FakeTrackingAuthorization trackingAuthorization;
     QueuedPresenter presenter;
+    RecordingUrlOpener urlOpener;
     FakeWebLogin webLogin;
     RecordingProductAnalytics productAnalytics;
     FakeCloudStorage cloudStorage;
@@ -89,6 +91,7 @@ struct AppBenchRig
             &push,
             trackingAuthorization,
             presenter,
+            urlOpener,
             [this](QNetworkAccessManager&) {
                 return NetworkedLayers{webLogin, productAnalytics, cloudStorage, backendServices};
             },

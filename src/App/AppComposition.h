@@ -22,6 +22,8 @@ class QNetworkAccessManager;
 class RemoteImageLoader;
 class StepCountReader;
 class TrackingAuthorization;
+class VTRCardStack;
+class UrlOpener;
 
 // The layers that talk over the app's one network connection; made once that connection exists.
 struct NetworkedLayers
@@ -50,6 +52,7 @@ struct PlatformLayers
     PushRegistration* push; // may be null
     TrackingAuthorization& trackingAuthorization;
     QueuedPresenter& presenter;
+    UrlOpener& urlOpener; // links handed to the system (store pages, mail)
     // Given the backend session's network manager, the layers that share it.
     std::function<NetworkedLayers(QNetworkAccessManager& network)> makeNetworked;
     // Given what to call when a reminder fires while the app runs, the notification centre.
@@ -99,5 +102,6 @@ private:
     std::unique_ptr<CaptureServices> m_capture;
     std::unique_ptr<RemoteImageLoader> m_images;
     std::unique_ptr<StepCountReader> m_steps;
+    std::unique_ptr<VTRCardStack> m_ratingCards;
     std::unique_ptr<AppServices> m_services;
 };

@@ -18,6 +18,8 @@ class RemoteImageLoader;
 class SocialSdk;
 class SplashViewModel;
 class StepCountReader;
+class UrlOpener;
+class VTRCardStack;
 class UserSettings;
 class WebLogin;
 class WidgetCenter;
@@ -47,6 +49,8 @@ struct AppServices
     // The process's step reader: the home screen and the steps card read through it, and the onboarding's health
     // page asks for access with requestAuthorizationOnboarding().
     StepCountReader& steps;
-    RemoteImageLoader& images;          // photos from the network, for the QML image items
-    CaptureServices* capture = nullptr; // the add-food screens' services
+    RemoteImageLoader& images;           // photos from the network, for the QML image items
+    CaptureServices* capture = nullptr;  // the add-food screens' services
+    UrlOpener* urlOpener = nullptr;      // links handed to the system (store pages, mail)
+    VTRCardStack* ratingCards = nullptr; // the rating cards, shown over everything in the window
 };

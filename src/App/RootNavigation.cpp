@@ -114,6 +114,16 @@ SplashViewModel* RootNavigation::splash() const
     return &m_services.splash;
 }
 
+VTRCardStack* RootNavigation::ratingCards() const
+{
+    return m_services.ratingCards;
+}
+
+VTRQADeviceIdBadge* RootNavigation::testerBadge() const
+{
+    return VTRCore::testerBadge();
+}
+
 QueuedPresenter* RootNavigation::presenter() const
 {
     return &m_services.presenter;

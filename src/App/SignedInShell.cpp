@@ -5,8 +5,10 @@
 #include "Console.h"
 #include "FoodLogsViewModel.h"
 #include "NotificationCenter.h"
+#include "RatingPrompt.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
+#include "VTRRatingCards.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -44,7 +46,8 @@ private:
 SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
     : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.defaults, app.appGroup, app.console,
                              app.clock, app.lifecycle, app.haptics, app.notifications, app.widgets,
-                             app.productAnalytics, app.steps, app.capture, &app.userSettings, &app.bundle},
+                             app.productAnalytics, app.steps, app.capture, &app.userSettings, &app.bundle,
+                             [cards = app.ratingCards] { RatingPrompt::showRatingPrompt(cards); }},
                     parent)
 {}
 
@@ -81,6 +84,11 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);
+    connect(m_foodLogs.get(), &FoodLogsViewModel::ratingPromptRequested, this, [this] {
+        if (m_services.showRatingPrompt && !m_ended) {
+            m_services.showRatingPrompt();
+        }
+    });
 }
 
 SignedInShell::~SignedInShell() = default;

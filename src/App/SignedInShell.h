@@ -67,6 +67,8 @@ public:
         CaptureServices* capture = nullptr;
         UserSettings* userSettings = nullptr; // what logout and account deletion end; null in rigs without it
         const AppBundle* bundle = nullptr;    // the Info.plist the settings screen reads; null in rigs without it
+        // Shows the rating prompt after a successful meal log (Vantor decides whether it appears); may be empty.
+        std::function<void()> showRatingPrompt = {};
     };
 
     explicit SignedInShell(const AppServices& services, QObject* parent = nullptr);

@@ -24,6 +24,7 @@
 #include "SocialSdk.h"
 #include "SpeechRecognizer.h"
 #include "TrackingAuthorization.h"
+#include "UrlOpener.h"
 #include "VoicePermissions.h"
 #include "WebLogin.h"
 #include "WidgetCenter.h"
@@ -79,6 +80,7 @@ int main(int argc, char* argv[])
     LinuxPushRegistration push(console);
     LinuxTrackingAuthorization trackingAuthorization(console);
     QueuedPresenter presenter;
+    DesktopUrlOpener urlOpener;
     DesktopNotificationPresenter desktop(console);
     // The add-food screens' devices: the camera and microphone through Qt Multimedia, offline speech recognition.
     LinuxVoicePermissions voicePermissions;
@@ -131,6 +133,7 @@ int main(int argc, char* argv[])
         &push,
         trackingAuthorization,
         presenter,
+        urlOpener,
         makeNetworked,
         makeNotificationCenter,
         desktop.asFunction(),

@@ -25,6 +25,7 @@
 #include "Presenter.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
+#include "RecordingUrlOpener.h"
 #include "VTRCore.h"
 
 #include <QList>
@@ -49,6 +50,7 @@ struct AppRig
     FakePushRegistration push;
     FakeTrackingAuthorization trackingAuthorization;
     QueuedPresenter presenter;
+    RecordingUrlOpener urlOpener;
     FakeWebLogin webLogin;
     RecordingProductAnalytics productAnalytics;
     FakeCloudStorage cloudStorage;
@@ -95,6 +97,7 @@ struct AppRig
             &push,
             trackingAuthorization,
             presenter,
+            urlOpener,
             [this](QNetworkAccessManager&) {
                 return NetworkedLayers{webLogin, productAnalytics, cloudStorage, backendServices};
             },
