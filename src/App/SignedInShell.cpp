@@ -7,9 +7,12 @@
 #include "NotificationCenter.h"
 #include "RatingPrompt.h"
 #include "TabBarModel.h"
+#include "UrlOpener.h"
 #include "UserInfoViewModel.h"
 #include "VTRRatingCards.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMetaObject>
 
 namespace {
@@ -43,9 +46,9 @@ private:
 SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
     : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.defaults, app.appGroup, app.console,
                              app.clock, app.lifecycle, app.haptics, app.notifications, app.widgets,
-                             app.productAnalytics, app.steps, app.capture, &app.userSettings,
+                             app.productAnalytics, app.steps, app.capture, &app.userSettings, &app.bundle,
                              [cards = app.ratingCards] { RatingPrompt::showRatingPrompt(cards); }, &app.presenter,
-                             &app.bundle},
+                             app.urlOpener},
                     parent)
 {}
 
@@ -64,8 +67,22 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
       m_dashboard(std::make_unique<DashboardModel>(DashboardModel::Services{
           *m_foodLogs, *m_userInfo, services.clock, services.haptics, services.steps, services.lifecycle})),
       m_profile(std::make_unique<ProfileServices>(
-          ProfileServices::Services{services.haptics, services.clock, services.console, services.userSettings,
-                                    services.presenter, services.bundle})),
+          ProfileServices::Services{services.haptics,
+                                    services.clock,
+                                    services.console,
+                                    services.userSettings,
+                                    &services.api,
+                                    services.bundle,
+                                    [opener = services.urlOpener](const QUrl& url) { return opener && opener->open(url); },
+                                    [](const QString& text) {
+                                        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+                                            clipboard->setText(text);
+                                        }
+                                    },
+                                    // The desktop has no per-app notification settings page to open.
+                                    {},
+                                    services.presenter})),
+      m_stepServices(std::make_unique<StepServices>(StepServices::Services{services.steps, services.lifecycle})),
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);

@@ -44,22 +44,22 @@ Item {
             onSourcesRequested: sourcesSheet.open()
             onSettingsRequested: {
                 if (view.stack)
-                    view.stack.push(settingsStandIn);
+                    view.stack.push(settingsScreen);
             }
         }
     }
 
-    // qmllint enable unqualified
-
     Component {
         id: plan
 
-        ScreenStandIn {
+        ProfileView {
             objectName: "planTab"
-            title: qsTr("Plan")
-            purpose: qsTr("The profile: goals, weight, reminders and settings.")
+            userInfo: view.userInfo
+            foodLogs: view.foodLogs
+            services: view.profile
         }
     }
+    // qmllint enable unqualified
 
     // 2. Dimming while the add menu is open; a tap on it closes the menu. Closed, it lets every touch through.
     Rectangle {
@@ -165,14 +165,12 @@ Item {
 
     // qmllint disable unqualified
     Component {
-        id: settingsStandIn
+        id: settingsScreen
 
-        ScreenStandIn {
-            objectName: "settingsStandIn"
-            title: qsTr("Settings")
-            purpose: qsTr("Units, reminders, help and the account.")
-            closable: true
-            onCloseRequested: view.stack.pop()
+        AdvancedSettingsView {
+            userInfo: view.userInfo
+            foodLogs: view.foodLogs
+            services: view.profile
         }
     }
     // qmllint enable unqualified

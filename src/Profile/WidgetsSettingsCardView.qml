@@ -16,6 +16,7 @@ Item {
     property string label: "Widgets"
     property bool isPickerPresented: false
 
+    width: parent ? parent.width : 0
     height: 280
 
     WidgetPreviewModel {

@@ -10,6 +10,8 @@ Item {
 
     visible: stack.hasCards
 
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     Repeater {
         model: cardLayer.stack.cards
 
@@ -29,7 +31,8 @@ Item {
                 else if (card.kind === "thankYou")
                     setSource("VTRThankYouCardView.qml", {thankYouCard: card});
             }
-            onLoaded: item.faded.connect(() => cardLayer.stack.finishDismissal(loader.modelData))
+            onLoaded: (item as VTRCardFrame).faded.connect(() => cardLayer.stack.finishDismissal(loader.modelData))
         }
     }
+    // qmllint enable unqualified
 }

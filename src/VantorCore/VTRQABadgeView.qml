@@ -27,6 +27,8 @@ Rectangle {
         NumberAnimation { duration: 250 }
     }
 
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     Repeater {
         model: [
             { text: badgeView.badge.invitationText, color: "white", copied: false },
@@ -55,6 +57,8 @@ Rectangle {
             }
         }
     }
+
+    // qmllint enable unqualified
 
     MouseArea {
         anchors.fill: parent

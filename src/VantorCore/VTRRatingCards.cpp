@@ -174,12 +174,12 @@ void VTRCardStack::dismissCard(VTRCard* card, std::function<void()> dismissed)
     }
 }
 
-QList<QObject*> VTRCardStack::cards() const
+QVariantList VTRCardStack::cards() const
 {
-    QList<QObject*> result;
+    QVariantList result;
     result.reserve(m_cards.size());
     for (const Entry& entry : m_cards) {
-        result.append(entry.card);
+        result.append(QVariant::fromValue<QObject*>(entry.card));
     }
     return result;
 }

@@ -212,7 +212,7 @@ class VTRCardStack : public VTRCardHost
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the host app")
-    Q_PROPERTY(QList<QObject*> cards READ cards NOTIFY cardsChanged)
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
     Q_PROPERTY(bool hasCards READ hasCards NOTIFY cardsChanged)
 
 public:
@@ -222,7 +222,8 @@ public:
     void presentCard(VTRCard* card) override;
     void dismissCard(VTRCard* card, std::function<void()> dismissed) override;
 
-    QList<QObject*> cards() const;
+    // The cards shown, oldest first (as QObject pointers, for a Repeater).
+    QVariantList cards() const;
     bool hasCards() const { return !m_cards.isEmpty(); }
     // The card on top, or null.
     VTRCard* topCard() const { return m_cards.isEmpty() ? nullptr : m_cards.last().card; }

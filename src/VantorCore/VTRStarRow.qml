@@ -15,6 +15,8 @@ Row {
 
     spacing: 8
 
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     Repeater {
         model: 5
 
@@ -62,4 +64,5 @@ Row {
             }
         }
     }
+    // qmllint enable unqualified
 }
