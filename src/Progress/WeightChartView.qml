@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Shapes
+import Platewise.UI
+import Platewise.Progress
+
+// Draws a weight chart from its model: the line through the entries, their dots, the dashed goal line, the weight
+// marks at the trailing edge and the date marks below. Every position comes from the model, in the plot's own
+// coordinates; `plot` is the area the marks are placed in.
+Item {
+    id: view
+
+    required property WeightChartModel chart
+    // Grid lines across the plot at the weight marks (history chart) or at the date marks (recent chart).
+    property bool weightGrid: true
+    property bool dateGrid: false
+    property bool clipPlot: true
+    readonly property alias plot: plot
+
+    readonly property real labelWidth: 32
+    readonly property real labelHeight: 24
+
+    Item {
+        id: plot
+
+        x: 0
+        y: 0
+        width: view.width - view.labelWidth
+        height: view.height - view.labelHeight
+        clip: view.clipPlot
+
+        Component.onCompleted: {
+            view.chart.plotWidth = Qt.binding(() => plot.width);
+            view.chart.plotHeight = Qt.binding(() => plot.height);
+        }
+
+        Repeater {
+            model: view.weightGrid ? view.chart.yMarks : []
+            delegate: Rectangle {
+                required property var modelData
+                x: 0
+                y: modelData.position
+                width: plot.width
+                height: 0.5
+                color: Theme.systemGray5
+            }
+        }
+
+        Repeater {
+            model: view.dateGrid ? view.chart.xMarks : []
+            delegate: Rectangle {
+                required property var modelData
+                x: modelData.position
+                y: 0
+                width: 0.5
+                height: plot.height
+                color: Theme.systemGray5
+            }
+        }
+
+        Shape {
+            anchors.fill: parent
+            visible: view.chart.drawsLine
+            ShapePath {
+                strokeColor: Theme.black
+                strokeWidth: 2
+                fillColor: "transparent"
+                joinStyle: ShapePath.RoundJoin
+                capStyle: ShapePath.RoundCap
+                PathPolyline { path: view.chart.points }
+            }
+        }
+
+        // The goal line: 0.75 points wide, 10 on and 5 off (a dash pattern counts in line widths).
+        Shape {
+            anchors.fill: parent
+            visible: view.chart.hasEntries
+            opacity: 0.7
+            ShapePath {
+                strokeColor: Theme.weightGoalLine
+                strokeWidth: 0.75
+                strokeStyle: ShapePath.DashLine
+                dashPattern: [10 / 0.75, 5 / 0.75]
+                fillColor: "transparent"
+                capStyle: ShapePath.FlatCap
+                startX: 0
+                startY: view.chart.goalY
+                PathLine { x: plot.width; y: view.chart.goalY }
+            }
+        }
+
+        Repeater {
+            model: view.chart.dotDiameter > 0 ? view.chart.points : []
+            delegate: Item {
+                required property point modelData
+                x: modelData.x
+                y: modelData.y
+
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: view.chart.dotDiameter
+                    height: width
+                    radius: width / 2
+                    color: Theme.black
+                }
+                Rectangle {
+                    anchors.centerIn: parent
+                    visible: view.chart.centreDiameter > 0
+                    width: view.chart.centreDiameter
+                    height: width
+                    radius: width / 2
+                    color: Theme.white
+                }
+            }
+        }
+    }
+
+    // Weight marks at the trailing edge.
+    Repeater {
+        model: view.chart.yMarks
+        delegate: Text {
+            required property var modelData
+            x: plot.width + 6
+            y: modelData.position - height / 2
+            text: modelData.label
+            font.pixelSize: Theme.caption2Size
+            color: Theme.secondaryText
+        }
+    }
+
+    // Date marks: a tick and a label 10 points down.
+    Repeater {
+        model: view.chart.xMarks
+        delegate: Item {
+            required property var modelData
+            x: modelData.position
+            y: plot.height
+
+            Rectangle {
+                width: 0.5
+                height: 4
+                color: Theme.systemGray
+            }
+            Text {
+                x: -width / 2
+                y: 10
+                text: modelData.label
+                font.pixelSize: Theme.caption2Size
+                color: Theme.secondaryText
+            }
+        }
+    }
+}

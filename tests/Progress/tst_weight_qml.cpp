@@ -1,0 +1,119 @@
+// Runs the Qt Quick tests of the weight screens (tests/Progress/qml/tst_*.qml) over a signed-in profile view model
+// against the fake backend on loopback, on a fake clock. The tests reach the rig through the context property "rig".
+
+#include "AccountRig.h"
+#include "EngineClock.h"
+#include "PlatewiseQmlPlugins.h"
+#include "RecordingHaptics.h"
+#include "ScriptedReplies.h"
+#include "UserInfoViewModel.h"
+#include "WeightServices.h"
+
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+
+using namespace AccountTest;
+
+// What the QML tests may ask of the rig.
+class WeightQmlRig : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(UserInfoViewModel* userInfo READ userInfo CONSTANT)
+    Q_PROPERTY(WeightServices* services READ services CONSTANT)
+
+public:
+    WeightQmlRig()
+    {
+        m_rig.signIn(kAlice);
+        m_rig.fillWidgetStore(kAlice);
+        m_rig.clock.setNow(QDateTime(QDate(2025, 3, 20), QTime(15, 30)));
+    }
+
+    UserInfoViewModel* userInfo() { return &m_userInfo; }
+    WeightServices* services() { return &m_services; }
+    Clock& clock() { return m_rig.clock; }
+
+    // The backend holds `weeks` weeks of entries, every other day, ending yesterday, and a profile; the view model
+    // fetched both. Zero weeks: nothing, and the view model has fetched nothing either.
+    Q_INVOKABLE void seed(int weeks, const QString& unit)
+    {
+        m_rig.accounts->update(kAlice, [&](FakeAccountRecord& record) {
+            record.weights.clear();
+            const QDate yesterday = m_rig.clock.now().date().addDays(-1);
+            for (int day = weeks * 7 - 1; day >= 0; day -= 2) {
+                const double weight = 82.0 - day * 0.12 + (day % 3) * 0.4;
+                record.weights.push_back({yesterday.addDays(-day).toString(u"yyyy-MM-dd").toStdString(), weight});
+            }
+        });
+        m_rig.setProfile(kAlice, {{"user_uuid", kAlice.uuid}, {"fitness_profile_setup", true}, {"weight", 80.4},
+                                  {"goal_weight", 75.0}, {"unit", unit.toStdString()}});
+        m_userInfo.setUserWeight(std::nullopt);
+        m_userInfo.setUserInfo(std::nullopt);
+        if (weeks > 0) {
+            QCoro::waitFor(m_userInfo.fetchWeightHistory());
+            QCoro::waitFor(m_userInfo.fetchUserInfo());
+        }
+    }
+
+    // "yyyy-MM-dd=weight" of each entry the backend holds.
+    Q_INVOKABLE QStringList backendWeights() const
+    {
+        QStringList out;
+        for (const FakeWeightEntry& entry : m_rig.accounts->record(kAlice).weights) {
+            out << QString::fromStdString(entry.day) + QLatin1Char('=') + QString::number(entry.weight);
+        }
+        return out;
+    }
+
+    // From now on every weight request with `method` fails with `status`.
+    Q_INVOKABLE void failWeightRequests(const QString& method, int status)
+    {
+        m_rig.backend.addRoute(method.toStdString(), "/user/weight",
+                               scripted({PeerReply::json(status, {{"detail", "refused"}})}));
+    }
+
+    Q_INVOKABLE QString unexpectedRequests() const { return m_rig.unexpected(); }
+    Q_INVOKABLE void advanceClock(int milliseconds) { m_rig.clock.advance(std::chrono::milliseconds(milliseconds)); }
+    Q_INVOKABLE QStringList haptics() const { return m_haptics.calls(); }
+
+    // Where a picture of the screen goes: <PLATEWISE_SCREENSHOT_DIR>/<name>.png, or "" when pictures are not kept.
+    Q_INVOKABLE QString screenshotPath(const QString& name) const
+    {
+        const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
+        if (dir.isEmpty() || !QDir().mkpath(dir)) {
+            return {};
+        }
+        return QDir(dir).filePath(name + QStringLiteral(".png"));
+    }
+
+private:
+    Rig m_rig;
+    RecordingHaptics m_haptics;
+    UserInfoViewModel m_userInfo{m_rig.services()};
+    WeightServices m_services{{m_rig.clock, m_haptics, m_rig.console}};
+};
+
+class WeightQmlSetup : public QObject
+{
+    Q_OBJECT
+
+public Q_SLOTS:
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_rig = std::make_unique<WeightQmlRig>();
+        EngineClock::attach(*engine, m_rig->clock());
+        engine->rootContext()->setContextProperty(QStringLiteral("rig"), m_rig.get());
+    }
+
+private:
+    std::unique_ptr<WeightQmlRig> m_rig;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(weight_qml, WeightQmlSetup)
+
+#include "tst_weight_qml.moc"
