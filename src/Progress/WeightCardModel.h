@@ -1,11 +1,11 @@
 #pragma once
 
+#include "UserInfoViewModel.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class UserInfoViewModel;
 
 // The current-weight card: the profile's weight with its unit, and whether to offer today's weight.
 class WeightCardModel : public QObject

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UserInfoViewModel.h"
+#include "WeightServices.h"
 #include "WeightChart.h"
 
 #include <QList>
@@ -9,8 +11,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class UserInfoViewModel;
-class WeightServices;
 
 // What a weight chart draws, in the plot's own coordinates: the entries' positions, the goal line, the weight and
 // date marks, and the selection label of a finger on the chart. The history chart follows its period; the recent

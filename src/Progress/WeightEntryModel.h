@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UserInfoViewModel.h"
+#include "WeightServices.h"
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -9,8 +11,6 @@
 
 #include <QCoro/QCoroTask>
 
-class UserInfoViewModel;
-class WeightServices;
 
 // The weight entry sheet: a new weight for today or a picked day, or a correction of an existing entry, which can
 // also be deleted. The sheet stays open until the backend took the change, and shows why when it did not; a weight

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "WeightServices.h"
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class WeightServices;
 
 // The month, day and year wheels of the weight entry's date picker, over the last 101 years. A day is kept within
 // its month, a wheel that stops on a day after today rolls all three back to today (the wheels ignore their own
