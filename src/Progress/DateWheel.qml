@@ -19,15 +19,20 @@ Tumbler {
     wrap: false
     clip: true
     model: labels
+    // The model's selection; a change from the model (a roll-back, a day that no longer exists) also moves the
+    // wheel's view there. During a turn the wheel leads.
+    currentIndex: selectedIndex
 
     function follow() {
-        if (!wheel.moving && wheel.currentIndex !== wheel.selectedIndex)
+        if (!wheel.moving && wheel.visible && wheel.count > wheel.selectedIndex)
             wheel.positionViewAtIndex(wheel.selectedIndex, Tumbler.Center);
     }
 
     Component.onCompleted: follow()
     onSelectedIndexChanged: follow()
     onCountChanged: follow()
+    onVisibleChanged: follow()
+    onHeightChanged: follow()
     onMovingChanged: {
         if (!moving && currentIndex >= 0 && currentIndex !== selectedIndex)
             wheel.picked(currentIndex);

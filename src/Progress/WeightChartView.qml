@@ -40,7 +40,7 @@ Item {
                 x: 0
                 y: modelData.position
                 width: plot.width
-                height: 0.5
+                height: 1
                 color: Theme.systemGray5
             }
         }
@@ -51,7 +51,7 @@ Item {
                 required property var modelData
                 x: modelData.position
                 y: 0
-                width: 0.5
+                width: 1
                 height: plot.height
                 color: Theme.systemGray5
             }
@@ -136,7 +136,7 @@ Item {
             y: plot.height
 
             Rectangle {
-                width: 0.5
+                width: 1
                 height: 4
                 color: Theme.systemGray
             }

@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(m_entry->busy());
         QTRY_COMPARE(closed.count(), 1);
         QVERIFY(!m_entry->busy());
-        QCOMPARE(m_rig->accounts->record(kAlice).weights.back(), (FakeWeightEntry{"2025-03-17", 78.4}));
+        QCOMPARE(m_rig->accounts->record(kAlice).weights.front(), (FakeWeightEntry{"2025-03-17", 78.4}));
         QCOMPARE(m_userInfo->userWeight()->size(), 3);
     }
 

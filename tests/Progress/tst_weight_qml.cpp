@@ -5,7 +5,6 @@
 #include "EngineClock.h"
 #include "PlatewiseQmlPlugins.h"
 #include "RecordingHaptics.h"
-#include "ScriptedReplies.h"
 #include "UserInfoViewModel.h"
 #include "WeightServices.h"
 
@@ -69,11 +68,11 @@ public:
         return out;
     }
 
-    // From now on every weight request with `method` fails with `status`.
-    Q_INVOKABLE void failWeightRequests(const QString& method, int status)
+    // While unreachable, every request fails below HTTP at once.
+    Q_INVOKABLE void setBackendReachable(bool reachable)
     {
-        m_rig.backend.addRoute(method.toStdString(), "/user/weight",
-                               scripted({PeerReply::json(status, {{"detail", "refused"}})}));
+        m_rig.bundle.set(QStringLiteral("API_URL"),
+                         reachable ? m_rig.backend.peer().baseUrlString() : closedBaseUrl());
     }
 
     Q_INVOKABLE QString unexpectedRequests() const { return m_rig.unexpected(); }

@@ -144,8 +144,8 @@ Item {
             compare(rig.backendWeights().length, before);
             tryVerify(() => entryCards(screen).length === before);
 
-            // A save the backend refuses keeps the sheet open with the text, and says so.
-            rig.failWeightRequests("PUT", 500);
+            // A save that does not reach the backend keeps the sheet open with the text, and says so.
+            rig.setBackendReachable(false);
             mouseClick(findChild(screen, "weightHistoryAdd"));
             tryVerify(() => sheet.opened);
             typeWeight(sheet, "80");
@@ -155,6 +155,7 @@ Item {
             compare(findChild(sheet.contentItem, "weightField").text, "80");
             mouseClick(findChild(sheet.contentItem, "weightSheetClose"));
             tryVerify(() => !sheet.visible);
+            rig.setBackendReachable(true);
         }
 
         function test_datePickerKeepsThePickedDay() {
