@@ -102,73 +102,17 @@ Item {
 
     // The streak half-sheet: half the screen, with a drag indicator. Dragged down far enough (or flicked) it
     // closes; otherwise it springs back to its place.
-    Popup {
+    BottomSheet {
         id: streakSheet
 
         objectName: "streakSheet"
-        parent: Overlay.overlay
-        property real dragOffset: 0
-        y: view.height / 2 + dragOffset
-        width: view.width
-        height: view.height / 2
-        padding: 0
-        modal: true
         visible: view.model.showStreakHalfSheet
         onClosed: view.model.showStreakHalfSheet = false
-        onAboutToShow: dragOffset = 0
 
-        background: Rectangle { color: Theme.white; radius: Theme.sheetRadius }
-
-        Item {
+        StreakHalfSheet {
             anchors.fill: parent
-
-            DragHandler {
-                id: sheetDrag
-
-                objectName: "streakSheetDrag"
-                target: null
-                yAxis.enabled: true
-                xAxis.enabled: false
-                onTranslationChanged: {
-                    if (active)
-                        streakSheet.dragOffset = view.model.streakSheet.dragOffset(translation.y);
-                }
-                onActiveChanged: {
-                    if (active) {
-                        springBack.stop();
-                        return;
-                    }
-                    if (view.model.streakSheet.dragDismisses(translation.y, centroid.velocity.y, streakSheet.height))
-                        view.model.showStreakHalfSheet = false;
-                    else
-                        springBack.start();
-                }
-            }
-
-            SpringAnimation {
-                id: springBack
-
-                target: streakSheet
-                property: "dragOffset"
-                to: 0
-                spring: 4
-                damping: 0.4
-            }
-
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 5
-                width: 36
-                height: 5
-                radius: 2.5
-                color: Theme.systemGray4
-            }
-
-            StreakHalfSheet {
-                anchors.fill: parent
-                model: view.model.streakSheet
-                onDismissRequested: view.model.showStreakHalfSheet = false
-            }
+            model: view.model.streakSheet
+            onDismissRequested: view.model.showStreakHalfSheet = false
         }
     }
 

@@ -29,6 +29,8 @@ QtObject {
     readonly property color systemGray6: "#F2F2F7"
     readonly property color systemYellow: "#FFCC00"
     readonly property color alertFill: "#F2F2F2"
+    // The arrow at the end of a settings row.
+    readonly property color settingsArrow: "#141B34"
     // Behind a modal alert, and behind an open add menu.
     readonly property color alertDim: Qt.rgba(0, 0, 0, 0.4)
     readonly property real menuDimOpacity: 0.25
