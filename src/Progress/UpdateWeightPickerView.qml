@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Platewise.UI
 import Platewise.Account
 import Platewise.Progress
@@ -8,7 +7,7 @@ import Platewise.Progress
 // existing entry, which can also be deleted here. The field takes the keyboard at once and holds at most three
 // digits before the decimal separator and one after it. The sheet closes once the change is saved; when it is
 // not, it stays open and says so.
-Popup {
+BottomSheet {
     id: sheet
 
     required property UserInfoViewModel userInfo
@@ -21,20 +20,9 @@ Popup {
     }
 
     objectName: "weightEntrySheet"
-    parent: Overlay.overlay
-    modal: true
-    width: parent ? parent.width : Theme.screenWidth
-    height: (parent ? parent.height : Theme.screenHeight) * Theme.weightSheetDetent
-    y: parent ? parent.height - height : 0
-    padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    detents: [Theme.weightSheetDetent]
 
     onOpened: Qt.callLater(() => field.forceActiveFocus())
-
-    background: Rectangle {
-        color: Theme.white
-        radius: Theme.sheetRadius
-    }
 
     WeightEntryModel {
         id: entry
@@ -42,16 +30,6 @@ Popup {
         userInfo: sheet.userInfo
         services: sheet.services
         onCloseRequested: sheet.close()
-    }
-
-    // The drag indicator.
-    Rectangle {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 6
-        width: 36
-        height: 5
-        radius: 2.5
-        color: Theme.systemGray4
     }
 
     Column {

@@ -41,7 +41,7 @@ Item {
                 y: modelData.position
                 width: plot.width
                 height: 1
-                color: Theme.systemGray5
+                color: Theme.systemGray4
             }
         }
 
@@ -53,7 +53,7 @@ Item {
                 y: 0
                 width: 1
                 height: plot.height
-                color: Theme.systemGray5
+                color: Theme.systemGray4
             }
         }
 

@@ -54,16 +54,10 @@ Item {
                     width: parent.width
                     height: 44
 
-                    CircleButton {
+                    BackButton {
                         objectName: "weightHistoryBack"
                         anchors.verticalCenter: parent.verticalCenter
                         onTapped: screen.StackView.view.pop()
-                        IconShape {
-                            anchors.fill: parent
-                            shape: Icons.ArrowLeft
-                            color: Theme.black
-                            lineWidth: 2
-                        }
                     }
                     Text {
                         anchors.centerIn: parent

@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import Platewise.UI
 import Platewise.Progress
 
 // The sheet in which the day of a new weight entry is picked on month, day and year wheels. The checkmark hands
 // the chosen day (at noon, never later than now) to `confirmed`; the cross and a tap outside leave the caller's
 // date as it was.
-Popup {
+BottomSheet {
     id: sheet
 
     required property WeightServices services
@@ -20,18 +19,8 @@ Popup {
     }
 
     objectName: "wheelDatePicker"
-    parent: Overlay.overlay
-    modal: true
-    width: parent ? parent.width : Theme.screenWidth
-    height: (parent ? parent.height : Theme.screenHeight) * Theme.datePickerDetent
-    y: parent ? parent.height - height : 0
-    padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-    background: Rectangle {
-        color: Theme.white
-        radius: Theme.sheetRadius
-    }
+    detents: [Theme.datePickerDetent]
+    dragIndicator: false
 
     WheelDatePickerModel {
         id: picker
@@ -41,20 +30,24 @@ Popup {
 
     Column {
         anchors.fill: parent
+        anchors.topMargin: 4
         spacing: 0
 
         Item {
             width: parent.width
             height: 48
 
-            CircleButton {
+            MouseArea {
                 objectName: "datePickerCancel"
                 x: 8
+                width: 40
+                height: 40
                 anchors.verticalCenter: parent.verticalCenter
-                onTapped: sheet.close()
+                onClicked: sheet.close()
                 SystemSymbol {
-                    anchors.fill: parent
-                    anchors.margins: 4
+                    anchors.centerIn: parent
+                    width: 16
+                    height: 16
                     name: "xmark"
                     color: Theme.black
                 }
@@ -66,18 +59,21 @@ Popup {
                 font.weight: Font.DemiBold
                 color: Theme.black
             }
-            CircleButton {
+            MouseArea {
                 objectName: "datePickerConfirm"
                 anchors.right: parent.right
                 anchors.rightMargin: 8
+                width: 40
+                height: 40
                 anchors.verticalCenter: parent.verticalCenter
-                onTapped: {
+                onClicked: {
                     sheet.confirmed(picker.confirmedDate());
                     sheet.close();
                 }
                 SystemSymbol {
-                    anchors.fill: parent
-                    anchors.margins: 4
+                    anchors.centerIn: parent
+                    width: 16
+                    height: 16
                     name: "checkmark"
                     color: Theme.black
                 }

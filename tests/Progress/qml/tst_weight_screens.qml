@@ -168,7 +168,10 @@ Item {
             tryVerify(() => picker.opened);
             const model = findChild(picker, "datePickerModel");
             model.start(new Date(2024, 1, 29, 12));
-            waitForRendering(picker.contentItem);
+            const wheels = ["monthWheel", "dayWheel", "yearWheel"].map(name => findChild(picker.contentItem, name));
+            tryVerify(() => wheels[0].currentIndex === 1 && wheels[1].currentIndex === 28
+                      && wheels[2].currentIndex === model.yearIndex);
+            wait(600); // the wheels' turn
             snapshot("weight_date_picker");
             mouseClick(findChild(picker.contentItem, "datePickerConfirm"));
             tryVerify(() => !picker.visible);
