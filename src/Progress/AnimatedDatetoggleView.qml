@@ -31,6 +31,8 @@ Item {
         }
     }
 
+    // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
     Row {
         anchors.fill: parent
         Repeater {

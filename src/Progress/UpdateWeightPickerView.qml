@@ -22,7 +22,8 @@ BottomSheet {
     objectName: "weightEntrySheet"
     detents: [Theme.weightSheetDetent]
 
-    onOpened: Qt.callLater(() => field.forceActiveFocus())
+    // The field takes the keyboard as soon as the sheet is up, without a tap.
+    onOpened: field.forceActiveFocus()
 
     WeightEntryModel {
         id: entry

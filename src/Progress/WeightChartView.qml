@@ -33,6 +33,8 @@ Item {
             view.chart.plotHeight = Qt.binding(() => plot.height);
         }
 
+        // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
+        // qmllint disable unqualified
         Repeater {
             model: view.weightGrid ? view.chart.yMarks : []
             delegate: Rectangle {
@@ -70,21 +72,26 @@ Item {
             }
         }
 
-        // The goal line: 0.75 points wide, 10 on and 5 off (a dash pattern counts in line widths).
-        Shape {
-            anchors.fill: parent
+        // The goal line: 0.75 points wide, dashes of 10 with gaps of 5.
+        Item {
+            objectName: "goalLine"
+            y: view.chart.goalY - height / 2
+            width: plot.width
+            height: 0.75
             visible: view.chart.hasEntries
             opacity: 0.7
-            ShapePath {
-                strokeColor: Theme.weightGoalLine
-                strokeWidth: 0.75
-                strokeStyle: ShapePath.DashLine
-                dashPattern: [10 / 0.75, 5 / 0.75]
-                fillColor: "transparent"
-                capStyle: ShapePath.FlatCap
-                startX: 0
-                startY: view.chart.goalY
-                PathLine { x: plot.width; y: view.chart.goalY }
+            clip: true
+
+            Row {
+                spacing: 5
+                Repeater {
+                    model: Math.ceil(plot.width / 15)
+                    delegate: Rectangle {
+                        width: 10
+                        height: 0.75
+                        color: Theme.weightGoalLine
+                    }
+                }
             }
         }
 

@@ -106,6 +106,8 @@ Item {
                 topPadding: 26
                 spacing: 8
 
+                // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
+                // qmllint disable unqualified
                 Repeater {
                     model: history
                     delegate: Loader {
