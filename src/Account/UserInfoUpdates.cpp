@@ -6,7 +6,6 @@
 #include "Console.h"
 #include "UserInfoRequests.h"
 
-
 #include <algorithm>
 
 using namespace UserInfoRequests;

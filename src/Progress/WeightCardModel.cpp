@@ -1,5 +1,6 @@
 #include "WeightCardModel.h"
 
+#include "UserInfoBinding.h"
 #include "UserInfoViewModel.h"
 #include "WeightText.h"
 
@@ -7,13 +8,9 @@ WeightCardModel::WeightCardModel(QObject* parent) : QObject(parent) {}
 
 void WeightCardModel::setUserInfo(UserInfoViewModel* userInfo)
 {
-    if (m_userInfo == userInfo) {
+    if (!rebindUserInfo(m_userInfo, userInfo, this)) {
         return;
     }
-    if (m_userInfo) {
-        disconnect(m_userInfo, nullptr, this, nullptr);
-    }
-    m_userInfo = userInfo;
     if (m_userInfo) {
         connect(m_userInfo, &UserInfoViewModel::userInfoChanged, this, &WeightCardModel::headerChanged);
         connect(m_userInfo, &UserInfoViewModel::userWeightChanged, this, &WeightCardModel::showsUpdateButtonChanged);

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-
 // The current-weight card: the profile's weight with its unit, and whether to offer today's weight.
 class WeightCardModel : public QObject
 {

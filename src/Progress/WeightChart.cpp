@@ -193,7 +193,8 @@ std::optional<qsizetype> nearestEntry(const QList<WeightHistoricalData>& sorted,
 QList<WeightHistoricalData> lastSevenEntries(const std::optional<QList<WeightHistoricalData>>& weights)
 {
     QList<WeightHistoricalData> newestFirst = weights.value_or(QList<WeightHistoricalData>{});
-    std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const auto& a, const auto& b) { return earlier(b, a); });
+    std::stable_sort(newestFirst.begin(), newestFirst.end(),
+                     [](const auto& a, const auto& b) { return earlier(b, a); });
     if (newestFirst.size() > 7) {
         newestFirst.resize(7);
     }

@@ -1,6 +1,7 @@
 #include "WeightChartModel.h"
 
 #include "Clock.h"
+#include "UserInfoBinding.h"
 #include "UserInfoViewModel.h"
 #include "WeightServices.h"
 #include "WeightText.h"
@@ -28,13 +29,9 @@ WeightChartModel::WeightChartModel(QObject* parent) : QObject(parent) {}
 
 void WeightChartModel::setUserInfo(UserInfoViewModel* userInfo)
 {
-    if (m_userInfo == userInfo) {
+    if (!rebindUserInfo(m_userInfo, userInfo, this)) {
         return;
     }
-    if (m_userInfo) {
-        disconnect(m_userInfo, nullptr, this, nullptr);
-    }
-    m_userInfo = userInfo;
     if (m_userInfo) {
         connect(m_userInfo, &UserInfoViewModel::userWeightChanged, this, &WeightChartModel::recompute);
         connect(m_userInfo, &UserInfoViewModel::userInfoChanged, this, &WeightChartModel::recompute);
@@ -150,7 +147,8 @@ void WeightChartModel::recompute()
         m_yMarks.append(mark(yOf(value), QString::number(value)));
     }
     m_xMarks.clear();
-    const QString format = !m_recent && period == WeightPeriod::OneWeek ? QStringLiteral("ddd") : QStringLiteral("MMM d");
+    const QString format =
+        !m_recent && period == WeightPeriod::OneWeek ? QStringLiteral("ddd") : QStringLiteral("MMM d");
     for (const QDateTime& date : std::as_const(dates)) {
         m_xMarks.append(mark(xOf(date), locale.toString(date.toLocalTime().date(), format)));
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "UserInfoViewModel.h"
-#include "WeightServices.h"
 #include "WeightChart.h"
+#include "WeightServices.h"
 
 #include <QList>
 #include <QObject>
@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
 
 // What a weight chart draws, in the plot's own coordinates: the entries' positions, the goal line, the weight and
 // date marks, and the selection label of a finger on the chart. The history chart follows its period; the recent

@@ -33,6 +33,21 @@ Item {
             view.chart.plotHeight = Qt.binding(() => plot.height);
         }
 
+        Shape {
+            anchors.fill: parent
+            visible: view.chart.drawsLine
+            ShapePath {
+                strokeColor: Theme.black
+                strokeWidth: 2
+                fillColor: "transparent"
+                joinStyle: ShapePath.RoundJoin
+                capStyle: ShapePath.RoundCap
+                PathPolyline { path: view.chart.points }
+            }
+        }
+
+        // Grid lines over the line: the software scene graph of offscreen pictures skips what lies under a
+        // shape's bounds, and a grey hairline across the weight line hides nothing of it.
         // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
         // qmllint disable unqualified
         Repeater {
@@ -56,19 +71,6 @@ Item {
                 width: 1
                 height: plot.height
                 color: Theme.systemGray4
-            }
-        }
-
-        Shape {
-            anchors.fill: parent
-            visible: view.chart.drawsLine
-            ShapePath {
-                strokeColor: Theme.black
-                strokeWidth: 2
-                fillColor: "transparent"
-                joinStyle: ShapePath.RoundJoin
-                capStyle: ShapePath.RoundCap
-                PathPolyline { path: view.chart.points }
             }
         }
 

@@ -1,6 +1,7 @@
 #include "WeightEntryModel.h"
 
 #include "Console.h"
+#include "UserInfoBinding.h"
 #include "UserInfoViewModel.h"
 #include "WeightInput.h"
 #include "WeightServices.h"
@@ -10,13 +11,9 @@ WeightEntryModel::WeightEntryModel(QObject* parent) : QObject(parent) {}
 
 void WeightEntryModel::setUserInfo(UserInfoViewModel* userInfo)
 {
-    if (m_userInfo == userInfo) {
+    if (!rebindUserInfo(m_userInfo, userInfo, this)) {
         return;
     }
-    if (m_userInfo) {
-        disconnect(m_userInfo, nullptr, this, nullptr);
-    }
-    m_userInfo = userInfo;
     if (m_userInfo) {
         connect(m_userInfo, &UserInfoViewModel::userInfoChanged, this, &WeightEntryModel::unitLabelChanged);
     }

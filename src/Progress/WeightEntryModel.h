@@ -11,7 +11,6 @@
 
 #include <QCoro/QCoroTask>
 
-
 // The weight entry sheet: a new weight for today or a picked day, or a correction of an existing entry, which can
 // also be deleted. The sheet stays open until the backend took the change, and shows why when it did not; a weight
 // of 0 or one that does not read is never sent.

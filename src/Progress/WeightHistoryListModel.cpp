@@ -1,5 +1,6 @@
 #include "WeightHistoryListModel.h"
 
+#include "UserInfoBinding.h"
 #include "UserInfoViewModel.h"
 #include "WeightText.h"
 
@@ -27,13 +28,9 @@ WeightHistoryListModel::WeightHistoryListModel(QObject* parent) : QAbstractListM
 
 void WeightHistoryListModel::setUserInfo(UserInfoViewModel* userInfo)
 {
-    if (m_userInfo == userInfo) {
+    if (!rebindUserInfo(m_userInfo, userInfo, this)) {
         return;
     }
-    if (m_userInfo) {
-        disconnect(m_userInfo, nullptr, this, nullptr);
-    }
-    m_userInfo = userInfo;
     if (m_userInfo) {
         connect(m_userInfo, &UserInfoViewModel::userWeightChanged, this, &WeightHistoryListModel::rebuild);
     }
@@ -87,6 +84,6 @@ QVariant WeightHistoryListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> WeightHistoryListModel::roleNames() const
 {
-    return {{IsTitleRole, "isTitle"},       {TitleRole, "title"},       {WeightTextRole, "weightText"},
-            {DateTextRole, "dateText"},     {EntryIdRole, "entryId"},   {DateRole, "date"}};
+    return {{IsTitleRole, "isTitle"},   {TitleRole, "title"},     {WeightTextRole, "weightText"},
+            {DateTextRole, "dateText"}, {EntryIdRole, "entryId"}, {DateRole, "date"}};
 }

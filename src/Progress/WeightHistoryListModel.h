@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-
 // The weight history screen's list: a title row for each month that has entries, newest month first, each followed
 // by that month's entries, newest first (entries of the same date keep the history's order). Rebuilt whenever the
 // history changes.

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-
 // The month, day and year wheels of the weight entry's date picker, over the last 101 years. A day is kept within
 // its month, a wheel that stops on a day after today rolls all three back to today (the wheels ignore their own
 // changes for the half second that takes), and confirming gives noon of the chosen day, never later than now.

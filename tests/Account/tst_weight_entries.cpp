@@ -156,8 +156,7 @@ private Q_SLOTS:
         QTest::addColumn<QTime>("time"); // of the moment the sheet was opened (add) and of "now"
         for (const char* zone : {"Pacific/Kiritimati", "UTC", "Pacific/Honolulu"}) {
             for (const QTime& time : {QTime(0, 30), QTime(7, 45), QTime(23, 30)}) {
-                QTest::addRow("%s %s", zone, qPrintable(time.toString(u"HH:mm")))
-                    << QByteArray(zone) << time;
+                QTest::addRow("%s %s", zone, qPrintable(time.toString(u"HH:mm"))) << QByteArray(zone) << time;
             }
         }
     }

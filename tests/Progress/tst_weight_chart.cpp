@@ -59,8 +59,8 @@ private Q_SLOTS:
         QTest::newRow("200 and 150") << QList<double>{200, 150} << 10 << 130 << 220;
         QTest::newRow("250 and 100") << QList<double>{250, 100} << 50 << 50 << 300;
         QTest::newRow("below 5 stays at 0") << QList<double>{3.0} << 2 << 0 << 8;
-        QTest::newRow("many entries, order free") << QList<double>{71.2, 69.8, 73.4, 70.0, 72.9, 68.5, 70.7, 69.1}
-                                                  << 2 << 62 << 78;
+        QTest::newRow("many entries, order free")
+            << QList<double>{71.2, 69.8, 73.4, 70.0, 72.9, 68.5, 70.7, 69.1} << 2 << 62 << 78;
     }
 
     void weightRange()
@@ -109,8 +109,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("upper");
         const QDate today = kNow.date();
         QTest::newRow("week, no entries") << int(WeightPeriod::OneWeek) << QList<int>{} << kNow.addDays(-7) << kNow;
-        QTest::newRow("all time, no entries: the instant now") << int(WeightPeriod::AllTime) << QList<int>{} << kNow
-                                                               << kNow;
+        QTest::newRow("all time, no entries: the instant now")
+            << int(WeightPeriod::AllTime) << QList<int>{} << kNow << kNow;
         QTest::newRow("month, entries of the last three days")
             << int(WeightPeriod::OneMonth) << QList<int>{3, 2, 0} << today.addDays(-4).startOfDay() << kNow;
         QTest::newRow("month, old entries: a month ago")

@@ -1,14 +1,11 @@
 // The weight entry sheet: what the field may hold, what a text reads as, and save and delete through the profile
 // view model against the fake backend: the sheet closes only once the backend took the change.
 
-#include "AccountRig.h"
 #include "NetworkIdle.h"
-#include "RecordingHaptics.h"
 #include "ScriptedReplies.h"
-#include "UserInfoViewModel.h"
 #include "WeightEntryModel.h"
 #include "WeightInput.h"
-#include "WeightServices.h"
+#include "WeightRig.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -20,10 +17,9 @@ class WeightEntryTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Rig> m_rig;
-    RecordingHaptics m_haptics;
-    std::unique_ptr<WeightServices> m_services;
-    std::unique_ptr<UserInfoViewModel> m_userInfo;
+    std::unique_ptr<WeightRig> m_weights;
+    Rig* m_rig = nullptr;
+    UserInfoViewModel* m_userInfo = nullptr;
     std::unique_ptr<WeightEntryModel> m_entry;
 
     const WeightHistoricalData& entryOn(int day) const
@@ -39,29 +35,20 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_rig = std::make_unique<Rig>();
-        m_rig->signIn(kAlice);
-        m_rig->fillWidgetStore(kAlice);
-        m_rig->clock.setNow(QDateTime(QDate(2025, 3, 20), QTime(8, 0)));
-        m_rig->accounts->update(kAlice, [](FakeAccountRecord& record) {
-            record.weights = {{"2025-03-18", 80.0}, {"2025-03-19", 79.5}};
-        });
-        m_services = std::make_unique<WeightServices>(
-            WeightServices::Services{m_rig->clock, m_haptics, m_rig->console});
-        m_userInfo = std::make_unique<UserInfoViewModel>(m_rig->services());
-        QCoro::waitFor(m_userInfo->fetchWeightHistory());
+        m_weights = std::make_unique<WeightRig>(QDateTime(QDate(2025, 3, 20), QTime(8, 0)));
+        m_rig = &m_weights->account;
+        m_userInfo = &m_weights->userInfo;
+        m_weights->fetchWeights({{"2025-03-18", 80.0}, {"2025-03-19", 79.5}});
         m_entry = std::make_unique<WeightEntryModel>();
-        m_entry->setUserInfo(m_userInfo.get());
-        m_entry->setServices(m_services.get());
+        m_entry->setUserInfo(m_userInfo);
+        m_entry->setServices(&m_weights->services);
     }
 
     void cleanup()
     {
         m_entry.reset();
-        m_userInfo.reset();
-        m_services.reset();
         QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
-        m_rig.reset();
+        m_weights.reset();
     }
 
     void filter_data()
@@ -186,9 +173,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, deleting);
         QFETCH(int, status);
-        m_rig->backend.addRoute(deleting ? "DELETE" : "PUT", "/user/weight",
-                                scripted({status == 204 ? PeerReply::empty(204)
-                                                        : PeerReply::json(status, {{"detail", "no"}})}));
+        m_rig->backend.addRoute(
+            deleting ? "DELETE" : "PUT", "/user/weight",
+            scripted({status == 204 ? PeerReply::empty(204) : PeerReply::json(status, {{"detail", "no"}})}));
         QSignalSpy closed(m_entry.get(), &WeightEntryModel::closeRequested);
         QSignalSpy error(m_entry.get(), &WeightEntryModel::errorTextChanged);
         const WeightHistoricalData edited = entryOn(19);

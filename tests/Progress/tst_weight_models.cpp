@@ -1,19 +1,14 @@
 // The screen models over a profile view model: the history list by month, the chart's positions and selection,
 // and the weight card's header and button. Runs in Europe/Berlin, whose months start an hour before UTC's.
 
-#include "AccountRig.h"
-#include "RecordingHaptics.h"
-#include "UserInfoViewModel.h"
 #include "WeightCardModel.h"
 #include "WeightChartModel.h"
 #include "WeightHistoryListModel.h"
-#include "WeightServices.h"
+#include "WeightRig.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
-
-using namespace AccountTest;
 
 namespace {
 
@@ -37,10 +32,9 @@ class WeightModelsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Rig> m_rig;
-    RecordingHaptics m_haptics;
-    std::unique_ptr<WeightServices> m_services;
-    std::unique_ptr<UserInfoViewModel> m_userInfo;
+    std::unique_ptr<WeightRig> m_rig;
+    UserInfoViewModel* m_userInfo = nullptr;
+    WeightServices* m_services = nullptr;
 
     QStringList rows(const WeightHistoryListModel& list) const
     {
@@ -49,8 +43,8 @@ private:
             const QModelIndex index = list.index(row);
             out << (index.data(WeightHistoryListModel::IsTitleRole).toBool()
                         ? index.data(WeightHistoryListModel::TitleRole).toString()
-                        : index.data(WeightHistoryListModel::WeightTextRole).toString() + QLatin1Char(' ')
-                              + index.data(WeightHistoryListModel::DateRole).toDateTime().toString(u"MM-dd"));
+                        : index.data(WeightHistoryListModel::WeightTextRole).toString() + QLatin1Char(' ') +
+                              index.data(WeightHistoryListModel::DateRole).toDateTime().toString(u"MM-dd"));
         }
         return out;
     }
@@ -58,25 +52,18 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_rig = std::make_unique<Rig>();
-        m_rig->clock.setNow(QDateTime(QDate(2025, 3, 20), QTime(15, 30)));
-        m_services = std::make_unique<WeightServices>(
-            WeightServices::Services{m_rig->clock, m_haptics, m_rig->console});
-        m_userInfo = std::make_unique<UserInfoViewModel>(m_rig->services());
+        m_rig = std::make_unique<WeightRig>(QDateTime(QDate(2025, 3, 20), QTime(15, 30)));
+        m_userInfo = &m_rig->userInfo;
+        m_services = &m_rig->services;
     }
 
-    void cleanup()
-    {
-        m_userInfo.reset();
-        m_services.reset();
-        m_rig.reset();
-    }
+    void cleanup() { m_rig.reset(); }
 
     void historyByMonth()
     {
         WeightHistoryListModel list;
         QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        list.setUserInfo(m_userInfo.get());
+        list.setUserInfo(m_userInfo);
         QCOMPARE(list.rowCount(), 0); // no history yet
 
         const auto sameDayFirst = onDay(2025, 3, 2, 70.0);
@@ -99,8 +86,8 @@ private Q_SLOTS:
     void chartPositions()
     {
         WeightChartModel chart;
-        chart.setServices(m_services.get());
-        chart.setUserInfo(m_userInfo.get());
+        chart.setServices(m_services);
+        chart.setUserInfo(m_userInfo);
         chart.setPlotWidth(300);
         chart.setPlotHeight(120);
         QVERIFY(!chart.hasEntries());
@@ -136,8 +123,8 @@ private Q_SLOTS:
     void selection()
     {
         WeightChartModel chart;
-        chart.setServices(m_services.get());
-        chart.setUserInfo(m_userInfo.get());
+        chart.setServices(m_services);
+        chart.setUserInfo(m_userInfo);
         chart.setPeriod(WeightPeriod::AllTime);
         chart.setPlotWidth(200);
         chart.setPlotHeight(100);
@@ -167,8 +154,8 @@ private Q_SLOTS:
     {
         WeightChartModel chart;
         chart.setRecent(true);
-        chart.setServices(m_services.get());
-        chart.setUserInfo(m_userInfo.get());
+        chart.setServices(m_services);
+        chart.setUserInfo(m_userInfo);
         chart.setPlotWidth(300);
         chart.setPlotHeight(120);
         QCOMPARE(chart.xMarks().size(), 4);
@@ -184,7 +171,7 @@ private Q_SLOTS:
     void card()
     {
         WeightCardModel card;
-        card.setUserInfo(m_userInfo.get());
+        card.setUserInfo(m_userInfo);
         QCOMPARE(card.headerText(), QStringLiteral("Loading Weight"));
         QVERIFY(card.showsUpdateButton());
 
@@ -210,7 +197,7 @@ private Q_SLOTS:
     void historyShownTapsOnce()
     {
         m_services->historyShown();
-        QCOMPARE(m_haptics.calls(), QStringList{QStringLiteral("impact:Medium")});
+        QCOMPARE(m_rig->haptics.calls(), QStringList{QStringLiteral("impact:Medium")});
     }
 };
 

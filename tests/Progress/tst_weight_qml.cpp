@@ -1,14 +1,11 @@
 // Runs the Qt Quick tests of the weight screens (tests/Progress/qml/tst_*.qml) over a signed-in profile view model
 // against the fake backend on loopback, on a fake clock. The tests reach the rig through the context property "rig".
 
-#include "AccountRig.h"
 #include "EngineClock.h"
 #include "PlatewiseQmlPlugins.h"
-#include "RecordingHaptics.h"
-#include "UserInfoViewModel.h"
-#include "WeightServices.h"
+#include "Screenshots.h"
+#include "WeightRig.h"
 
-#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest/quicktest.h>
@@ -25,15 +22,8 @@ class WeightQmlRig : public QObject
     Q_PROPERTY(WeightServices* services READ services CONSTANT)
 
 public:
-    WeightQmlRig()
-    {
-        m_rig.signIn(kAlice);
-        m_rig.fillWidgetStore(kAlice);
-        m_rig.clock.setNow(QDateTime(QDate(2025, 3, 20), QTime(15, 30)));
-    }
-
-    UserInfoViewModel* userInfo() { return &m_userInfo; }
-    WeightServices* services() { return &m_services; }
+    UserInfoViewModel* userInfo() { return &m_weights.userInfo; }
+    WeightServices* services() { return &m_weights.services; }
     Clock& clock() { return m_rig.clock; }
 
     // The backend holds `weeks` weeks of entries, every other day, ending yesterday, and a profile; the view model
@@ -48,8 +38,11 @@ public:
                 record.weights.push_back({yesterday.addDays(-day).toString(u"yyyy-MM-dd").toStdString(), weight});
             }
         });
-        m_rig.setProfile(kAlice, {{"user_uuid", kAlice.uuid}, {"fitness_profile_setup", true}, {"weight", 80.4},
-                                  {"goal_weight", 75.0}, {"unit", unit.toStdString()}});
+        m_rig.setProfile(kAlice, {{"user_uuid", kAlice.uuid},
+                                  {"fitness_profile_setup", true},
+                                  {"weight", 80.4},
+                                  {"goal_weight", 75.0},
+                                  {"unit", unit.toStdString()}});
         m_userInfo.setUserWeight(std::nullopt);
         m_userInfo.setUserInfo(std::nullopt);
         if (weeks > 0) {
@@ -71,29 +64,19 @@ public:
     // While unreachable, every request fails below HTTP at once.
     Q_INVOKABLE void setBackendReachable(bool reachable)
     {
-        m_rig.bundle.set(QStringLiteral("API_URL"),
-                         reachable ? m_rig.backend.peer().baseUrlString() : closedBaseUrl());
+        m_rig.bundle.set(QStringLiteral("API_URL"), reachable ? m_rig.backend.peer().baseUrlString() : closedBaseUrl());
     }
 
     Q_INVOKABLE QString unexpectedRequests() const { return m_rig.unexpected(); }
     Q_INVOKABLE void advanceClock(int milliseconds) { m_rig.clock.advance(std::chrono::milliseconds(milliseconds)); }
-    Q_INVOKABLE QStringList haptics() const { return m_haptics.calls(); }
+    Q_INVOKABLE QStringList haptics() const { return m_weights.haptics.calls(); }
 
-    // Where a picture of the screen goes: <PLATEWISE_SCREENSHOT_DIR>/<name>.png, or "" when pictures are not kept.
-    Q_INVOKABLE QString screenshotPath(const QString& name) const
-    {
-        const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
-        if (dir.isEmpty() || !QDir().mkpath(dir)) {
-            return {};
-        }
-        return QDir(dir).filePath(name + QStringLiteral(".png"));
-    }
+    Q_INVOKABLE QString screenshotPath(const QString& name) const { return ::screenshotPath(name); }
 
 private:
-    Rig m_rig;
-    RecordingHaptics m_haptics;
-    UserInfoViewModel m_userInfo{m_rig.services()};
-    WeightServices m_services{{m_rig.clock, m_haptics, m_rig.console}};
+    WeightRig m_weights{QDateTime(QDate(2025, 3, 20), QTime(15, 30))};
+    Rig& m_rig = m_weights.account;
+    UserInfoViewModel& m_userInfo = m_weights.userInfo;
 };
 
 class WeightQmlSetup : public QObject

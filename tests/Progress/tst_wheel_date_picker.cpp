@@ -31,6 +31,22 @@ struct Rig
 
     QDate shown() const { return QDate(picker.selectedYear(), picker.month() + 1, picker.day() + 1); }
     int indexOfYear(int year) const { return int(picker.years().indexOf(QString::number(year))); }
+
+    // A wheel comes to rest on a row; for the year wheel, `row` is the year.
+    void turn(int wheel, int row)
+    {
+        switch (wheel) {
+        case WheelDatePickerModel::MonthWheel:
+            picker.pickMonth(row);
+            break;
+        case WheelDatePickerModel::DayWheel:
+            picker.pickDay(row);
+            break;
+        default:
+            picker.pickYear(indexOfYear(row));
+            break;
+        }
+    }
 };
 
 } // namespace
@@ -56,8 +72,8 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("shown");
         QTest::newRow("no date: today") << QDateTime() << kNow.date();
         QTest::newRow("a past day") << QDateTime(QDate(2024, 7, 31), QTime(12, 0)) << QDate(2024, 7, 31);
-        QTest::newRow("29 February of a leap year stays") << QDateTime(QDate(2024, 2, 29), QTime(12, 0))
-                                                            << QDate(2024, 2, 29);
+        QTest::newRow("29 February of a leap year stays")
+            << QDateTime(QDate(2024, 2, 29), QTime(12, 0)) << QDate(2024, 2, 29);
         QTest::newRow("a year before the wheel: the current year")
             << QDateTime(QDate(1900, 5, 3), QTime(12, 0)) << QDate(2025, 5, 3);
     }
@@ -86,8 +102,8 @@ private Q_SLOTS:
             << QDate(2024, 2, 29) << int(WheelDatePickerModel::YearWheel) << 2023 << QDate(2023, 2, 28);
         QTest::newRow("31 May to June") << QDate(2024, 5, 31) << int(WheelDatePickerModel::MonthWheel) << 5
                                         << QDate(2024, 6, 30);
-        QTest::newRow("a day within the month stays") << QDate(2024, 5, 15) << int(WheelDatePickerModel::MonthWheel)
-                                                      << 5 << QDate(2024, 6, 15);
+        QTest::newRow("a day within the month stays")
+            << QDate(2024, 5, 15) << int(WheelDatePickerModel::MonthWheel) << 5 << QDate(2024, 6, 15);
         QTest::newRow("day wheel") << QDate(2024, 5, 15) << int(WheelDatePickerModel::DayWheel) << 2
                                    << QDate(2024, 5, 3);
     }
@@ -100,17 +116,7 @@ private Q_SLOTS:
         QFETCH(QDate, shown);
         Rig rig;
         rig.picker.start(QDateTime(from, QTime(12, 0)));
-        switch (wheel) {
-        case WheelDatePickerModel::MonthWheel:
-            rig.picker.pickMonth(row);
-            break;
-        case WheelDatePickerModel::DayWheel:
-            rig.picker.pickDay(row);
-            break;
-        default:
-            rig.picker.pickYear(rig.indexOfYear(row));
-            break;
-        }
+        rig.turn(wheel, row);
         QCOMPARE(rig.shown(), shown);
         QVERIFY(!rig.picker.isAnimating());
     }
@@ -153,17 +159,7 @@ private Q_SLOTS:
             rig.picker.pickDay(27);
         }
         QSignalSpy animating(&rig.picker, &WheelDatePickerModel::isAnimatingChanged);
-        switch (wheel) {
-        case WheelDatePickerModel::MonthWheel:
-            rig.picker.pickMonth(row);
-            break;
-        case WheelDatePickerModel::DayWheel:
-            rig.picker.pickDay(row);
-            break;
-        default:
-            rig.picker.pickYear(rig.indexOfYear(row));
-            break;
-        }
+        rig.turn(wheel, row);
         QCOMPARE(rig.shown(), kNow.date());
         QVERIFY(rig.picker.isAnimating());
         // Turns during the roll-back change nothing.
@@ -184,10 +180,11 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QDateTime>("confirmed");
         const QDate today = kNow.date();
-        QTest::newRow("a past day at noon") << kNow << QDate(2024, 2, 29) << QDateTime(QDate(2024, 2, 29), QTime(12, 0));
+        QTest::newRow("a past day at noon")
+            << kNow << QDate(2024, 2, 29) << QDateTime(QDate(2024, 2, 29), QTime(12, 0));
         QTest::newRow("today in the afternoon: noon") << kNow << today << QDateTime(today, QTime(12, 0));
-        QTest::newRow("today in the morning: now") << QDateTime(today, QTime(9, 15)) << today
-                                                   << QDateTime(today, QTime(9, 15));
+        QTest::newRow("today in the morning: now")
+            << QDateTime(today, QTime(9, 15)) << today << QDateTime(today, QTime(9, 15));
     }
 
     void confirmedDate()
