@@ -33,6 +33,33 @@ Item {
             view.chart.plotHeight = Qt.binding(() => plot.height);
         }
 
+        // Grid lines on whole pixels: a hairline between two pixel rows may not be drawn at all.
+        // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
+        // qmllint disable unqualified
+        Repeater {
+            model: view.weightGrid ? view.chart.yMarks : []
+            delegate: Rectangle {
+                required property var modelData
+                x: 0
+                y: Math.round(modelData.position)
+                width: plot.width
+                height: 1
+                color: Theme.systemGray4
+            }
+        }
+
+        Repeater {
+            model: view.dateGrid ? view.chart.xMarks : []
+            delegate: Rectangle {
+                required property var modelData
+                x: Math.round(modelData.position)
+                y: 0
+                width: 1
+                height: plot.height
+                color: Theme.systemGray4
+            }
+        }
+
         Shape {
             anchors.fill: parent
             visible: view.chart.drawsLine
@@ -46,34 +73,6 @@ Item {
             }
         }
 
-        // Grid lines over the line: the software scene graph of offscreen pictures skips what lies under a
-        // shape's bounds, and a grey hairline across the weight line hides nothing of it.
-        // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
-        // qmllint disable unqualified
-        Repeater {
-            model: view.weightGrid ? view.chart.yMarks : []
-            delegate: Rectangle {
-                required property var modelData
-                x: 0
-                y: modelData.position
-                width: plot.width
-                height: 1
-                color: Theme.systemGray4
-            }
-        }
-
-        Repeater {
-            model: view.dateGrid ? view.chart.xMarks : []
-            delegate: Rectangle {
-                required property var modelData
-                x: modelData.position
-                y: 0
-                width: 1
-                height: plot.height
-                color: Theme.systemGray4
-            }
-        }
-
         // The goal line: 0.75 points wide, dashes of 10 with gaps of 5.
         Item {
             objectName: "goalLine"
@@ -81,17 +80,15 @@ Item {
             width: plot.width
             height: 0.75
             visible: view.chart.hasEntries
-            opacity: 0.7
-            clip: true
 
             Row {
                 spacing: 5
                 Repeater {
-                    model: Math.ceil(plot.width / 15)
+                    model: Math.floor(plot.width / 15)
                     delegate: Rectangle {
                         width: 10
                         height: 0.75
-                        color: Theme.weightGoalLine
+                        color: Qt.rgba(Theme.weightGoalLine.r, Theme.weightGoalLine.g, Theme.weightGoalLine.b, 0.7)
                     }
                 }
             }
