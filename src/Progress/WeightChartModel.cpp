@@ -8,6 +8,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,6 +56,8 @@ void WeightChartModel::setPeriod(int period)
     if (m_period == period || !WeightPeriod::fromRaw(period)) {
         return;
     }
+    // A transition from here runs from the window shown now to the new one.
+    m_from = m_shown;
     m_period = period;
     Q_EMIT periodChanged();
     recompute();
@@ -90,13 +93,23 @@ void WeightChartModel::setPlotHeight(qreal height)
     recompute();
 }
 
+void WeightChartModel::setTransition(qreal transition)
+{
+    transition = std::clamp(transition, 0.0, 1.0);
+    if (qFuzzyCompare(m_transition, transition)) {
+        return;
+    }
+    m_transition = transition;
+    layout();
+}
+
 qreal WeightChartModel::xOf(const QDateTime& date) const
 {
-    const qint64 span = m_window.lower.msecsTo(m_window.upper);
+    const qint64 span = m_shown.lower.msecsTo(m_shown.upper);
     if (span <= 0) {
         return m_plotWidth / 2;
     }
-    return m_plotWidth * qreal(m_window.lower.msecsTo(date)) / qreal(span);
+    return m_plotWidth * qreal(m_shown.lower.msecsTo(date)) / qreal(span);
 }
 
 qreal WeightChartModel::yOf(double weight) const
@@ -131,39 +144,57 @@ void WeightChartModel::recompute()
     m_range = WeightChart::yDomain(m_entries);
     m_unit = WeightText::unitLabel(profile);
 
-    m_points.clear();
-    for (const WeightHistoricalData& entry : std::as_const(m_entries)) {
-        m_points.append(QPointF(xOf(entry.date_recorded), yOf(entry.recorded_weight)));
-    }
     const bool single = m_entries.size() == 1;
     const bool dots = m_recent || single || WeightChart::showsDailyPoints(period, m_entries);
     m_dotDiameter = !dots ? 0 : diameterOfArea(single ? 40 : 30);
     // The history chart's lone entry is a plain black dot; everywhere else a dot has a white centre.
     m_centreDiameter = !dots || (single && !m_recent) ? 0 : diameterOfArea(7);
-    m_goalY = yOf(WeightChart::goalWeight(profile));
-
-    m_yMarks.clear();
-    for (int value : WeightChart::yAxisMarks(m_entries)) {
-        m_yMarks.append(mark(yOf(value), QString::number(value)));
-    }
-    m_xMarks.clear();
+    m_goal = WeightChart::goalWeight(profile);
+    m_weightMarks = WeightChart::yAxisMarks(m_entries);
+    m_markDates = dates;
     const QString format =
         !m_recent && period == WeightPeriod::OneWeek ? QStringLiteral("ddd") : QStringLiteral("MMM d");
+    m_markLabels.clear();
     for (const QDateTime& date : std::as_const(dates)) {
-        m_xMarks.append(mark(xOf(date), locale.toString(date.toLocalTime().date(), format)));
+        m_markLabels.append(locale.toString(date.toLocalTime().date(), format));
     }
-    Q_EMIT chartChanged();
+    layout();
     if (m_selection) {
         clearSelection();
     }
 }
 
+void WeightChartModel::layout()
+{
+    if (m_transition >= 1.0 || !m_from.lower.isValid()) {
+        m_shown = m_window;
+    } else {
+        const auto between = [this](const QDateTime& from, const QDateTime& to) {
+            return from.addMSecs(qint64(std::llround(qreal(from.msecsTo(to)) * m_transition)));
+        };
+        m_shown = {between(m_from.lower, m_window.lower), between(m_from.upper, m_window.upper)};
+    }
+    m_points.clear();
+    for (const WeightHistoricalData& entry : std::as_const(m_entries)) {
+        m_points.append(QPointF(xOf(entry.date_recorded), yOf(entry.recorded_weight)));
+    }
+    m_goalY = yOf(m_goal);
+    m_yMarks.clear();
+    for (int value : std::as_const(m_weightMarks)) {
+        m_yMarks.append(mark(yOf(value), QString::number(value)));
+    }
+    m_xMarks.clear();
+    for (qsizetype i = 0; i < m_markDates.size(); ++i) {
+        m_xMarks.append(mark(xOf(m_markDates[i]), m_markLabels[i]));
+    }
+    Q_EMIT chartChanged();
+}
 void WeightChartModel::selectAt(qreal x, qreal y)
 {
     m_finger = QPointF(x, y);
     if (m_plotWidth > 0 && !m_entries.isEmpty()) {
-        const qint64 span = m_window.lower.msecsTo(m_window.upper);
-        const QDateTime at = m_window.lower.addMSecs(qint64(std::llround(qreal(span) * x / m_plotWidth)));
+        const qint64 span = m_shown.lower.msecsTo(m_shown.upper);
+        const QDateTime at = m_shown.lower.addMSecs(qint64(std::llround(qreal(span) * x / m_plotWidth)));
         if (const auto index = WeightChart::nearestEntry(m_entries, at)) {
             m_selection = m_entries[*index];
         }

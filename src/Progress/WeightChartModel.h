@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,6 +28,9 @@ class WeightChartModel : public QObject
     Q_PROPERTY(qreal plotWidth READ plotWidth WRITE setPlotWidth NOTIFY plotSizeChanged)
     Q_PROPERTY(qreal plotHeight READ plotHeight WRITE setPlotHeight NOTIFY plotSizeChanged)
 
+    // How far a change of period has come, 0 to 1: positions move from the window shown before to the new one.
+    // The view animates it after each change of period; left alone it stays at 1.
+    Q_PROPERTY(qreal transition READ transition WRITE setTransition NOTIFY chartChanged)
     Q_PROPERTY(QList<QPointF> points READ points NOTIFY chartChanged)
     Q_PROPERTY(bool hasEntries READ hasEntries NOTIFY chartChanged)
     Q_PROPERTY(bool drawsLine READ drawsLine NOTIFY chartChanged)
@@ -58,6 +62,8 @@ public:
     void setPlotWidth(qreal width);
     qreal plotHeight() const { return m_plotHeight; }
     void setPlotHeight(qreal height);
+    qreal transition() const { return m_transition; }
+    void setTransition(qreal transition);
 
     const QList<QPointF>& points() const { return m_points; }
     bool hasEntries() const { return !m_entries.isEmpty(); }
@@ -95,6 +101,8 @@ Q_SIGNALS:
 
 private:
     void recompute();
+    // Places everything in the window shown at this point of the transition.
+    void layout();
     qreal xOf(const QDateTime& date) const;
     qreal yOf(double weight) const;
 
@@ -106,7 +114,14 @@ private:
     qreal m_plotHeight = 0;
 
     QList<WeightHistoricalData> m_entries;
-    WeightChart::DateWindow m_window;
+    WeightChart::DateWindow m_window; // where the chart settles
+    WeightChart::DateWindow m_from;   // where the last change of period started
+    WeightChart::DateWindow m_shown;  // what the positions are computed in
+    qreal m_transition = 1.0;
+    double m_goal = 0.0;
+    QList<int> m_weightMarks;
+    QList<QDateTime> m_markDates;
+    QStringList m_markLabels;
     WeightChart::WeightRange m_range;
     QList<QPointF> m_points;
     qreal m_dotDiameter = 0;

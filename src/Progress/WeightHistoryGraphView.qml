@@ -18,6 +18,18 @@ Item {
         userInfo: graph.userInfo
         services: graph.services
         period: graph.toggleState
+        onPeriodChanged: periodChange.restart()
+    }
+
+    // A new period moves the entries and date marks to their new places in half a second.
+    NumberAnimation {
+        id: periodChange
+        target: chartModel
+        property: "transition"
+        from: 0
+        to: 1
+        duration: 500
+        easing.type: Easing.InOutQuad
     }
 
     WeightChartView {

@@ -108,9 +108,20 @@ private Q_SLOTS:
         QVERIFY(chart.drawsLine());
         QVERIFY(chart.dotDiameter() > chart.centreDiameter() && chart.centreDiameter() > 0);
 
-        // The week hides nothing of the y range; changing the period keeps it.
+        // The week hides nothing of the y range; changing the period keeps it. The entries move from where they
+        // were in the month's window to their places in the week's as the transition runs.
+        const QPointF inMonth = chart.points()[1];
         chart.setPeriod(WeightPeriod::OneWeek);
         QCOMPARE(chart.weightRange().upper, 185);
+        const QPointF inWeek = chart.points()[1];
+        QVERIFY(inWeek.x() != inMonth.x());
+        chart.setTransition(0);
+        QCOMPARE(chart.points()[1], inMonth);
+        chart.setTransition(0.5);
+        QVERIFY(chart.points()[1].x() > std::min(inMonth.x(), inWeek.x()));
+        QVERIFY(chart.points()[1].x() < std::max(inMonth.x(), inWeek.x()));
+        chart.setTransition(1);
+        QCOMPARE(chart.points()[1], inWeek);
         QVERIFY(chart.xMarks().at(0).toMap().value(QStringLiteral("label")).toString().size() == 3); // "Mon"
 
         // A lone entry is a plain black dot.

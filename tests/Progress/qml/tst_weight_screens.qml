@@ -194,7 +194,7 @@ Item {
             for (let i = 0; i < 5; ++i) {
                 mouseClick(findChild(control, "periodSegment" + i));
                 compare(screen.toggleState, i);
-                wait(400); // the pill's slide
+                wait(600); // the pill slides and the chart moves to the new period
                 snapshot("weight_history_" + names[i]);
             }
             const pill = findChild(control, "periodPill");
