@@ -61,6 +61,17 @@ Spread spreadOf(const QList<WeightHistoricalData>& entries)
     return {low->recorded_weight, high->recorded_weight};
 }
 
+// A weight truncated towards zero to a whole number. Weights come from the backend: one far outside any body weight
+// is held within a range a whole number can hold, so that the conversion stays defined.
+int truncated(double value)
+{
+    constexpr double kLimit = 100'000.0;
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<int>(std::trunc(std::clamp(value, -kLimit, kLimit)));
+}
+
 bool earlier(const WeightHistoricalData& a, const WeightHistoricalData& b)
 {
     return a.date_recorded < b.date_recorded;
@@ -101,7 +112,7 @@ bool showsDailyPoints(WeightPeriod::Period period, const QList<WeightHistoricalD
 int yAxisStep(const QList<WeightHistoricalData>& entries)
 {
     const Spread spread = spreadOf(entries);
-    const auto difference = static_cast<long long>(spread.high - spread.low);
+    const int difference = truncated(spread.high - spread.low);
     if (difference < 10) {
         return 2;
     }
@@ -122,11 +133,11 @@ WeightRange yDomain(const QList<WeightHistoricalData>& entries)
     const Spread spread = spreadOf(entries);
     const double margin = std::max((spread.high - spread.low) * 0.25, 5.0);
     const int step = yAxisStep(entries);
-    int top = static_cast<int>(std::trunc(spread.high + margin));
+    int top = truncated(spread.high + margin);
     if (top % step != 0) {
         top = top + step - (top % step);
     }
-    int bottom = std::max(static_cast<int>(std::trunc(spread.low - margin)), 0);
+    int bottom = std::max(truncated(spread.low - margin), 0);
     bottom = step * (bottom / step);
     return {bottom, top};
 }

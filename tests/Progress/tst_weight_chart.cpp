@@ -80,6 +80,16 @@ private Q_SLOTS:
         QCOMPARE(marks.size(), (top - bottom) / step + 1);
     }
 
+    // A weight no body has, as a backend might send it: the range stays a whole-number range of bounded size.
+    void absurdWeightsStayBounded()
+    {
+        const auto list = weights({1e300, 70.0});
+        QCOMPARE(yAxisStep(list), 50);
+        const WeightRange range = yDomain(list);
+        QVERIFY(range.lower >= 0 && range.lower <= range.upper);
+        QVERIFY(yAxisMarks(list).size() <= 2001);
+    }
+
     void stepBoundaries_data()
     {
         QTest::addColumn<double>("spread");
