@@ -41,7 +41,7 @@ Item {
             delegate: Rectangle {
                 required property var modelData
                 x: 0
-                y: Math.round(modelData.position)
+                y: Math.min(Math.round(modelData.position), plot.height - 1)
                 width: plot.width
                 height: 1
                 color: Theme.systemGray4
