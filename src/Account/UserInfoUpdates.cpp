@@ -15,10 +15,12 @@ using namespace UserInfoRequests;
 
 namespace {
 
-// Dates go out in UTC, as the backend expects them; digits only, so the C locale of toString() is exact.
-QString utcText(const QDateTime& date, const QString& format)
+// A weight entry belongs to the calendar day the person sees, so the day goes out as that local day, whatever the
+// zone: converting the instant to UTC would move an entry in a zone far ahead of or behind UTC to a neighbouring
+// day. Where the format carries a time it is noon of that day. Digits only, so the C locale of toString() is exact.
+QString localDayText(const QDateTime& date)
 {
-    return date.toTimeZone(QTimeZone::utc()).toString(format);
+    return date.toLocalTime().date().toString(u"yyyy-MM-dd");
 }
 
 } // namespace
@@ -27,17 +29,17 @@ QString utcText(const QDateTime& date, const QString& format)
 
 void UserInfoViewModel::addOrUpdateWeight(const QDateTime& date, const QUuid& entryId, double weight)
 {
-    sendWeightUpdate(date, entryId, weight);
+    saveWeight(date, entryId, weight);
 }
 
-QCoro::Task<> UserInfoViewModel::sendWeightUpdate(QDateTime date, QUuid entryId, double weight)
+QCoro::Task<bool> UserInfoViewModel::saveWeight(QDateTime date, QUuid entryId, double weight)
 {
     const QPointer<UserInfoViewModel> self(this);
     const std::optional<QUrl> url = m_api.endpoint(profileLines(), QStringLiteral("/user/weight"));
     if (!url) {
-        co_return;
+        co_return false;
     }
-    const QString formatted = utcText(date, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString formatted = localDayText(date) + QStringLiteral(" 12:00:00");
     m_console.print(QStringLiteral("Formatted Date: ") + formatted);
     nlohmann::json body = {
         {"user_uuid", currentUserUUID().toStdString()},
@@ -48,15 +50,16 @@ QCoro::Task<> UserInfoViewModel::sendWeightUpdate(QDateTime date, QUuid entryId,
     const ApiReply reply = co_await m_api.send("PUT", *url, std::move(body));
     if (!reply.isHttp()) {
         console.print(QStringLiteral("Error updating weight: ") + reply.errorText);
-        co_return;
+        co_return false;
     }
     if (!reply.succeeded(SuccessRule::Any2xx)) {
         console.print(QStringLiteral("Update weight failed: HTTP ") + QString::number(*reply.status));
-        co_return;
+        co_return false;
     }
     if (self) {
         applyWeightUpdate(entryId, date, weight);
     }
+    co_return true;
 }
 
 void UserInfoViewModel::applyWeightUpdate(const QUuid& entryId, const QDateTime& date, double weight)
@@ -89,17 +92,17 @@ void UserInfoViewModel::applyWeightUpdate(const QUuid& entryId, const QDateTime&
 
 void UserInfoViewModel::deleteWeight(const QDateTime& date, const QUuid& entryId)
 {
-    sendWeightDelete(date, entryId);
+    removeWeight(date, entryId);
 }
 
-QCoro::Task<> UserInfoViewModel::sendWeightDelete(QDateTime date, QUuid entryId)
+QCoro::Task<bool> UserInfoViewModel::removeWeight(QDateTime date, QUuid entryId)
 {
     const QPointer<UserInfoViewModel> self(this);
     const std::optional<QUrl> url = m_api.endpoint(profileLines(), QStringLiteral("/user/weight"));
     if (!url) {
-        co_return;
+        co_return false;
     }
-    const QString formatted = utcText(date, QStringLiteral("yyyy-MM-dd"));
+    const QString formatted = localDayText(date);
     m_console.print(QStringLiteral("Formatted Date: ") + formatted);
     nlohmann::json body = {
         {"user_uuid", currentUserUUID().toStdString()},
@@ -109,18 +112,18 @@ QCoro::Task<> UserInfoViewModel::sendWeightDelete(QDateTime date, QUuid entryId)
     const ApiReply reply = co_await m_api.send("DELETE", *url, std::move(body));
     if (!reply.isHttp()) {
         console.print(QStringLiteral("Error deleting weight: ") + reply.errorText);
-        co_return;
+        co_return false;
     }
     if (!reply.succeeded(SuccessRule::Exactly200)) {
         console.print(QStringLiteral("Delete failed or unexpected status"));
-        co_return;
+        co_return false;
     }
-    if (!self || !m_userWeight) {
-        co_return;
+    if (self && m_userWeight) {
+        QList<WeightHistoricalData> list = *m_userWeight;
+        list.removeIf([&](const auto& entry) { return entry.id == entryId; });
+        setUserWeight(list);
     }
-    QList<WeightHistoricalData> list = *m_userWeight;
-    list.removeIf([&](const auto& entry) { return entry.id == entryId; });
-    setUserWeight(list);
+    co_return true;
 }
 
 // ---- Fitness-profile field updates ----

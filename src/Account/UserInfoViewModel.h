@@ -126,10 +126,15 @@ public:
     // request succeeded. A switch after an interrupted one resumes it (see InterruptedConversion).
     QCoro::Task<bool> convertUnit(QString target);
 
-    // PUT "/user/weight" for the day of date; on success the entry entryId (a null id for a new entry), else the
-    // first entry of that day, gets the weight, else a new entry is appended.
+    // PUT "/user/weight" for the local calendar day of date (sent as noon of that day); on success the entry entryId
+    // (a null id for a new entry), else the first entry of that day, gets the weight, else a new entry is appended.
+    // True when the backend took it.
+    QCoro::Task<bool> saveWeight(QDateTime date, QUuid entryId, double weight);
+    // DELETE "/user/weight" for the local calendar day of date; on status 200 the entry entryId is removed from the
+    // list. True when the backend took it.
+    QCoro::Task<bool> removeWeight(QDateTime date, QUuid entryId);
+    // The same without waiting for the answer.
     Q_INVOKABLE void addOrUpdateWeight(const QDateTime& date, const QUuid& entryId, double weight);
-    // DELETE "/user/weight" for the day of date; on status 200 the entry entryId is removed from the list.
     Q_INVOKABLE void deleteWeight(const QDateTime& date, const QUuid& entryId);
 
 Q_SIGNALS:
@@ -153,8 +158,6 @@ private:
     QCoro::Task<> sendNotificationTimes(QUrl url, nlohmann::json body, Notifications sent, quint64 generation);
     QCoro::Task<> restoreBackendNotificationTimes(quint64 generation);
     QCoro::Task<> sendFitnessProfileField(nlohmann::json body);
-    QCoro::Task<> sendWeightUpdate(QDateTime date, QUuid entryId, double weight);
-    QCoro::Task<> sendWeightDelete(QDateTime date, QUuid entryId);
     void applyWeightUpdate(const QUuid& entryId, const QDateTime& date, double weight);
 
     // The steps of convertUnit(); each answers false on a failed or unsendable request.

@@ -120,4 +120,16 @@ QtObject {
     readonly property real reminderCardRadius: 30
     // The round "Logout" button.
     readonly property real pillRadius: 40
+
+    // Weight screens: the weight charts, the period control, the weight entry sheet and its date picker, the
+    // history screen and the current-weight card.
+    readonly property color weightGoalLine: "#F42160"
+    readonly property color periodTrack: "#F9F9FA"
+    readonly property color periodPillStroke: "#E7EBF0"
+    readonly property color periodPillShadow: "#0F496A"
+    readonly property color sheetDivider: "#E1E1E1"
+    readonly property real weightChartHeight: 175
+    // Sheet heights as fractions of the screen's.
+    readonly property real weightSheetDetent: 0.335
+    readonly property real datePickerDetent: 0.375
 }

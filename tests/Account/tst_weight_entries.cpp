@@ -1,9 +1,11 @@
 // Weight-history entries and fitness-profile field updates of UserInfoViewModel. Runs in Asia/Tokyo, ahead of
-// UTC, so that the UTC dates on the wire differ from the local days the list is kept in.
+// UTC, so that a day converted to UTC would differ from the local day the person picked; the weight-day table
+// also runs in the zones furthest ahead of and behind UTC.
 
 #include "AccountRig.h"
 #include "NetworkIdle.h"
 #include "ScriptedReplies.h"
+#include "TimeZoneScope.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -102,9 +104,9 @@ private Q_SLOTS:
         if (appended) {
             QCOMPARE(list.last().date_recorded, date); // the instant itself, not the start of its day
         }
-        // The request names the picked day, in UTC.
+        // The request names the picked local day, at noon.
         const json body = m_rig->requests("PUT", "/user/weight").at(0).jsonBody();
-        QCOMPARE(qs(body.value("date", "")), date.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QCOMPARE(qs(body.value("date", "")), date.date().toString(u"yyyy-MM-dd") + QStringLiteral(" 12:00:00"));
         QVERIFY(body["weight"].is_number_float());
     }
 
@@ -129,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(!model.hasUserWeight());
     }
 
-    void datesGoOutInUtc()
+    void datesGoOutAsTheLocalDay()
     {
         UserInfoViewModel model(m_rig->services());
         model.setUserWeight(m_list);
@@ -139,11 +141,65 @@ private Q_SLOTS:
         model.deleteWeight(local(10), model.userWeight()->last().id);
         QTRY_COMPARE(changed.count(), 2);
 
-        QCOMPARE(m_rig->console.lines(), (QStringList{QStringLiteral("Formatted Date: 2024-05-09 15:00:00"),
-                                                      QStringLiteral("Formatted Date: 2024-05-09")}));
+        QCOMPARE(m_rig->console.lines(), (QStringList{QStringLiteral("Formatted Date: 2024-05-10 12:00:00"),
+                                                      QStringLiteral("Formatted Date: 2024-05-10")}));
         QCOMPARE(qs(m_rig->requests("DELETE", "/user/weight").at(0).jsonBody().value("date", "")),
-                 QStringLiteral("2024-05-09"));
+                 QStringLiteral("2024-05-10"));
         QCOMPARE(model.userWeight()->size(), 3);
+    }
+
+    // An entry is added, edited and deleted on the day the person sees, early and late in that day, in the zones
+    // furthest ahead of and behind UTC: the backend's record and the history read back name that same day.
+    void weightDays_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QTime>("time"); // of the moment the sheet was opened (add) and of "now"
+        for (const char* zone : {"Pacific/Kiritimati", "UTC", "Pacific/Honolulu"}) {
+            for (const QTime& time : {QTime(0, 30), QTime(7, 45), QTime(23, 30)}) {
+                QTest::addRow("%s %s", zone, qPrintable(time.toString(u"HH:mm"))) << QByteArray(zone) << time;
+            }
+        }
+    }
+
+    void weightDays()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QTime, time);
+        const TimeZoneScope scope(zone);
+        const QDate today(2024, 5, 10);
+        m_rig->clock.setNow(QDateTime(today, time));
+        m_rig->accounts->update(kAlice, [](FakeAccountRecord& record) {
+            record.weights = {{"2024-05-08", 80.0}, {"2024-05-09", 79.5}};
+        });
+        UserInfoViewModel model(m_rig->services());
+        QCoro::waitFor(model.fetchWeightHistory());
+        const auto days = [&] {
+            QStringList out;
+            for (const auto& entry : *model.userWeight()) {
+                out << entry.date_recorded.date().toString(u"yyyy-MM-dd");
+            }
+            return out;
+        };
+        QCOMPARE(days(), (QStringList{QStringLiteral("2024-05-08"), QStringLiteral("2024-05-09")}));
+
+        // Add for the moment the sheet opened.
+        QVERIFY(QCoro::waitFor(model.saveWeight(QDateTime(today, time), QUuid(), 78.0)));
+        QCOMPARE(m_rig->accounts->record(kAlice).weights.back(), (FakeWeightEntry{"2024-05-10", 78.0}));
+        QVERIFY(model.isWeightLoggedToday());
+
+        // Edit the entry of the 9th, which carries the start of its local day.
+        const WeightHistoricalData ninth = model.userWeight()->at(1);
+        QVERIFY(QCoro::waitFor(model.saveWeight(ninth.date_recorded, ninth.id, 79.0)));
+        QCOMPARE(m_rig->accounts->record(kAlice).weights.at(1), (FakeWeightEntry{"2024-05-09", 79.0}));
+
+        // Delete it: the backend is told the day, and the 8th stays.
+        QVERIFY(QCoro::waitFor(model.removeWeight(ninth.date_recorded, ninth.id)));
+        QCOMPARE(m_rig->accounts->record(kAlice).weights,
+                 (std::vector<FakeWeightEntry>{{"2024-05-08", 80.0}, {"2024-05-10", 78.0}}));
+
+        // Read back, each entry is on its own day.
+        QCoro::waitFor(model.fetchWeightHistory());
+        QCOMPARE(days(), (QStringList{QStringLiteral("2024-05-08"), QStringLiteral("2024-05-10")}));
     }
 
     void updateReplies_data()

@@ -1,8 +1,7 @@
+#include "TimeZoneScope.h"
 #include "UserRecords.h"
 
 #include <QTest>
-
-#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -19,33 +18,6 @@ QString errorKeyOf(const DecodeError& error)
 {
     return error.key.isEmpty() ? u"<document>"_s : error.key;
 }
-
-// Switches the process's local time zone for one scope; Qt's local-time conversions follow TZ.
-class TimeZoneScope
-{
-public:
-    explicit TimeZoneScope(const QByteArray& zone)
-        : m_hadPrevious(qEnvironmentVariableIsSet("TZ")), m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (m_hadPrevious) {
-            qputenv("TZ", m_previous);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    TimeZoneScope(const TimeZoneScope&) = delete;
-    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
-
-private:
-    bool m_hadPrevious;
-    QByteArray m_previous;
-};
 
 QList<WeightHistoricalData> entriesFor(const QStringList& dates)
 {

@@ -1,0 +1,101 @@
+// Runs the Qt Quick tests of the weight screens (tests/Progress/qml/tst_*.qml) over a signed-in profile view model
+// against the fake backend on loopback, on a fake clock. The tests reach the rig through the context property "rig".
+
+#include "EngineClock.h"
+#include "PlatewiseQmlPlugins.h"
+#include "Screenshots.h"
+#include "WeightRig.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+
+using namespace AccountTest;
+
+// What the QML tests may ask of the rig.
+class WeightQmlRig : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(UserInfoViewModel* userInfo READ userInfo CONSTANT)
+    Q_PROPERTY(WeightServices* services READ services CONSTANT)
+
+public:
+    UserInfoViewModel* userInfo() { return &m_weights.userInfo; }
+    WeightServices* services() { return &m_weights.services; }
+    Clock& clock() { return m_rig.clock; }
+
+    // The backend holds `weeks` weeks of entries, every other day, ending yesterday, and a profile; the view model
+    // fetched both. Zero weeks: nothing, and the view model has fetched nothing either.
+    Q_INVOKABLE void seed(int weeks, const QString& unit)
+    {
+        m_rig.accounts->update(kAlice, [&](FakeAccountRecord& record) {
+            record.weights.clear();
+            const QDate yesterday = m_rig.clock.now().date().addDays(-1);
+            for (int day = weeks * 7 - 1; day >= 0; day -= 2) {
+                const double weight = 82.0 - day * 0.12 + (day % 3) * 0.4;
+                record.weights.push_back({yesterday.addDays(-day).toString(u"yyyy-MM-dd").toStdString(), weight});
+            }
+        });
+        m_rig.setProfile(kAlice, {{"user_uuid", kAlice.uuid},
+                                  {"fitness_profile_setup", true},
+                                  {"weight", 80.4},
+                                  {"goal_weight", 75.0},
+                                  {"unit", unit.toStdString()}});
+        m_userInfo.setUserWeight(std::nullopt);
+        m_userInfo.setUserInfo(std::nullopt);
+        if (weeks > 0) {
+            QCoro::waitFor(m_userInfo.fetchWeightHistory());
+            QCoro::waitFor(m_userInfo.fetchUserInfo());
+        }
+    }
+
+    // "yyyy-MM-dd=weight" of each entry the backend holds.
+    Q_INVOKABLE QStringList backendWeights() const
+    {
+        QStringList out;
+        for (const FakeWeightEntry& entry : m_rig.accounts->record(kAlice).weights) {
+            out << QString::fromStdString(entry.day) + QLatin1Char('=') + QString::number(entry.weight);
+        }
+        return out;
+    }
+
+    // While unreachable, every request fails below HTTP at once.
+    Q_INVOKABLE void setBackendReachable(bool reachable)
+    {
+        m_rig.bundle.set(QStringLiteral("API_URL"), reachable ? m_rig.backend.peer().baseUrlString() : closedBaseUrl());
+    }
+
+    Q_INVOKABLE QString unexpectedRequests() const { return m_rig.unexpected(); }
+    Q_INVOKABLE void advanceClock(int milliseconds) { m_rig.clock.advance(std::chrono::milliseconds(milliseconds)); }
+    Q_INVOKABLE QStringList haptics() const { return m_weights.haptics.calls(); }
+
+    Q_INVOKABLE QString screenshotPath(const QString& name) const { return ::screenshotPath(name); }
+
+private:
+    WeightRig m_weights{QDateTime(QDate(2025, 3, 20), QTime(15, 30))};
+    Rig& m_rig = m_weights.account;
+    UserInfoViewModel& m_userInfo = m_weights.userInfo;
+};
+
+class WeightQmlSetup : public QObject
+{
+    Q_OBJECT
+
+public Q_SLOTS:
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_rig = std::make_unique<WeightQmlRig>();
+        EngineClock::attach(*engine, m_rig->clock());
+        engine->rootContext()->setContextProperty(QStringLiteral("rig"), m_rig.get());
+    }
+
+private:
+    std::unique_ptr<WeightQmlRig> m_rig;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(weight_qml, WeightQmlSetup)
+
+#include "tst_weight_qml.moc"
