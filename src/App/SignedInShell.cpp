@@ -66,6 +66,9 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
           *m_userInfo)),
       m_dashboard(std::make_unique<DashboardModel>(DashboardModel::Services{
           *m_foodLogs, *m_userInfo, services.clock, services.haptics, services.steps, services.lifecycle})),
+      m_stepServices(std::make_unique<StepServices>(StepServices::Services{services.steps, services.lifecycle})),
+      m_weightServices(std::make_unique<WeightServices>(
+          WeightServices::Services{services.clock, services.haptics, services.console})),
       m_profile(std::make_unique<ProfileServices>(
           ProfileServices::Services{services.haptics,
                                     services.clock,
@@ -81,8 +84,9 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
                                     },
                                     // The desktop has no per-app notification settings page to open.
                                     {},
-                                    services.presenter})),
-      m_stepServices(std::make_unique<StepServices>(StepServices::Services{services.steps, services.lifecycle})),
+                                    services.presenter,
+                                    m_stepServices.get(),
+                                    m_weightServices.get()})),
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);

@@ -6,6 +6,7 @@
 #include "FoodLogsViewModel.h"
 #include "ProfileServices.h"
 #include "StepServices.h"
+#include "WeightServices.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
 
@@ -120,8 +121,10 @@ private:
     std::unique_ptr<FoodLogsViewModel> m_foodLogs;
     std::unique_ptr<DashboardModel> m_dashboard;
     std::unique_ptr<TabBarModel> m_tabs;
-    std::unique_ptr<ProfileServices> m_profile;
+    // The Progress cards' services before the Plan tab's, which hand them on.
     std::unique_ptr<StepServices> m_stepServices;
+    std::unique_ptr<WeightServices> m_weightServices;
+    std::unique_ptr<ProfileServices> m_profile;
     QDateTime m_currentDate;
     bool m_hasFetchedData = false;
     bool m_ready = false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "StepServices.h"
+#include "WeightServices.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -24,6 +27,8 @@ class ProfileServices : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the signed-in shell")
+    Q_PROPERTY(StepServices* steps READ steps CONSTANT)
+    Q_PROPERTY(WeightServices* weights READ weights CONSTANT)
 
 public:
     struct Services
@@ -42,6 +47,8 @@ public:
         // Shows the system's notification settings for the app. Unset where the system has no such page.
         std::function<void()> openNotificationSettings;
         Presenter* presenter = nullptr;       // alerts over the window, which outlive the signed-in screens
+        StepServices* steps = nullptr;        // what the steps card reads through
+        WeightServices* weights = nullptr;    // what the weight card and history run on
     };
 
     explicit ProfileServices(const Services& services, QObject* parent = nullptr)
@@ -68,6 +75,8 @@ public:
         }
     }
     Presenter* presenter() const { return m_services.presenter; }
+    StepServices* steps() const { return m_services.steps; }
+    WeightServices* weights() const { return m_services.weights; }
 
 private:
     Services m_services;

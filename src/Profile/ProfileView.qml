@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Platewise.Account
 import Platewise.FoodLog
+import Platewise.Progress
 import Platewise.UI
 import Platewise.Profile
 
@@ -89,20 +90,26 @@ Item {
                     }
                 }
 
-                // The Progress cards go here: the weight card (the label of the weight history's push) and the
-                // steps card, inset like the tab's other cards.
-                Item {
+                // The weight card (a tap on it opens the weight history) and the steps card, inset like the tab's
+                // other cards.
+                CombinedWeightGraphView {
                     objectName: "weightCardSlot"
                     x: Theme.planCardInset
                     width: column.width - 2 * Theme.planCardInset
-                    height: Theme.planWeightCardHeight
+                    userInfo: view.userInfo
+                    services: view.services.weights
+                    // The history plays its own haptic each time it comes into view.
+                    onHistoryRequested: stack.push(weightHistory, { userInfo: view.userInfo,
+                                                                    services: view.services.weights })
                 }
 
-                Item {
+                StepsView {
                     objectName: "stepsCardSlot"
                     x: Theme.planCardInset
                     width: column.width - 2 * Theme.planCardInset
                     height: Theme.planStepsCardHeight
+                    userInfo: view.userInfo
+                    services: view.services.steps
                 }
 
                 MacroView {
@@ -116,8 +123,9 @@ Item {
                     width: column.width
                     visible: plan.showsHealthProfile
                     userInfo: view.userInfo
-                    onEditRequested: view.pushScreen(healthProfileEditors,
-                                                     { userInfo: view.userInfo, services: view.services })
+                    // The menu plays its own haptic each time it comes into view.
+                    onEditRequested: stack.push(healthProfileEditors, { userInfo: view.userInfo,
+                                                                        services: view.services })
                 }
 
                 DataSourcesDisclaimerFooter {
@@ -146,6 +154,12 @@ Item {
 
         HealthProfileListView {}
     }
+
+    Component {
+        id: weightHistory
+
+        WeightDetailedView {}
+    }
     // qmllint enable unqualified
 
     NutritionalSourcesSheet {
@@ -153,6 +167,5 @@ Item {
         parent: Overlay.overlay
         visible: plan.showSourcesSheet
         onClosed: plan.showSourcesSheet = false
-        onDone: close()
     }
 }

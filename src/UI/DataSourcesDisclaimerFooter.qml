@@ -2,8 +2,8 @@ import QtQuick
 import Platewise.UI
 
 // Where the app's estimates come from, in two grey centred lines, with a black link under them. The link does not
-// open the sources sheet itself: it plays a light haptic and says `linkActivated`, and the screen that shows the
-// footer presents the sheet.
+// open the sources sheet itself: it says `linkActivated`, and the screen that shows the footer plays the light
+// haptic and presents the sheet.
 Column {
     id: footer
 
@@ -42,10 +42,7 @@ Column {
         MouseArea {
             anchors.fill: parent
             anchors.margins: -8
-            onClicked: {
-                LinkActions.lightImpact();
-                footer.linkActivated();
-            }
+            onClicked: footer.linkActivated()
         }
     }
 }

@@ -103,8 +103,7 @@ QtObject {
     readonly property real planSectionSpacing: 26
     readonly property real planHeaderInset: 25
     readonly property real planCardInset: 20
-    // The room the Progress cards take on the tab: the weight card's own height, the steps card's fixed one.
-    readonly property real planWeightCardHeight: 340
+    // The steps card's fixed height on the tab (the weight card takes its own).
     readonly property real planStepsCardHeight: 350
     // The space that ends the tab's column, clear of the tab bar.
     readonly property real planBottomSpace: 90

@@ -159,7 +159,10 @@ Rectangle {
                 DataSourcesDisclaimerFooter {
                     Layout.fillWidth: true
                     Layout.topMargin: 16
-                    onLinkActivated: page.model.showSourcesSheet = true
+                    onLinkActivated: {
+                        LinkActions.lightImpact();
+                        page.model.showSourcesSheet = true;
+                    }
                 }
             }
         }
