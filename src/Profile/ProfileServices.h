@@ -41,11 +41,11 @@ public:
         // The app's Info.plist (version and build for the feedback mail); null in rigs without one.
         const AppBundle* bundle = nullptr;
         // Hands a link (the feedback mail) to the system; true when something opened it. Unset: nothing opens.
-        std::function<bool(const QUrl&)> openUrl;
+        std::function<bool(const QUrl&)> openUrl = {};
         // Puts a text on the clipboard. Unset: nothing is copied.
-        std::function<void(const QString&)> copyText;
+        std::function<void(const QString&)> copyText = {};
         // Shows the system's notification settings for the app. Unset where the system has no such page.
-        std::function<void()> openNotificationSettings;
+        std::function<void()> openNotificationSettings = {};
         Presenter* presenter = nullptr;       // alerts over the window, which outlive the signed-in screens
         StepServices* steps = nullptr;        // what the steps card reads through
         WeightServices* weights = nullptr;    // what the weight card and history run on

@@ -42,7 +42,7 @@ struct ProfileRig : AccountTest::Rig
             UserSettings::Services{keychainWorker, defaults, appGroup.get(), api, console, webLogin, notifications});
         userInfo = std::make_unique<UserInfoViewModel>(services());
         profile = std::make_unique<ProfileServices>(ProfileServices::Services{
-            haptics, clock, console, settings.get(), &bundle,
+            haptics, clock, console, settings.get(), &api, &bundle,
             [this](const QUrl& url) {
                 openedLinks << url;
                 return linksOpen;

@@ -73,8 +73,11 @@ private Q_SLOTS:
         QTRY_VERIFY(m_settings->isLoggedIn());
         m_haptics.clear();
         m_presenter = RecordingPresenter();
-        m_services = std::make_unique<ProfileServices>(ProfileServices::Services{
-            m_haptics, m_rig->clock, m_rig->console, m_settings.get(), &m_presenter, &m_rig->bundle});
+        m_services = std::make_unique<ProfileServices>(ProfileServices::Services{.haptics = m_haptics,
+                                                                                 .clock = m_rig->clock,
+                                                                                 .console = m_rig->console,
+                                                                                 .userSettings = m_settings.get(),
+                                                                                 .presenter = &m_presenter});
         m_help = std::make_unique<ProfileHelpModel>();
         m_help->setServices(m_services.get());
     }
