@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "FoodLogsViewModel.h"
 #include "NotificationCenter.h"
+#include "Presenter.h"
 #include "RatingPrompt.h"
 #include "TabBarModel.h"
 #include "UrlOpener.h"
