@@ -14,10 +14,10 @@
 #include "FakeBackendServices.h"
 #include "FakeClock.h"
 #include "FakeCloudStorage.h"
+#include "FakeHealthStore.h"
 #include "FakeNotificationCenter.h"
 #include "FakePushRegistration.h"
 #include "FakeSocialSdk.h"
-#include "FakeStepSource.h"
 #include "FakeTrackingAuthorization.h"
 #include "FakeWebLogin.h"
 #include "KeyValueStore.h"
@@ -71,7 +71,7 @@ struct AppBenchRig
     RecordingProductAnalytics productAnalytics;
     FakeCloudStorage cloudStorage;
     FakeBackendServices backendServices;
-    FakeStepSource steps;
+    FakeHealthStore health;
     std::unique_ptr<AppComposition> app;
 
     AppComposition& build()
@@ -101,7 +101,7 @@ struct AppBenchRig
             [](const NotificationRequest&) {},
             {},
             [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
-            steps,
+            health,
         });
         return *app;
     }

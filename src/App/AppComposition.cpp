@@ -11,7 +11,7 @@
 #include "Presenter.h"
 #include "RemoteImageLoader.h"
 #include "SplashViewModel.h"
-#include "StepSource.h"
+#include "StepCountReader.h"
 #include "UserSettings.h"
 #include "VTRAdapterHost.h"
 #include "VTRCore.h"
@@ -81,13 +81,15 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
                                   [](const QString& name) { VTRCore::track(CoreFeatureUsedEvent(name)); }});
 
     m_images = std::make_unique<RemoteImageLoader>(m_apiSession->network());
+    // The one step reader of the process. There is no system settings page to open for health access here.
+    m_steps = std::make_unique<StepCountReader>(StepCountReader::Services{p.health, p.console, p.clock, {}});
     m_ratingCards = std::make_unique<VTRCardStack>();
 
     m_services.reset(new AppServices{
         p.bundle,       p.defaults,       p.appGroup,          p.console,        p.clock,      p.lifecycle,
         p.haptics,      *m_apiSession,    net.webLogin,        *m_notifications, p.widgets,    net.productAnalytics,
         *m_mealStreams, net.cloudStorage, net.backendServices, p.socialSdk,      p.presenter,  *m_userSettings,
-        *m_splash,      p.steps,          *m_images,           m_capture.get(),  &p.urlOpener, m_ratingCards.get()});
+        *m_splash,      *m_steps,         *m_images,           m_capture.get(),  &p.urlOpener, m_ratingCards.get()});
 
     // An outdated app is blocked at every return to the front (Vantor shows nothing until its configuration is
     // fetched; set-up's end checks once more for the first launch).

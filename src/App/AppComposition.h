@@ -15,10 +15,12 @@ class AppCallbacks;
 class AppDelegate;
 class AppLifecycleObserver;
 class DeclaredAgeRangeManager;
+class HealthStore;
 class KeychainWorker;
 class PushRegistration;
 class QNetworkAccessManager;
 class RemoteImageLoader;
+class StepCountReader;
 class TrackingAuthorization;
 class VTRCardStack;
 class UrlOpener;
@@ -61,8 +63,8 @@ struct PlatformLayers
     std::function<bool()> isSandboxBuild;
     // The screen on top of the window, for the age check's alert; nullopt while no window is shown.
     std::function<std::optional<QString>()> topScreenName;
-    // Today's and the week's step counts.
-    StepSource& steps;
+    // Where the step counts are read from.
+    HealthStore& health;
     // The camera, microphone and speech recogniser of the add-food screens; none by default.
     CaptureDevices captureDevices = {};
 };
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<SplashViewModel> m_splash;
     std::unique_ptr<CaptureServices> m_capture;
     std::unique_ptr<RemoteImageLoader> m_images;
+    std::unique_ptr<StepCountReader> m_steps;
     std::unique_ptr<VTRCardStack> m_ratingCards;
     std::unique_ptr<AppServices> m_services;
 };

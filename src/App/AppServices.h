@@ -17,7 +17,7 @@ class QueuedPresenter;
 class RemoteImageLoader;
 class SocialSdk;
 class SplashViewModel;
-class StepSource;
+class StepCountReader;
 class UrlOpener;
 class VTRCardStack;
 class UserSettings;
@@ -46,7 +46,9 @@ struct AppServices
     QueuedPresenter& presenter; // alerts shown over the window
     UserSettings& userSettings;
     SplashViewModel& splash; // one for the whole process: only the first loading screen starts it
-    StepSource& steps;
+    // The process's step reader: the home screen and the steps card read through it, and the onboarding's health
+    // page asks for access with requestAuthorizationOnboarding().
+    StepCountReader& steps;
     RemoteImageLoader& images;           // photos from the network, for the QML image items
     CaptureServices* capture = nullptr;  // the add-food screens' services
     UrlOpener* urlOpener = nullptr;      // links handed to the system (store pages, mail)

@@ -6,6 +6,7 @@
 #include "KeyValueStore.h"
 #include "OnboardingRouter.h"
 #include "ProductAnalyticsClient.h"
+#include "StepCountReader.h"
 #include "StoredKeys.h"
 #include "VTRCore.h"
 #include "VTREventCatalogue.h"
@@ -72,10 +73,13 @@ void RootNavigation::createRouter()
     ProductAnalyticsClient& analytics = m_services.productAnalytics;
     // The onboarding says it sent the answers only when the client really sends.
     const auto analyticsStarted = [&analytics] { return analytics.isSetUp() && !analytics.isOptedOut(); };
-    m_router =
-        new OnboardingRouter(OnboardingRouter::Services{m_services.defaults, m_services.clock, m_services.haptics,
-                                                        m_services.console, analyticsStarted},
-                             this);
+    // The health-access step asks the step reader, which lives for the whole process.
+    StepCountReader& steps = m_services.steps;
+    const auto requestHealthAuthorization = [&steps] { return steps.requestAuthorizationOnboarding(); };
+    m_router = new OnboardingRouter(OnboardingRouter::Services{m_services.defaults, m_services.clock,
+                                                               m_services.haptics, m_services.console, analyticsStarted,
+                                                               requestHealthAuthorization},
+                                    this);
     connect(m_router, &OnboardingRouter::screenAppeared, this,
             [&analytics](int, const QString& eventName) { analytics.capture(eventName); });
     connect(m_router, &OnboardingRouter::analyticsEvent, this,

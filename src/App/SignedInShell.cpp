@@ -10,6 +10,9 @@
 #include "UserInfoViewModel.h"
 #include "VTRRatingCards.h"
 
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMetaObject>
 
 namespace {
@@ -43,7 +46,7 @@ private:
 SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
     : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.defaults, app.appGroup, app.console,
                              app.clock, app.lifecycle, app.haptics, app.notifications, app.widgets,
-                             app.productAnalytics, app.steps, app.capture, &app.userSettings,
+                             app.productAnalytics, app.steps, app.capture, &app.userSettings, &app.bundle,
                              [cards = app.ratingCards] { RatingPrompt::showRatingPrompt(cards); }},
                     parent)
 {}
@@ -63,7 +66,21 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
       m_dashboard(std::make_unique<DashboardModel>(DashboardModel::Services{
           *m_foodLogs, *m_userInfo, services.clock, services.haptics, services.steps, services.lifecycle})),
       m_profile(std::make_unique<ProfileServices>(
-          ProfileServices::Services{services.haptics, services.clock, services.console, services.userSettings})),
+          ProfileServices::Services{services.haptics,
+                                    services.clock,
+                                    services.console,
+                                    services.userSettings,
+                                    &services.api,
+                                    services.bundle,
+                                    [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+                                    [](const QString& text) {
+                                        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+                                            clipboard->setText(text);
+                                        }
+                                    },
+                                    // The desktop has no per-app notification settings page to open.
+                                    {}})),
+      m_stepServices(std::make_unique<StepServices>(StepServices::Services{services.steps, services.lifecycle})),
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);

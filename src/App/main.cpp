@@ -13,6 +13,7 @@
 #include "Console.h"
 #include "DeclaredAgeRangeManager.h"
 #include "Haptics.h"
+#include "HealthStore.h"
 #include "KeyValueStore.h"
 #include "KeychainWorker.h"
 #include "NotificationCenter.h"
@@ -22,7 +23,6 @@
 #include "SecureStore.h"
 #include "SocialSdk.h"
 #include "SpeechRecognizer.h"
-#include "StepSource.h"
 #include "TrackingAuthorization.h"
 #include "UrlOpener.h"
 #include "VoicePermissions.h"
@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
     if (!cameraImage.isEmpty()) {
         makeCamera = [cameraImage] { return makeImageFileCameraSource(cameraImage); };
     }
-    LinuxStepSource steps(console);
+    LinuxHealthStore health(console);
 
     // The layers that share the backend session's network manager.
     std::unique_ptr<OAuthWebLogin> webLogin;
@@ -139,7 +139,7 @@ int main(int argc, char* argv[])
         desktop.asFunction(),
         [] { return DeclaredAgeRangeManager::isSandboxReceipt(std::nullopt); },
         [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
-        steps,
+        health,
         CaptureDevices{makeCamera, recognizer.get(), &voicePermissions, &makeQtAudioInput},
     });
 

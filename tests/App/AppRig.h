@@ -13,10 +13,10 @@
 #include "FakeBackendServices.h"
 #include "FakeClock.h"
 #include "FakeCloudStorage.h"
+#include "FakeHealthStore.h"
 #include "FakeNotificationCenter.h"
 #include "FakePushRegistration.h"
 #include "FakeSocialSdk.h"
-#include "FakeStepSource.h"
 #include "FakeTrackingAuthorization.h"
 #include "FakeWebLogin.h"
 #include "KeychainWorker.h"
@@ -55,7 +55,7 @@ struct AppRig
     RecordingProductAnalytics productAnalytics;
     FakeCloudStorage cloudStorage;
     FakeBackendServices backendServices;
-    FakeStepSource steps;
+    FakeHealthStore health;
     FakeNotificationCenter* notifications = nullptr; // owned by the composition
     NotificationPresenter fireReminder;
     CaptureDevices captureDevices; // none unless a test gives some
@@ -110,7 +110,7 @@ struct AppRig
             [this](const NotificationRequest& request) { shown << request; },
             {},
             [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
-            steps,
+            health,
             captureDevices,
         });
         return *app;

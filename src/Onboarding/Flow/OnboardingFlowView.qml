@@ -20,7 +20,7 @@ Rectangle {
         StandInPage {}
     }
 
-    // The question pages, by the router's page.
+    // The pages over the router's step model (the questions and the information pages), by the router's page.
     readonly property var questionPages: ({
             [OnboardingPages.Gender]: genderPage,
             [OnboardingPages.ActivityLevel]: activityPage,
@@ -33,7 +33,13 @@ Rectangle {
             [OnboardingPages.RealisticGoal]: realisticGoalPage,
             [OnboardingPages.Accomplish]: accomplishPage,
             [OnboardingPages.FollowingDiet]: dietPage,
-            [OnboardingPages.ReminderTimes]: reminderTimesPage
+            [OnboardingPages.ReminderTimes]: reminderTimesPage,
+            [OnboardingPages.CrushGoal]: crushGoalPage,
+            [OnboardingPages.Results]: resultsPage,
+            [OnboardingPages.LongTermResults]: longTermResultsPage,
+            [OnboardingPages.AppleHealth]: healthAccessPage,
+            [OnboardingPages.ThankUser]: thankUserPage,
+            [OnboardingPages.TapAndHold]: tapAndHoldPage
         })
 
     Component {
@@ -83,6 +89,31 @@ Rectangle {
     Component {
         id: reminderTimesPage
         ReminderTimesPage {}
+    }
+
+    Component {
+        id: crushGoalPage
+        CrushGoalPage {}
+    }
+    Component {
+        id: resultsPage
+        ResultsComparisonPage {}
+    }
+    Component {
+        id: longTermResultsPage
+        LongTermResultsPage {}
+    }
+    Component {
+        id: healthAccessPage
+        HealthAccessPage {}
+    }
+    Component {
+        id: thankUserPage
+        ThankUserPage {}
+    }
+    Component {
+        id: tapAndHoldPage
+        TapAndHoldPage {}
     }
 
     Component {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HealthAccessModel.h"
 #include "OnboardingScreens.h"
 #include "PlanCalculatingModel.h"
 #include "PlanReadyModel.h"
@@ -57,10 +58,13 @@ public:
         Console& console;
         // Whether the product-analytics client runs; empty: it does.
         std::function<bool()> analyticsStarted = {};
+        // Asks for step-count access (the health-access step); empty: the device has no health store.
+        HealthAccessModel::AuthorizationRequest requestHealthAuthorization = {};
     };
 
     static constexpr std::chrono::milliseconds kHandOverDelay{12000};
     static constexpr int kDefaultTransitionMs = 250;
+    static constexpr std::chrono::milliseconds kThankYouUnlock{1000};
 
     // Starts at screen 0 with an empty record; the video introduction counts as finished when the stored
     // "isOnboardingCompleted" is already true.
@@ -81,7 +85,7 @@ public:
     // The models of the last calculating-plan and plan-ready pages shown.
     PlanCalculatingModel* calculating() const { return m_calculating; }
     PlanReadyModel* planReady() const { return m_planReady; }
-    // The model of the question page on screen; null on every other page.
+    // The model of the question or information page on screen; null on every other page.
     StepModel* step() const { return m_step; }
 
     bool carouselFinished() const { return m_carouselFinished; }

@@ -35,7 +35,6 @@ QList<Choice> choicesFor(Page page, const UserOnboarding& record, QDate today)
     case Page::LongTermResults:
     case Page::AppleHealth:
     case Page::ThankUser:
-        return {next()};
     case Page::Gender:
     case Page::ActivityLevel:
     case Page::OtherTrackers:
