@@ -170,9 +170,9 @@ void VTRRating::showReview(const std::shared_ptr<Showing>& showing, int stars)
         showing->complete();
     };
     const VTRRatingModel& model = showing->model;
-    auto* card = new VTRReviewCard(VTRReviewCard::Texts{model.reviewTitle, model.reviewSubtitle,
-                                                        model.reviewPrimaryTitle, model.reviewDismissTitle},
-                                   showing->style, iconFor(model), stars, std::move(onPrimary), std::move(onDismiss));
+    auto* card = new VTRReviewCard(
+        VTRReviewCard::Texts{model.reviewTitle, model.reviewSubtitle, model.reviewDismissTitle},
+        model.reviewPrimaryTitle, showing->style, iconFor(model), stars, std::move(onPrimary), std::move(onDismiss));
     showing->presenter->presentCard(card);
 }
 

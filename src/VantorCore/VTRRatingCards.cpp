@@ -87,57 +87,43 @@ void VTRRatingCard::finish(VTRRatingAction action, std::chrono::milliseconds del
     }
 }
 
-// --- Review card ---
+// --- Review and thank-you cards ---
 
-VTRReviewCard::VTRReviewCard(Texts texts, VTRRatingStyle style, QUrl icon, int selectedStars,
-                             std::function<void()> onPrimary, std::function<void()> onDismiss, QObject* parent)
-    : VTRCard(QStringLiteral("review"), std::move(style), std::move(icon), parent), m_texts(std::move(texts)),
-      m_selectedStars(selectedStars), m_onPrimary(std::move(onPrimary)), m_onDismiss(std::move(onDismiss))
+VTRFollowUpCard::VTRFollowUpCard(QString kind, Texts texts, VTRRatingStyle style, QUrl icon,
+                                 std::function<void()> onDismiss, QObject* parent)
+    : VTRCard(std::move(kind), std::move(style), std::move(icon), parent), m_texts(std::move(texts)),
+      m_onDismiss(std::move(onDismiss))
 {}
 
-void VTRReviewCard::writeReview()
-{
-    end(m_onPrimary);
-}
-
-void VTRReviewCard::close()
+void VTRFollowUpCard::close()
 {
     end(m_onDismiss);
 }
 
 // A second tap while the card fades out would end it twice: only the first one counts.
-void VTRReviewCard::end(std::function<void()>& step)
+void VTRFollowUpCard::end(std::function<void()>& step)
 {
     if (m_ended) {
         return;
     }
     m_ended = true;
-    dismissThen([this, &step] {
+    dismissThen([&step] {
         if (step) {
             step();
         }
     });
 }
 
-// --- Thank-you card ---
-
-VTRThankYouCard::VTRThankYouCard(Texts texts, VTRRatingStyle style, QUrl icon, std::function<void()> onDismiss,
-                                 QObject* parent)
-    : VTRCard(QStringLiteral("thankYou"), std::move(style), std::move(icon), parent), m_texts(std::move(texts)),
-      m_onDismiss(std::move(onDismiss))
+VTRReviewCard::VTRReviewCard(Texts texts, QString primaryTitle, VTRRatingStyle style, QUrl icon, int selectedStars,
+                             std::function<void()> onPrimary, std::function<void()> onDismiss, QObject* parent)
+    : VTRFollowUpCard(QStringLiteral("review"), std::move(texts), std::move(style), std::move(icon),
+                      std::move(onDismiss), parent),
+      m_primaryTitle(std::move(primaryTitle)), m_selectedStars(selectedStars), m_onPrimary(std::move(onPrimary))
 {}
 
-void VTRThankYouCard::close()
+void VTRReviewCard::writeReview()
 {
-    if (m_ended) {
-        return;
-    }
-    m_ended = true;
-    dismissThen([this] {
-        if (m_onDismiss) {
-            m_onDismiss();
-        }
-    });
+    end(m_onPrimary);
 }
 
 // --- Card stack ---

@@ -118,58 +118,9 @@ private:
     bool m_didFinish = false;
 };
 
-// The review card: invites a high rater to write a review. It reports how the person ended it: the primary button
-// (onPrimary) or the close button, overlay or dismiss button (onDismiss), once, after its dismissal.
-class VTRReviewCard final : public VTRCard
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the rating flow")
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
-    Q_PROPERTY(bool hasSubtitle READ hasSubtitle CONSTANT)
-    Q_PROPERTY(QString primaryTitle READ primaryTitle CONSTANT)
-    Q_PROPERTY(QString dismissTitle READ dismissTitle CONSTANT)
-    Q_PROPERTY(bool hasDismissButton READ hasDismissButton CONSTANT)
-    Q_PROPERTY(int selectedStars READ selectedStars CONSTANT)
-    Q_PROPERTY(bool showsStars READ showsStars CONSTANT)
-
-public:
-    struct Texts
-    {
-        QString title;
-        std::optional<QString> subtitle;
-        QString primaryTitle;
-        std::optional<QString> dismissTitle;
-    };
-
-    VTRReviewCard(Texts texts, VTRRatingStyle style, QUrl icon, int selectedStars, std::function<void()> onPrimary,
-                  std::function<void()> onDismiss, QObject* parent = nullptr);
-
-    QString title() const { return m_texts.title; }
-    QString subtitle() const { return m_texts.subtitle.value_or(QString()); }
-    bool hasSubtitle() const { return m_texts.subtitle.has_value(); }
-    QString primaryTitle() const { return m_texts.primaryTitle; }
-    QString dismissTitle() const { return m_texts.dismissTitle.value_or(QString()); }
-    bool hasDismissButton() const { return m_texts.dismissTitle.has_value(); }
-    int selectedStars() const { return m_selectedStars; }
-    bool showsStars() const { return style().showsStarsOnReview && m_selectedStars > 0; }
-
-    Q_INVOKABLE void writeReview();
-    Q_INVOKABLE void close();
-
-private:
-    void end(std::function<void()>& step);
-
-    Texts m_texts;
-    int m_selectedStars;
-    std::function<void()> m_onPrimary;
-    std::function<void()> m_onDismiss;
-    bool m_ended = false;
-};
-
-// The thank-you card for a low rating. Closing it in any way runs onDismiss once, after its dismissal.
-class VTRThankYouCard final : public VTRCard
+// What the review and thank-you cards share: a title, an optional subtitle and an optional dismiss button, and an
+// end that counts once: the first tap starts the dismissal, later taps while the card fades change nothing.
+class VTRFollowUpCard : public VTRCard
 {
     Q_OBJECT
     QML_ELEMENT
@@ -188,7 +139,7 @@ public:
         std::optional<QString> dismissTitle;
     };
 
-    VTRThankYouCard(Texts texts, VTRRatingStyle style, QUrl icon, std::function<void()> onDismiss,
+    VTRFollowUpCard(QString kind, Texts texts, VTRRatingStyle style, QUrl icon, std::function<void()> onDismiss,
                     QObject* parent = nullptr);
 
     QString title() const { return m_texts.title; }
@@ -197,12 +148,59 @@ public:
     QString dismissTitle() const { return m_texts.dismissTitle.value_or(QString()); }
     bool hasDismissButton() const { return m_texts.dismissTitle.has_value(); }
 
+    // The close button, the overlay and the dismiss button.
     Q_INVOKABLE void close();
+
+protected:
+    // Starts the dismissal and runs `step` after it, unless the card has ended already.
+    void end(std::function<void()>& step);
 
 private:
     Texts m_texts;
     std::function<void()> m_onDismiss;
     bool m_ended = false;
+};
+
+// The review card: invites a high rater to write a review. It reports how the person ended it: the primary button
+// (onPrimary) or the close button, overlay or dismiss button (onDismiss), once, after its dismissal.
+class VTRReviewCard final : public VTRFollowUpCard
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the rating flow")
+    Q_PROPERTY(QString primaryTitle READ primaryTitle CONSTANT)
+    Q_PROPERTY(int selectedStars READ selectedStars CONSTANT)
+    Q_PROPERTY(bool showsStars READ showsStars CONSTANT)
+
+public:
+    VTRReviewCard(Texts texts, QString primaryTitle, VTRRatingStyle style, QUrl icon, int selectedStars,
+                  std::function<void()> onPrimary, std::function<void()> onDismiss, QObject* parent = nullptr);
+
+    QString primaryTitle() const { return m_primaryTitle; }
+    int selectedStars() const { return m_selectedStars; }
+    bool showsStars() const { return style().showsStarsOnReview && m_selectedStars > 0; }
+
+    Q_INVOKABLE void writeReview();
+
+private:
+    QString m_primaryTitle;
+    int m_selectedStars;
+    std::function<void()> m_onPrimary;
+};
+
+// The thank-you card for a low rating. Closing it in any way runs onDismiss once, after its dismissal.
+class VTRThankYouCard final : public VTRFollowUpCard
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the rating flow")
+
+public:
+    VTRThankYouCard(Texts texts, VTRRatingStyle style, QUrl icon, std::function<void()> onDismiss,
+                    QObject* parent = nullptr)
+        : VTRFollowUpCard(QStringLiteral("thankYou"), std::move(texts), std::move(style), std::move(icon),
+                          std::move(onDismiss), parent)
+    {}
 };
 
 // A card host that keeps the cards shown as a list for a QML layer (VTRCardLayer) to draw, the newest on top. The

@@ -22,6 +22,8 @@
 
 #include "PlatewiseQmlPlugins.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -170,6 +172,15 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     QTRY_VERIFY((badge = find(*window, u"testerBadge"_s)));
     QTRY_COMPARE(badge->opacity(), 1.0);
     snap(*window, u"tester-badge"_s);
+    // Touches beside the badge reach the app: the add menu opens under it.
+    QPointer<QQuickItem> menuItem = find(*window, u"textItem"_s);
+    click(*window, find(*window, u"plusButton"_s));
+    QTRY_VERIFY(menuItem && menuItem->y() < -100);
+    // A tap on the badge copies the identifier and closes it 1.5 s later.
+    click(*window, badge);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"0F0E0D0C-0B0A-0908-0706-050403020100"_s);
+    rig.clock.advance(std::chrono::milliseconds(1500));
+    QVERIFY(!VTRCore::testerBadge()->shown());
 
     QCOMPARE(QString::fromStdString(rig.backend.peer().describeUnexpected()), QString());
 }

@@ -5,8 +5,14 @@
 #include "VTRCoreTestHost.h"
 #include "VTRDeveloperTools.h"
 
+#include "PlatewiseQmlPlugins.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -152,6 +158,40 @@ private Q_SLOTS:
         QTEST(rig.reads, "copies");
         QCOMPARE(rig.haptics.calls().size(), rig.reads);
         QCOMPARE(QGuiApplication::clipboard()->text(), rig.reads > 0 ? kId : QString());
+    }
+
+    // Taps count up to 20 points around the label, not beyond.
+    void versionViewTakesTapsAroundIt()
+    {
+        VersionRig rig;
+        auto model = rig.make(1);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Vantor
+            Window {
+                id: w
+                required property VTRVersionViewModel model
+                width: 390; height: 300; visible: true
+                VTRVersionView { objectName: "version"; x: 100; y: 100; model: w.model }
+            })",
+                          QUrl(u"qrc:/version_view_test.qml"_s));
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(model.get())}}));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto* window = qobject_cast<QQuickWindow*>(object.get());
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        auto* view = window->findChild<QQuickItem*>(u"version"_s);
+        QVERIFY(view && view->width() > 0);
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100 - 15, 100 + 5));
+        QCOMPARE(rig.reads, 1);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100 - 25, 100 + 5));
+        QCOMPARE(rig.reads, 1);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(int(100 + view->width() + 15), 100 - 15));
+        QCOMPARE(rig.reads, 2);
     }
 
     void versionTextAndRestore()

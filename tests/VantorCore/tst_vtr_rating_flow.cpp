@@ -5,6 +5,7 @@
 #include "FakeClock.h"
 #include "MemoryKeyValueStore.h"
 #include "RecordingUrlOpener.h"
+#include "VTRCore.h"
 #include "VTREventCatalogue.h"
 #include "VTRRating.h"
 #include "VTRRatingCards.h"
@@ -311,6 +312,19 @@ private Q_SLOTS:
         rig.rating.showPostOnboarding(&rig.host, model(), VTRRatingStyle::defaultStyle(), rig.completion());
         QVERIFY(!rig.store.hasShownPostOnboarding());
         QVERIFY(rig.host.kinds().isEmpty());
+    }
+
+    void facadeBeforeInstallOnlyCompletes()
+    {
+        FakeCardHost host;
+        int completions = 0;
+        VTRCore::showRatingPostCFE(&host, model(), VTRRatingStyle::defaultStyle(), {}, {}, [&] { ++completions; });
+        VTRCore::showRating(&host, model(), VTRRatingStyle::defaultStyle(), {}, [&] { ++completions; });
+        VTRCore::showRatingPostOnboarding(&host, model(), VTRRatingStyle::defaultStyle(), [&] { ++completions; });
+        QCOMPARE(completions, 3);
+        QVERIFY(host.kinds().isEmpty());
+        QVERIFY(!VTRCore::makeVersionView(QColor(Qt::gray), 5, &host));
+        QVERIFY(!VTRCore::testerBadge());
     }
 
     void storeLinks_data()
