@@ -84,7 +84,7 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
         p.bundle,       p.defaults,       p.appGroup,          p.console,        p.clock,     p.lifecycle,
         p.haptics,      *m_apiSession,    net.webLogin,        *m_notifications, p.widgets,   net.productAnalytics,
         *m_mealStreams, net.cloudStorage, net.backendServices, p.socialSdk,      p.presenter, *m_userSettings,
-        *m_splash,      p.steps,          *m_images,           m_capture.get()});
+        *m_splash,      p.steps,          *m_images,           m_capture.get(),  p.push});
 }
 
 // Members go in reverse order of construction: the splash and the age-range manager before the services they use.

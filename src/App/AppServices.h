@@ -13,6 +13,7 @@ class KeyValueStore;
 class MealStreamClient;
 class NotificationCenter;
 class ProductAnalyticsClient;
+class PushRegistration;
 class QueuedPresenter;
 class RemoteImageLoader;
 class SocialSdk;
@@ -47,4 +48,5 @@ struct AppServices
     StepSource& steps;
     RemoteImageLoader& images;          // photos from the network, for the QML image items
     CaptureServices* capture = nullptr; // the add-food screens' services
+    PushRegistration* push = nullptr;   // registration for remote notifications; null where there is none
 };

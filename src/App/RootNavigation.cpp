@@ -6,6 +6,7 @@
 #include "KeyValueStore.h"
 #include "OnboardingRouter.h"
 #include "ProductAnalyticsClient.h"
+#include "PushRegistration.h"
 #include "StoredKeys.h"
 #include "VTRCore.h"
 #include "VTREventCatalogue.h"
@@ -72,16 +73,25 @@ void RootNavigation::createRouter()
     ProductAnalyticsClient& analytics = m_services.productAnalytics;
     // The onboarding says it sent the answers only when the client really sends.
     const auto analyticsStarted = [&analytics] { return analytics.isSetUp() && !analytics.isOptedOut(); };
-    m_router =
-        new OnboardingRouter(OnboardingRouter::Services{m_services.defaults, m_services.clock, m_services.haptics,
-                                                        m_services.console, analyticsStarted},
-                             this);
+    PushRegistration* push = m_services.push;
+    const auto registerForRemoteNotifications = [push] {
+        if (push) {
+            push->registerForRemoteNotifications();
+        }
+    };
+    m_router = new OnboardingRouter(
+        OnboardingRouter::Services{m_services.defaults, m_services.clock, m_services.haptics, m_services.console,
+                                   analyticsStarted, &m_services.notifications, registerForRemoteNotifications,
+                                   &m_services.lifecycle, {}},
+        this);
     connect(m_router, &OnboardingRouter::screenAppeared, this,
             [&analytics](int, const QString& eventName) { analytics.capture(eventName); });
     connect(m_router, &OnboardingRouter::analyticsEvent, this,
             [&analytics](const QString& name, const QVariantMap& properties) { analytics.capture(name, properties); });
     connect(m_router, &OnboardingRouter::onboardingCompleteEvent, this,
             [](int totalSteps) { VTRCore::track(OnboardingCompleteEvent(totalSteps)); });
+    connect(m_router, &OnboardingRouter::onboardingProcessEvent, this,
+            [](int stepNumber) { VTRCore::track(OnboardingProcessEvent(stepNumber)); });
 }
 
 UserSettings* RootNavigation::userSettings() const

@@ -72,4 +72,7 @@ QtObject {
     // Controls.
     readonly property real buttonHeight: 60
     readonly property real tabBarHeight: 100
+
+    // The onboarding's intro page: the tick badge of its finished scan.
+    readonly property color systemGreen: "#34C759"
 }

@@ -33,7 +33,9 @@ Rectangle {
             [OnboardingPages.RealisticGoal]: realisticGoalPage,
             [OnboardingPages.Accomplish]: accomplishPage,
             [OnboardingPages.FollowingDiet]: dietPage,
-            [OnboardingPages.ReminderTimes]: reminderTimesPage
+            [OnboardingPages.ReminderTimes]: reminderTimesPage,
+            [OnboardingPages.Notifications]: notificationsPage,
+            [OnboardingPages.ReferralCode]: referralCodePage
         })
 
     Component {
@@ -86,6 +88,25 @@ Rectangle {
     }
 
     Component {
+        id: notificationsPage
+        NotificationsPage {}
+    }
+    Component {
+        id: referralCodePage
+        ReferralCodePage {}
+    }
+
+    Component {
+        id: introPage
+        IntroScreenPage {}
+    }
+
+    Component {
+        id: carouselPage
+        VideoCarouselPage {}
+    }
+
+    Component {
         id: calculating
         CalculatingPlanPage {}
     }
@@ -125,6 +146,10 @@ Rectangle {
         if (question && r.step)
             return question.createObject(flow, { model: r.step });
         switch (r.page) {
+        case OnboardingPages.Intro:
+            return introPage.createObject(flow, { model: r.intro });
+        case OnboardingPages.Carousel:
+            return carouselPage.createObject(flow, { model: r.carousel });
         case OnboardingPages.CalculatingPlan:
             return calculating.createObject(flow, { model: r.calculating });
         case OnboardingPages.PlanReady:

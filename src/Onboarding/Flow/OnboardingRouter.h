@@ -1,9 +1,12 @@
 #pragma once
 
+#include "BundledMedia.h"
+#include "IntroScreenModel.h"
 #include "OnboardingScreens.h"
 #include "PlanCalculatingModel.h"
 #include "PlanReadyModel.h"
 #include "StandIns.h"
+#include "VideoCarouselModel.h"
 #include "StepModel.h"
 #include "UserOnboarding.h"
 
@@ -16,10 +19,12 @@
 #include <chrono>
 #include <functional>
 
+class AppLifecycle;
 class Clock;
 class Console;
 class Haptics;
 class KeyValueStore;
+class NotificationCenter;
 
 // The onboarding's state machine: the screen number, whether the video introduction has been finished, and the
 // answers collected so far. It resolves the screen table (redirects included), sends each page's screen event when
@@ -47,6 +52,8 @@ class OnboardingRouter : public QObject
     Q_PROPERTY(PlanCalculatingModel* calculating READ calculating NOTIFY displayChanged)
     Q_PROPERTY(PlanReadyModel* planReady READ planReady NOTIFY displayChanged)
     Q_PROPERTY(StepModel* step READ step NOTIFY displayChanged)
+    Q_PROPERTY(IntroScreenModel* intro READ intro NOTIFY displayChanged)
+    Q_PROPERTY(VideoCarouselModel* carousel READ carousel NOTIFY displayChanged)
 
 public:
     struct Services
@@ -57,6 +64,14 @@ public:
         Console& console;
         // Whether the product-analytics client runs; empty: it does.
         std::function<bool()> analyticsStarted = {};
+        // The notification-permission page asks here; null: it never asks, as if the person said no.
+        NotificationCenter* notifications = nullptr;
+        // Asked for once notification permission is granted; may be empty.
+        std::function<void()> registerForRemoteNotifications = {};
+        // The scene phase the video introduction's music follows; may be null.
+        AppLifecycle* lifecycle = nullptr;
+        // Where the video introduction finds its clips and music; empty: the app's own resources.
+        BundledMedia::Finder findMedia = {};
     };
 
     static constexpr std::chrono::milliseconds kHandOverDelay{12000};
@@ -83,6 +98,9 @@ public:
     PlanReadyModel* planReady() const { return m_planReady; }
     // The model of the question page on screen; null on every other page.
     StepModel* step() const { return m_step; }
+    // The models of the intro and the video introduction, while (and shortly after) they are shown.
+    IntroScreenModel* intro() const { return m_intro; }
+    VideoCarouselModel* carousel() const { return m_carousel; }
 
     bool carouselFinished() const { return m_carouselFinished; }
     const UserOnboarding& record() const { return m_record; }
@@ -110,6 +128,8 @@ Q_SIGNALS:
     void analyticsEvent(const QString& name, const QVariantMap& properties);
     // The in-house core's onboarding-complete event.
     void onboardingCompleteEvent(int totalSteps);
+    // The in-house core's onboarding-process event.
+    void onboardingProcessEvent(int stepNumber);
 
 private:
     bool isCurrentVisit(int visit) const { return visit == m_visit; }
@@ -117,6 +137,10 @@ private:
     void startPlanCalculation();
     void showPlanReady();
     void createStep();
+    void createPageModels();
+    void startPage();
+    void stopPage();
+    PageContext pageContext();
     StepContext stepContext();
 
     Services m_services;
@@ -130,6 +154,8 @@ private:
     QPointer<PlanCalculatingModel> m_calculating;
     QPointer<PlanReadyModel> m_planReady;
     QPointer<StepModel> m_step;
+    QPointer<IntroScreenModel> m_intro;
+    QPointer<VideoCarouselModel> m_carousel;
     // Pages that are fading out still show their models, so the last few are kept a while after their visit.
     QList<QPointer<StepModel>> m_retiredSteps;
 };

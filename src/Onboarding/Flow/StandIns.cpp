@@ -18,24 +18,16 @@ QList<Choice> choicesFor(Page page, const UserOnboarding& record, QDate today)
     Q_UNUSED(record);
     Q_UNUSED(today);
     switch (page) {
-    case Page::Intro:
-        return {next(QStringLiteral("Get Started"))};
-    case Page::Carousel:
-        return {Choice{QStringLiteral("Finish the introduction"),
-                       QStringLiteral("nothing (the introduction is done)"),
-                       0,
-                       true,
-                       {}}};
-    case Page::Notifications:
-        return {next(QStringLiteral("Allow notifications"), 1), next(QStringLiteral("Don't allow"), 2)};
-    case Page::ReferralCode:
-        return {next(QStringLiteral("Skip"))};
     case Page::CrushGoal:
     case Page::Results:
     case Page::LongTermResults:
     case Page::AppleHealth:
     case Page::ThankUser:
         return {next()};
+    case Page::Intro:
+    case Page::Carousel:
+    case Page::Notifications:
+    case Page::ReferralCode:
     case Page::Gender:
     case Page::ActivityLevel:
     case Page::OtherTrackers:
