@@ -22,7 +22,11 @@ using OnboardingPages::Page;
 OnboardingRouter::OnboardingRouter(Services services, QObject* parent) : QObject(parent), m_services(services)
 {
     m_carouselFinished = m_services.store.value(SettingsKeys::onboardingCompleted, false).toBool();
+    // The first page starts on the next turn of the event loop, once the creator has connected to what it reports
+    // (the intro's events) and its QML page exists.
+    m_deferPageStart = true;
     show(OnboardingPages::kFirstScreen, 0);
+    m_deferPageStart = false;
 }
 
 QVariantList OnboardingRouter::standInChoices() const
@@ -134,7 +138,16 @@ void OnboardingRouter::show(int screen, int transitionMs)
     Q_EMIT displayChanged();
     // The page's own sequences start once it is on screen, so that it animates from its first values. A page that a
     // redirect or a handler of displayChanged already replaced starts nothing.
-    if (isCurrentVisit(visit)) {
+    if (m_deferPageStart) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, visit] {
+                if (isCurrentVisit(visit)) {
+                    startPage();
+                }
+            },
+            Qt::QueuedConnection);
+    } else if (isCurrentVisit(visit)) {
         startPage();
     }
 }

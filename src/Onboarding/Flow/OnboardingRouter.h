@@ -78,7 +78,8 @@ public:
     static constexpr int kDefaultTransitionMs = 250;
 
     // Starts at screen 0 with an empty record; the video introduction counts as finished when the stored
-    // "isOnboardingCompleted" is already true.
+    // "isOnboardingCompleted" is already true. The first page's own sequence (the intro's demonstration and events)
+    // starts on the next turn of the event loop.
     explicit OnboardingRouter(Services services, QObject* parent = nullptr);
 
     int currentScreen() const { return m_currentScreen; }
@@ -148,6 +149,7 @@ private:
     int m_visit = 0;
     int m_transitionMs = 0;
     bool m_carouselFinished = false;
+    bool m_deferPageStart = false;
     UserOnboarding m_record;
     OnboardingPages::Entry m_entry;
     QList<StandIns::Choice> m_choices;
