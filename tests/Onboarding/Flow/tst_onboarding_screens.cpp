@@ -79,9 +79,9 @@ private Q_SLOTS:
     {
         Screen screen;
         QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
-        QVERIFY(screen.click(u"Get Started"_s));
+        QVERIFY(screen.tap(u"getStartedButton"_s));
         QCOMPARE(screen.router->currentScreen(), 1);
-        QVERIFY(screen.click(u"Finish the introduction"_s));
+        QVERIFY(screen.router->finishCarousel(screen.router->visit()));
         QVERIFY(screen.settleOn(OnboardingPages::Page::Gender));
         QVERIFY(screen.tap(u"card1"_s));
         QVERIFY(screen.tap(u"nextButton"_s));
