@@ -289,8 +289,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Theme.titleSize / 2
+                elide: Text.ElideRight
                 text: qsTr("Simplify Your Calorie Tracking. ")
                 color: Theme.black
                 font.pixelSize: Theme.titleSize
