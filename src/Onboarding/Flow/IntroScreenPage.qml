@@ -11,9 +11,11 @@ Item {
 
     required property IntroScreenModel model
 
-    // Positions on the photo stage are given from its centre.
+    // The demonstration stage: the upper part of the picture below the status bar, 590 pt high, so that the card
+    // below leaves every label in view. Positions on it are given from its centre.
+    readonly property real stageHeight: 590
     readonly property real centreX: width / 2
-    readonly property real centreY: height / 2
+    readonly property real centreY: Theme.topInset + stageHeight / 2
 
     // The scan line's offset above the viewfinder's centre, swinging over 1.5 s.
     property real scanOffset: model.animationOffset
