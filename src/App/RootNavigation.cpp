@@ -79,11 +79,16 @@ void RootNavigation::createRouter()
             push->registerForRemoteNotifications();
         }
     };
-    m_router = new OnboardingRouter(
-        OnboardingRouter::Services{m_services.defaults, m_services.clock, m_services.haptics, m_services.console,
-                                   analyticsStarted, &m_services.notifications, registerForRemoteNotifications,
-                                   &m_services.lifecycle, {}},
-        this);
+    m_router = new OnboardingRouter(OnboardingRouter::Services{m_services.defaults,
+                                                               m_services.clock,
+                                                               m_services.haptics,
+                                                               m_services.console,
+                                                               analyticsStarted,
+                                                               &m_services.notifications,
+                                                               registerForRemoteNotifications,
+                                                               &m_services.lifecycle,
+                                                               {}},
+                                    this);
     connect(m_router, &OnboardingRouter::screenAppeared, this,
             [&analytics](int, const QString& eventName) { analytics.capture(eventName); });
     connect(m_router, &OnboardingRouter::analyticsEvent, this,

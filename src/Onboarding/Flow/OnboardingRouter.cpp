@@ -174,9 +174,9 @@ void OnboardingRouter::createPageModels()
             m_carousel->deleteLater();
         }
         const int visit = m_visit;
-        VideoCarouselModel::Services services{
-            m_services.findMedia ? m_services.findMedia : BundledMedia::Finder(&BundledMedia::locate),
-            [this, visit] { return finishCarousel(visit); }, m_services.lifecycle};
+        VideoCarouselModel::Services services{m_services.findMedia ? m_services.findMedia
+                                                                   : BundledMedia::Finder(&BundledMedia::locate),
+                                              [this, visit] { return finishCarousel(visit); }, m_services.lifecycle};
         m_carousel = new VideoCarouselModel(pageContext(), services, this);
         connect(m_carousel, &VideoCarouselModel::processEvent, this, &OnboardingRouter::onboardingProcessEvent);
         connect(m_carousel, &VideoCarouselModel::completeEvent, this, &OnboardingRouter::onboardingCompleteEvent);
@@ -331,11 +331,10 @@ void OnboardingRouter::createStep()
         m_step = new ReminderTimesStepModel(stepContext(), progress, this);
         break;
     case Page::Notifications:
-        m_step = new NotificationsStepModel(
-            stepContext(), progress,
-            NotificationsStepModel::Services{m_services.clock, m_services.notifications,
-                                             m_services.registerForRemoteNotifications},
-            this);
+        m_step = new NotificationsStepModel(stepContext(), progress,
+                                            NotificationsStepModel::Services{m_services.clock, m_services.notifications,
+                                                                             m_services.registerForRemoteNotifications},
+                                            this);
         break;
     case Page::ReferralCode:
         m_step = new ReferralCodeStepModel(stepContext(), progress, m_services.store, this);

@@ -6,9 +6,9 @@
 #include "PlanCalculatingModel.h"
 #include "PlanReadyModel.h"
 #include "StandIns.h"
-#include "VideoCarouselModel.h"
 #include "StepModel.h"
 #include "UserOnboarding.h"
+#include "VideoCarouselModel.h"
 
 #include <QObject>
 #include <QPointer>

@@ -26,14 +26,21 @@ struct Pages
         : known(std::move(media))
     {
         push = [this] { ++registrations; };
-        router = std::make_unique<OnboardingRouter>(OnboardingRouter::Services{
-            store, clock, haptics, console, {}, &notifications, push, &lifecycle,
-            [this](const QString& name, const QString& type) -> std::optional<QUrl> {
-                if (!known.contains(name)) {
-                    return std::nullopt;
-                }
-                return QUrl(u"file:///media/"_s + name + u'.' + type);
-            }});
+        router = std::make_unique<OnboardingRouter>(
+            OnboardingRouter::Services{store,
+                                       clock,
+                                       haptics,
+                                       console,
+                                       {},
+                                       &notifications,
+                                       push,
+                                       &lifecycle,
+                                       [this](const QString& name, const QString& type) -> std::optional<QUrl> {
+                                           if (!known.contains(name)) {
+                                               return std::nullopt;
+                                           }
+                                           return QUrl(u"file:///media/"_s + name + u'.' + type);
+                                       }});
         QObject::connect(router.get(), &OnboardingRouter::screenAppeared,
                          [this](int, const QString& name) { events.append(name); });
         QObject::connect(router.get(), &OnboardingRouter::analyticsEvent,
@@ -185,11 +192,11 @@ private Q_SLOTS:
 
         QTest::newRow("first page: caption from 2.7 s, hidden again after the loop")
             << 0 << QList<int>{100, 2600, 2700, 5900, 0, 100, 2699, 2700}
-            << QStringList{u"nothing"_s,       u"nothing"_s,       u"black caption"_s, u"black caption"_s,
-                           u"nothing"_s,       u"nothing"_s,       u"nothing"_s,       u"black caption"_s};
+            << QStringList{u"nothing"_s, u"nothing"_s, u"black caption"_s, u"black caption"_s,
+                           u"nothing"_s, u"nothing"_s, u"nothing"_s,       u"black caption"_s};
         QTest::newRow("second page: caption from the first tick, no gradient ever")
-            << 1 << QList<int>{0, 100, 5900, 0} << QStringList{u"black caption"_s, u"black caption"_s,
-                                                             u"black caption"_s, u"black caption"_s};
+            << 1 << QList<int>{0, 100, 5900, 0}
+            << QStringList{u"black caption"_s, u"black caption"_s, u"black caption"_s, u"black caption"_s};
         QTest::newRow("last page: gradient and white caption from 2.0 s, black again after the loop")
             << 2 << QList<int>{100, 1999, 2000, 5900, 0, 2000}
             << QStringList{u"black caption"_s,
@@ -275,8 +282,8 @@ private Q_SLOTS:
         Pages pages(QStringList{u"video2"_s});
         QVERIFY(pages.intro()->getStarted());
         VideoCarouselModel* carousel = pages.carousel();
-        QCOMPARE(pages.console.lines(), (QStringList{u"Music file not found."_s, u"Loading video: video1"_s,
-                                                     u"Video not found: video1"_s}));
+        QCOMPARE(pages.console.lines(),
+                 (QStringList{u"Music file not found."_s, u"Loading video: video1"_s, u"Video not found: video1"_s}));
         QVERIFY(!carousel->musicPlaying());
         CarouselPageModel* first = carousel->page(0);
         QVERIFY(first->isActive());
@@ -350,8 +357,7 @@ private Q_SLOTS:
         QTest::newRow("the request fails")
             << NotificationAuthorization::NotDetermined << true << u"Notifications are unavailable"_s
             << u"Notifications Permission Failure"_s
-            << u"Failed to request notification permission: Notifications are unavailable"_s << 0
-            << Page::ReferralCode;
+            << u"Failed to request notification permission: Notifications are unavailable"_s << 0 << Page::ReferralCode;
         QTest::newRow("granted earlier: answered without a dialog")
             << NotificationAuthorization::Authorized << false << QString() << u"Notifications Granted"_s
             << u"Notification permission granted."_s << 1 << Page::ReminderTimes;

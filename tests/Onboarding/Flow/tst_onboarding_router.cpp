@@ -32,7 +32,14 @@ struct Flow
             store.setValue(u"isOnboardingCompleted"_s, true);
         }
         router = std::make_unique<OnboardingRouter>(OnboardingRouter::Services{
-            store, clock, haptics, console, {}, &notifications, {}, nullptr,
+            store,
+            clock,
+            haptics,
+            console,
+            {},
+            &notifications,
+            {},
+            nullptr,
             [](const QString&, const QString&) -> std::optional<QUrl> { return std::nullopt; }});
         QObject::connect(router.get(), &OnboardingRouter::screenAppeared, [this](int index, const QString& name) {
             screens.append(index);
@@ -196,10 +203,10 @@ private Q_SLOTS:
         QCOMPARE(flow.router->fades(), fades);
         // Every page with a progress line and a model of its own gets it as its step; the pages still to come are
         // stand-ins.
-        const QList<Page> questions{Page::Gender,         Page::ActivityLevel, Page::OtherTrackers, Page::Age,
-                                    Page::HeightWeight,   Page::ChooseGoal,    Page::NewWeight,     Page::WeeklyPace,
-                                    Page::RealisticGoal,  Page::Accomplish,    Page::FollowingDiet, Page::ReminderTimes,
-                                    Page::Notifications,  Page::ReferralCode};
+        const QList<Page> questions{Page::Gender,        Page::ActivityLevel, Page::OtherTrackers, Page::Age,
+                                    Page::HeightWeight,  Page::ChooseGoal,    Page::NewWeight,     Page::WeeklyPace,
+                                    Page::RealisticGoal, Page::Accomplish,    Page::FollowingDiet, Page::ReminderTimes,
+                                    Page::Notifications, Page::ReferralCode};
         const bool question = questions.contains(page);
         QCOMPARE(flow.router->step() != nullptr, question);
         if (question) {
@@ -448,8 +455,8 @@ private Q_SLOTS:
         QVERIFY(flow.answerNotifications(true));
         QVERIFY(flow.step<ReminderTimesStepModel>()->next());
         QVERIFY(flow.step<ReferralCodeStepModel>()->skip());
-        QVERIFY(flow.next());            // health access
-        QVERIFY(flow.next());            // thank you
+        QVERIFY(flow.next()); // health access
+        QVERIFY(flow.next()); // thank you
         QCOMPARE(flow.screen(), 22);
         flow.clock.advance(12s);
         QCOMPARE(flow.screen(), 24);
