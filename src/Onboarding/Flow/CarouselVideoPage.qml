@@ -36,12 +36,15 @@ Item {
         fillMode: VideoOutput.PreserveAspectCrop
     }
 
+    // The linter of Qt 6.4 does not know the type of MediaPlayer.position (a qint64).
+    // qmllint disable import type
     Timer {
         interval: 100
         repeat: true
         running: page.pageModel.hasPlayer
         onTriggered: page.pageModel.tick(player.position)
     }
+    // qmllint enable import type
 
     Connections {
         target: page.pageModel

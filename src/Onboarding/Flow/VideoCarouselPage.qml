@@ -48,6 +48,7 @@ Rectangle {
         Repeater {
             model: carouselPage.model.pageCount
 
+            // qmllint disable unqualified
             CarouselVideoPage {
                 required property int index
                 objectName: "carouselPage" + index
