@@ -110,15 +110,16 @@ void TestRootNavigation::savedAnswersReportedOnlyWhenAnalyticsRuns()
     QCOMPARE(profilesSent, reported ? 1 : 0);
 }
 
-// The intro's event goes out although the router is made before anyone listens to it, and the permission page asks
-// the app's notification centre and, once granted, registers for remote notifications.
+// The intro's event goes out once its flow shows, although the router is made before anyone listens to it, and the
+// permission page asks the app's notification centre and, once granted, registers for remote notifications.
 void TestRootNavigation::onboardingPagesReachTheAppServices()
 {
     AppRig rig;
     RootNavigation navigation(rig.build().services());
     OnboardingRouter* router = navigation.onboardingRouter();
     QVERIFY(router);
-    QTRY_VERIFY(router->intro() && router->intro()->animationOffset() < 0);
+    router->flowShown();
+    QVERIFY(router->intro()->animationOffset() < 0);
     QStringList events;
     for (const RecordingProductAnalytics::Capture& capture : rig.productAnalytics.captures()) {
         events.append(capture.event);

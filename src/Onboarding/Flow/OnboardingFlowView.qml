@@ -206,5 +206,8 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: showCurrent()
+    Component.onCompleted: {
+        showCurrent();
+        router.flowShown();
+    }
 }

@@ -22,11 +22,19 @@ using OnboardingPages::Page;
 OnboardingRouter::OnboardingRouter(Services services, QObject* parent) : QObject(parent), m_services(services)
 {
     m_carouselFinished = m_services.store.value(SettingsKeys::onboardingCompleted, false).toBool();
-    // The first page starts on the next turn of the event loop, once the creator has connected to what it reports
-    // (the intro's events) and its QML page exists.
-    m_deferPageStart = true;
+    // The first page's own sequence waits for the flow to be on screen (flowShown()): the window may show the
+    // loading screen first, and the router's creator connects to what the page reports only after this returns.
+    m_firstPageWaiting = true;
     show(OnboardingPages::kFirstScreen, 0);
-    m_deferPageStart = false;
+}
+
+void OnboardingRouter::flowShown()
+{
+    if (!m_firstPageWaiting) {
+        return;
+    }
+    m_firstPageWaiting = false;
+    startPage();
 }
 
 QVariantList OnboardingRouter::standInChoices() const
@@ -138,16 +146,11 @@ void OnboardingRouter::show(int screen, int transitionMs)
     Q_EMIT displayChanged();
     // The page's own sequences start once it is on screen, so that it animates from its first values. A page that a
     // redirect or a handler of displayChanged already replaced starts nothing.
-    if (m_deferPageStart) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, visit] {
-                if (isCurrentVisit(visit)) {
-                    startPage();
-                }
-            },
-            Qt::QueuedConnection);
-    } else if (isCurrentVisit(visit)) {
+    if (visit == 1) {
+        return; // the constructor's first page waits for flowShown()
+    }
+    m_firstPageWaiting = false;
+    if (isCurrentVisit(visit)) {
         startPage();
     }
 }

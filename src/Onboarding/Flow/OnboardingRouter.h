@@ -79,7 +79,7 @@ public:
 
     // Starts at screen 0 with an empty record; the video introduction counts as finished when the stored
     // "isOnboardingCompleted" is already true. The first page's own sequence (the intro's demonstration and events)
-    // starts on the next turn of the event loop.
+    // starts with flowShown().
     explicit OnboardingRouter(Services services, QObject* parent = nullptr);
 
     int currentScreen() const { return m_currentScreen; }
@@ -113,6 +113,8 @@ public:
 
     // A page's way forward: `steps` screens on, cross-faded over `transitionMs`. Plays no haptic of its own.
     Q_INVOKABLE bool advance(int visit, int steps, int transitionMs = kDefaultTransitionMs);
+    // The flow came on screen: the first page starts its own sequence, unless another page has been shown since.
+    Q_INVOKABLE void flowShown();
     // The progress line's back arrow: one screen back, at once.
     Q_INVOKABLE bool back(int visit);
     // The video introduction's end: index 1 shows the gender question from now on.
@@ -149,7 +151,7 @@ private:
     int m_visit = 0;
     int m_transitionMs = 0;
     bool m_carouselFinished = false;
-    bool m_deferPageStart = false;
+    bool m_firstPageWaiting = false;
     UserOnboarding m_record;
     OnboardingPages::Entry m_entry;
     QList<StandIns::Choice> m_choices;

@@ -8,7 +8,6 @@
 #include "RecordingHaptics.h"
 #include "ReferralCodeStepModel.h"
 
-#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -49,8 +48,8 @@ struct Pages
                          [this](int step) { events.append(u"process:"_s + QString::number(step)); });
         QObject::connect(router.get(), &OnboardingRouter::onboardingCompleteEvent,
                          [this](int steps) { events.append(u"complete:"_s + QString::number(steps)); });
-        // The first page starts once the event loop turns.
-        QCoreApplication::processEvents();
+        // The intro starts once the flow is on screen.
+        router->flowShown();
     }
 
     IntroScreenModel* intro() const { return router->intro(); }
