@@ -14,10 +14,10 @@
 #include "FakeBackendServices.h"
 #include "FakeClock.h"
 #include "FakeCloudStorage.h"
+#include "FakeHealthStore.h"
 #include "FakeNotificationCenter.h"
 #include "FakePushRegistration.h"
 #include "FakeSocialSdk.h"
-#include "FakeStepSource.h"
 #include "FakeTrackingAuthorization.h"
 #include "FakeWebLogin.h"
 #include "KeyValueStore.h"
@@ -27,6 +27,7 @@
 #include "Presenter.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
+#include "RecordingUrlOpener.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,11 +66,12 @@ struct AppBenchRig
     FakePushRegistration push;
     FakeTrackingAuthorization trackingAuthorization;
     QueuedPresenter presenter;
+    RecordingUrlOpener urlOpener;
     FakeWebLogin webLogin;
     RecordingProductAnalytics productAnalytics;
     FakeCloudStorage cloudStorage;
     FakeBackendServices backendServices;
-    FakeStepSource steps;
+    FakeHealthStore health;
     std::unique_ptr<AppComposition> app;
 
     AppComposition& build()
@@ -89,6 +91,7 @@ struct AppBenchRig
             &push,
             trackingAuthorization,
             presenter,
+            urlOpener,
             [this](QNetworkAccessManager&) {
                 return NetworkedLayers{webLogin, productAnalytics, cloudStorage, backendServices};
             },
@@ -98,7 +101,7 @@ struct AppBenchRig
             [](const NotificationRequest&) {},
             {},
             [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
-            steps,
+            health,
         });
         return *app;
     }

@@ -14,12 +14,30 @@ double roundToTenth(double value)
     return std::round(value * 10.0) / 10.0;
 }
 
+bool isMetric(const std::optional<QString>& unit)
+{
+    return unit && unit->compare(QLatin1String("metric"), Qt::CaseInsensitive) == 0;
+}
+
+bool isMetric(const std::optional<UserInfo>& profile)
+{
+    return profile && isMetric(profile->unit);
+}
+
 QString currentUnit(const std::optional<UserInfo>& profile)
 {
-    if (profile && profile->unit && profile->unit->toLower() == QStringLiteral("metric")) {
-        return QStringLiteral("metric");
-    }
-    return QStringLiteral("imperial");
+    return isMetric(profile) ? QStringLiteral("metric") : QStringLiteral("imperial");
+}
+
+Height heightFromCentimeters(qint64 centimeters)
+{
+    const qint64 totalInches = roundToWhole(double(centimeters) / kCentimetersPerInch);
+    return {totalInches / kInchesPerFoot, totalInches % kInchesPerFoot, centimeters};
+}
+
+Height heightFromFeetAndInches(qint64 feet, qint64 inches)
+{
+    return {feet, inches, roundToWhole(double(feet) * kCentimetersPerFoot + double(inches) * kCentimetersPerInch)};
 }
 
 double convertWeight(double value, bool towardsMetric)
@@ -35,26 +53,24 @@ nlohmann::json convertedHeight(const UserInfo& profile, bool towardsMetric)
         if (!profile.height_feet && !profile.height_inches) {
             return height;
         }
-        const qint64 feet = profile.height_feet.value_or(0);
-        const qint64 inches = profile.height_inches.value_or(0);
-        const qint64 centimeters =
-            roundToWhole(double(feet) * kCentimetersPerFoot + double(inches) * kCentimetersPerInch);
-        if (centimeters <= 0) {
+        const Height converted =
+            heightFromFeetAndInches(profile.height_feet.value_or(0), profile.height_inches.value_or(0));
+        if (converted.centimeters <= 0) {
             return height;
         }
-        height["feet"] = feet;
-        height["inches"] = inches;
-        height["centimeters"] = centimeters;
+        height["feet"] = converted.feet;
+        height["inches"] = converted.inches;
+        height["centimeters"] = converted.centimeters;
         return height;
     }
     const qint64 centimeters = profile.height_centimeters.value_or(0);
     if (centimeters <= 0) {
         return height;
     }
-    const qint64 totalInches = roundToWhole(double(centimeters) / kCentimetersPerInch);
-    height["feet"] = totalInches / kInchesPerFoot;
-    height["inches"] = totalInches % kInchesPerFoot;
-    height["centimeters"] = centimeters;
+    const Height converted = heightFromCentimeters(centimeters);
+    height["feet"] = converted.feet;
+    height["inches"] = converted.inches;
+    height["centimeters"] = converted.centimeters;
     return height;
 }
 
@@ -66,6 +82,23 @@ nlohmann::json convertedFitnessFields(const UserInfo& profile, bool towardsMetri
     }
     if (profile.weight_change_per_week && *profile.weight_change_per_week > 0) {
         fields["weight_change_per_week"] = convertWeight(*profile.weight_change_per_week, towardsMetric);
+    }
+    return fields;
+}
+
+nlohmann::json fitnessFieldsIn(const UserInfo& profile, const QString& target)
+{
+    const bool keptInMetric = currentUnit(profile) == QStringLiteral("metric");
+    if (keptInMetric != (target == QStringLiteral("metric"))) {
+        return convertedFitnessFields(profile, !keptInMetric);
+    }
+    // The height of the system the profile is kept in stays as it is; only the other system's is worked out.
+    nlohmann::json fields = convertedHeight(profile, !keptInMetric);
+    if (profile.goal_weight && *profile.goal_weight > 0) {
+        fields["goal_weight"] = *profile.goal_weight;
+    }
+    if (profile.weight_change_per_week && *profile.weight_change_per_week > 0) {
+        fields["weight_change_per_week"] = *profile.weight_change_per_week;
     }
     return fields;
 }

@@ -7,6 +7,8 @@
 #include "UnitConversion.h"
 #include "UserInfoRequests.h"
 
+#include <iterator>
+
 using namespace UserInfoRequests;
 
 namespace {
@@ -73,78 +75,101 @@ QCoro::Task<bool> UserInfoViewModel::refetchAfterFailedStep()
 
 QCoro::Task<bool> UserInfoViewModel::convertUnit(QString target)
 {
-    const QPointer<UserInfoViewModel> self(this);
     const std::optional<QString> base = m_api.baseUrl(profileLines());
     if (!base) {
         co_return false;
     }
     const QString uuid = currentUserUUID();
-    const nlohmann::json unitBody = {{"user_uuid", uuid.toStdString()}, {"unit_of_measurement", target.toStdString()}};
+    // Nothing of an attempt that stopped at its first step reached the backend.
+    if (m_interruptedConversion &&
+        (m_interruptedConversion->userUUID != uuid || m_interruptedConversion->stepsDone == 0)) {
+        m_interruptedConversion.reset();
+    }
 
-    if (UnitConversion::currentUnit(m_userInfo) == target) {
+    if (!m_interruptedConversion && UnitConversion::currentUnit(m_userInfo) == target) {
+        const QPointer<UserInfoViewModel> self(this);
+        const nlohmann::json unitBody = {{"user_uuid", uuid.toStdString()},
+                                         {"unit_of_measurement", target.toStdString()}};
         const bool switched = co_await runConversionStep(ConversionStep::UnitOfMeasurement, *base, unitBody);
         if (self) {
             co_await fetchUserInfo();
         }
         co_return switched;
     }
+    co_return co_await convertAndStore(*base, uuid, target);
+}
 
-    const std::optional<UserInfo> start = m_userInfo;
-    if (!start || !start->weight || *start->weight <= 0) {
+QCoro::Task<bool> UserInfoViewModel::convertAndStore(QString baseUrl, QString uuid, QString target)
+{
+    const QPointer<UserInfoViewModel> self(this);
+    // Every value sent comes from the profile as it was before the first attempt, so a value that one attempt
+    // already converted is never converted again.
+    const std::optional<UserInfo> source =
+        m_interruptedConversion ? std::optional<UserInfo>(m_interruptedConversion->source) : m_userInfo;
+    if (!source || !source->weight || *source->weight <= 0) {
         m_console.print(QStringLiteral("Convert unit: no current weight to convert from"));
         co_return false;
     }
+    // Resuming towards the same unit skips what went through; switching back redoes every step with the values
+    // the profile had, which undoes the steps that went through.
+    int stepsDone = 0;
+    if (m_interruptedConversion && m_interruptedConversion->target == target) {
+        stepsDone = m_interruptedConversion->stepsDone;
+    }
+    m_interruptedConversion = InterruptedConversion{uuid, *source, target, stepsDone};
+
+    const bool converting = UnitConversion::currentUnit(source) != target;
     const bool towardsMetric = target == QStringLiteral("metric");
-
     const std::optional<SignedInIdentity> identity = m_api.identity();
-    bool ok = false;
-    if (identity) {
-        const nlohmann::json weightBody = {
-            {"user_id", identity->userId.toStdString()},
-            {"email", identity->email.toStdString()},
-            {"weight", UnitConversion::convertWeight(*start->weight, towardsMetric)},
-            {"metric", target.toStdString()},
-        };
-        ok = co_await runConversionStep(ConversionStep::GoalsWeight, *base, weightBody);
-    }
-    if (!self) {
-        co_return false;
-    }
-    if (!ok) {
-        co_return co_await refetchAfterFailedStep();
-    }
 
-    ok = co_await runConversionStep(ConversionStep::UnitOfMeasurement, *base, unitBody);
-    if (!self) {
-        co_return false;
-    }
-    if (!ok) {
-        co_return co_await refetchAfterFailedStep();
-    }
-
-    nlohmann::json fields = UnitConversion::convertedFitnessFields(m_userInfo.value_or(*start), towardsMetric);
-    if (!fields.empty()) {
-        fields["user_uuid"] = uuid.toStdString();
-        ok = co_await runConversionStep(ConversionStep::FitnessProfile, *base, std::move(fields));
-        if (!self) {
-            co_return false;
+    const ConversionStep steps[] = {ConversionStep::GoalsWeight, ConversionStep::UnitOfMeasurement,
+                                    ConversionStep::FitnessProfile, ConversionStep::PlanGoals};
+    for (int index = stepsDone; index < int(std::size(steps)); ++index) {
+        nlohmann::json body = nlohmann::json::object();
+        switch (steps[index]) {
+        case ConversionStep::GoalsWeight:
+            if (identity) {
+                body = {
+                    {"user_id", identity->userId.toStdString()},
+                    {"email", identity->email.toStdString()},
+                    {"weight",
+                     converting ? UnitConversion::convertWeight(*source->weight, towardsMetric) : *source->weight},
+                    {"metric", target.toStdString()},
+                };
+            }
+            break;
+        case ConversionStep::UnitOfMeasurement:
+            body = {{"user_uuid", uuid.toStdString()}, {"unit_of_measurement", target.toStdString()}};
+            break;
+        case ConversionStep::FitnessProfile:
+            body = UnitConversion::fitnessFieldsIn(*source, target);
+            break;
+        case ConversionStep::PlanGoals:
+            body = UnitConversion::planGoals(*source);
+            break;
+        }
+        const bool optional =
+            steps[index] == ConversionStep::FitnessProfile || steps[index] == ConversionStep::PlanGoals;
+        bool ok = true;
+        if (body.empty() && !optional) {
+            ok = false; // no identity to name the person by
+        } else if (!body.empty()) {
+            if (optional) {
+                body["user_uuid"] = uuid.toStdString();
+            }
+            ok = co_await runConversionStep(steps[index], baseUrl, std::move(body));
+            if (!self) {
+                co_return false;
+            }
         }
         if (!ok) {
             co_return co_await refetchAfterFailedStep();
         }
-    }
-
-    nlohmann::json goals = UnitConversion::planGoals(*start);
-    if (!goals.empty()) {
-        goals["user_uuid"] = uuid.toStdString();
-        ok = co_await runConversionStep(ConversionStep::PlanGoals, *base, std::move(goals));
-        if (!self) {
-            co_return false;
-        }
-        if (!ok) {
-            co_return co_await refetchAfterFailedStep();
+        if (m_interruptedConversion) {
+            m_interruptedConversion->stepsDone = index + 1;
         }
     }
+    m_interruptedConversion.reset();
 
     co_await fetchUserInfo();
     if (self) {

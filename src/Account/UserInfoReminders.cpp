@@ -76,6 +76,7 @@ QCoro::Task<bool> UserInfoViewModel::resyncMealNotifications(std::optional<QStri
         co_return false;
     }
     setNotificationTimes(decoded.value());
+    m_confirmedNotificationTimes = decoded.value();
     m_reminders.schedule(decoded.value());
     co_return true;
 }
@@ -99,21 +100,31 @@ void UserInfoViewModel::saveNotificationTimes()
         {"lunch_time", m_notificationTimes->lunch_time.toStdString()},
         {"dinner_time", m_notificationTimes->dinner_time.toStdString()},
     };
-    sendNotificationTimes(*url, std::move(body));
+    sendNotificationTimes(*url, std::move(body), *m_notificationTimes, ++m_reminderSaveGeneration);
 }
 
-QCoro::Task<> UserInfoViewModel::sendNotificationTimes(QUrl url, nlohmann::json body)
+QCoro::Task<> UserInfoViewModel::sendNotificationTimes(QUrl url, nlohmann::json body, Notifications sent,
+                                                       quint64 generation)
 {
-    // The reply changes no state, so it is handled with services only, even after the view model is gone.
+    // The lines are printed with services only, even after the view model is gone.
+    const QPointer<UserInfoViewModel> self(this);
     Console& console = m_console;
     const ApiReply reply = co_await m_api.send("POST", url, std::move(body));
+    const bool accepted = reply.isHttp() && reply.succeeded(SuccessRule::Any2xx);
     if (!reply.isHttp()) {
         console.print(QStringLiteral("Request failed: ") + reply.errorText);
+    } else if (!accepted) {
+        console.print(QStringLiteral("Server error or unexpected response"));
+    }
+    if (!self) {
         co_return;
     }
-    if (!reply.succeeded(SuccessRule::Any2xx)) {
-        console.print(QStringLiteral("Server error or unexpected response"));
+    if (!accepted) {
+        co_await restoreBackendNotificationTimes(generation);
         co_return;
+    }
+    if (generation == m_reminderSaveGeneration) {
+        m_confirmedNotificationTimes = sent;
     }
     if (reply.body.isEmpty()) {
         co_return;
@@ -124,4 +135,20 @@ QCoro::Task<> UserInfoViewModel::sendNotificationTimes(QUrl url, nlohmann::json 
         co_return;
     }
     console.print(QStringLiteral("Server response: ") + QString::fromStdString(parsed.value().dump()));
+}
+
+QCoro::Task<> UserInfoViewModel::restoreBackendNotificationTimes(quint64 generation)
+{
+    Q_EMIT failureReported(tr("Your reminder time couldn't be saved. Check your connection and try again."));
+    // A later save carries all three times, so its own answer decides what is shown.
+    if (generation != m_reminderSaveGeneration) {
+        co_return;
+    }
+    if (!m_confirmedNotificationTimes) {
+        // Times that never came from the backend: ask it what it holds.
+        co_await resyncMealNotifications();
+        co_return;
+    }
+    setNotificationTimes(m_confirmedNotificationTimes);
+    m_reminders.schedule(m_confirmedNotificationTimes);
 }

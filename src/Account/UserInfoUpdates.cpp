@@ -6,6 +6,7 @@
 #include "Console.h"
 #include "UserInfoRequests.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -144,23 +145,40 @@ void UserInfoViewModel::updateHeight(int feet, int inches, int centimeters)
     sendFitnessProfileField({{"feet", feet}, {"inches", inches}, {"centimeters", centimeters}});
 }
 
+QString UserInfoViewModel::profileUpdateFailedText()
+{
+    return QCoreApplication::translate(
+        "UserInfoViewModel",
+        QT_TRANSLATE_NOOP("UserInfoViewModel",
+                          "We couldn't save your change. Please check your connection and try again."));
+}
+
 QCoro::Task<> UserInfoViewModel::sendFitnessProfileField(nlohmann::json body)
 {
+    // The editors close as soon as they have asked; a change that does not reach the backend is told in the banner.
     const QPointer<UserInfoViewModel> self(this);
     const std::optional<QUrl> url = m_api.endpoint(profileLines(), QStringLiteral("/user/fitness_profile"));
     if (!url) {
+        Q_EMIT failureReported(profileUpdateFailedText());
         co_return;
     }
     body["user_uuid"] = currentUserUUID().toStdString();
     Console& console = m_console;
     const ApiReply reply = co_await m_api.send("PUT", *url, std::move(body));
     if (!reply.isHttp()) {
+        // No status at all (refused, dropped, timed out): never a success.
         console.print(QStringLiteral("Error making request: ") + reply.errorText);
+        if (self) {
+            Q_EMIT self->failureReported(profileUpdateFailedText());
+        }
         co_return;
     }
     if (!reply.succeeded(SuccessRule::Any2xx)) {
         // One wording for every field group.
         console.print(QStringLiteral("Failed to update fitness level, status code: ") + QString::number(*reply.status));
+        if (self) {
+            Q_EMIT self->failureReported(profileUpdateFailedText());
+        }
         co_return;
     }
     if (self) {

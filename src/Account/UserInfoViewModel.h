@@ -107,17 +107,23 @@ public:
     // GET "/user/notifications": publishes the reminder times and reschedules the reminders from them. uuid
     // defaults to currentUserUUID(). True when times arrived and were scheduled.
     QCoro::Task<bool> resyncMealNotifications(std::optional<QString> userUUID = std::nullopt);
-    // Reschedules from notificationTimes at once, then stores them with POST "/user/notifications".
+    // Reschedules from notificationTimes at once, then stores them with POST "/user/notifications". When the backend
+    // refuses or cannot be reached, failureReported() says so and the times (and the reminders) return to what the
+    // backend holds, unless a later save is already under way.
     Q_INVOKABLE void saveNotificationTimes();
 
-    // One PUT "/user/fitness_profile" each; a 2xx answer refetches the profile.
+    // One PUT "/user/fitness_profile" each; a 2xx answer refetches the profile. Any other outcome (no backend
+    // address, no HTTP reply, a status outside 2xx) reports profileUpdateFailedText() through failureReported.
     Q_INVOKABLE void updateActivityLevel(int level);
     Q_INVOKABLE void updateGoalWeight(int goalWeight);
     Q_INVOKABLE void updateWeightChangePerWeek(double weightChangePerWeek);
     Q_INVOKABLE void updateHeight(int feet, int inches, int centimeters);
 
+    static QString profileUpdateFailedText();
+
     // Switches the backend to "imperial" or "metric" and converts the stored measurements: up to four requests
-    // in order, stopping at the first failure. True when every needed request succeeded.
+    // in order, stopping at the first failure, after which the profile is fetched again. True when every needed
+    // request succeeded. A switch after an interrupted one resumes it (see InterruptedConversion).
     QCoro::Task<bool> convertUnit(QString target);
 
     // PUT "/user/weight" for the day of date; on success the entry entryId (a null id for a new entry), else the
@@ -144,7 +150,8 @@ private:
     void setHasUserLoggedWeightToday(std::optional<bool> value);
 
     QCoro::Task<> sendFitnessProfile(QUrl url, nlohmann::json body);
-    QCoro::Task<> sendNotificationTimes(QUrl url, nlohmann::json body);
+    QCoro::Task<> sendNotificationTimes(QUrl url, nlohmann::json body, Notifications sent, quint64 generation);
+    QCoro::Task<> restoreBackendNotificationTimes(quint64 generation);
     QCoro::Task<> sendFitnessProfileField(nlohmann::json body);
     QCoro::Task<> sendWeightUpdate(QDateTime date, QUuid entryId, double weight);
     QCoro::Task<> sendWeightDelete(QDateTime date, QUuid entryId);
@@ -160,6 +167,18 @@ private:
     };
     QCoro::Task<bool> runConversionStep(ConversionStep step, QString baseUrl, nlohmann::json body);
     QCoro::Task<bool> refetchAfterFailedStep();
+    QCoro::Task<bool> convertAndStore(QString baseUrl, QString uuid, QString target);
+
+    // A unit switch that stopped part-way. The backend then holds some values converted and some not, so a later
+    // switch of the same person works from the profile as it was before the first attempt and skips the steps that
+    // already went through: no value is ever converted twice.
+    struct InterruptedConversion
+    {
+        QString userUUID;
+        UserInfo source;   // the profile before the first attempt, in its own unit
+        QString target;    // the unit that attempt switched to
+        int stepsDone = 0; // steps of ConversionStep that reached the backend, in order
+    };
 
     ApiSession& m_api;
     KeyValueStore& m_defaults;
@@ -174,5 +193,10 @@ private:
     std::optional<QList<WeightHistoricalData>> m_userWeight;
     std::optional<bool> m_hasUserLoggedWeightToday;
     std::optional<Notifications> m_notificationTimes;
+    // The reminder times the backend is known to hold (the last resync, the last accepted save): shown again when
+    // it refuses an edit.
+    std::optional<Notifications> m_confirmedNotificationTimes;
+    quint64 m_reminderSaveGeneration = 0;
+    std::optional<InterruptedConversion> m_interruptedConversion;
     QString m_lastUserUUID;
 };

@@ -11,12 +11,13 @@
 #include "Presenter.h"
 #include "RemoteImageLoader.h"
 #include "SplashViewModel.h"
-#include "StepSource.h"
+#include "StepCountReader.h"
 #include "UserSettings.h"
 #include "VTRAdapterHost.h"
 #include "VTRCore.h"
 #include "VTRCoreEnvironment.h"
 #include "VTREventCatalogue.h"
+#include "VTRRatingCards.h"
 
 #include <QCoreApplication>
 
@@ -57,8 +58,9 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
                          }
                      });
 
-    VTRCore::install(
-        VTRCoreEnvironment{p.defaults, p.keychain, p.bundle, p.clock, p.lifecycle, p.trackingAuthorization, network});
+    // No store receipt exists on Linux, so this is never a tester build here.
+    VTRCore::install(VTRCoreEnvironment{p.defaults, p.keychain, p.bundle, p.clock, p.lifecycle, p.trackingAuthorization,
+                                        network, p.urlOpener, p.presenter, p.haptics, std::nullopt});
     // The adapters Vantor links read the bundle, send over the app's connection and print on its console.
     VTRAdapterHost::install(p.bundle, QCoreApplication::applicationDirPath(), &network, p.console);
     m_delegate =
@@ -79,12 +81,21 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
                                   [](const QString& name) { VTRCore::track(CoreFeatureUsedEvent(name)); }});
 
     m_images = std::make_unique<RemoteImageLoader>(m_apiSession->network());
+    // The one step reader of the process. There is no system settings page to open for health access here.
+    m_steps = std::make_unique<StepCountReader>(StepCountReader::Services{p.health, p.console, p.clock, {}});
+    m_ratingCards = std::make_unique<VTRCardStack>();
 
     m_services.reset(new AppServices{
-        p.bundle,       p.defaults,       p.appGroup,          p.console,        p.clock,     p.lifecycle,
-        p.haptics,      *m_apiSession,    net.webLogin,        *m_notifications, p.widgets,   net.productAnalytics,
-        *m_mealStreams, net.cloudStorage, net.backendServices, p.socialSdk,      p.presenter, *m_userSettings,
-        *m_splash,      p.steps,          *m_images,           m_capture.get(),  p.push});
+        p.bundle,       p.defaults,       p.appGroup,          p.console,        p.clock,      p.lifecycle,
+        p.haptics,      *m_apiSession,    net.webLogin,        *m_notifications, p.widgets,    net.productAnalytics,
+        *m_mealStreams, net.cloudStorage, net.backendServices, p.socialSdk,      p.presenter,  *m_userSettings,
+        *m_splash,      *m_steps,         *m_images,           m_capture.get(),  &p.urlOpener, m_ratingCards.get(),
+        p.push});
+
+    // An outdated app is blocked at every return to the front (Vantor shows nothing until its configuration is
+    // fetched; set-up's end checks once more for the first launch).
+    QObject::connect(&p.lifecycle, &AppLifecycle::becameActive, m_ratingCards.get(),
+                     [] { VTRCore::checkForceUpdate(); });
 }
 
 // Members go in reverse order of construction: the splash and the age-range manager before the services they use.

@@ -15,11 +15,15 @@ class AppCallbacks;
 class AppDelegate;
 class AppLifecycleObserver;
 class DeclaredAgeRangeManager;
+class HealthStore;
 class KeychainWorker;
 class PushRegistration;
 class QNetworkAccessManager;
 class RemoteImageLoader;
+class StepCountReader;
 class TrackingAuthorization;
+class VTRCardStack;
+class UrlOpener;
 
 // The layers that talk over the app's one network connection; made once that connection exists.
 struct NetworkedLayers
@@ -48,6 +52,7 @@ struct PlatformLayers
     PushRegistration* push; // may be null
     TrackingAuthorization& trackingAuthorization;
     QueuedPresenter& presenter;
+    UrlOpener& urlOpener; // links handed to the system (store pages, mail)
     // Given the backend session's network manager, the layers that share it.
     std::function<NetworkedLayers(QNetworkAccessManager& network)> makeNetworked;
     // Given what to call when a reminder fires while the app runs, the notification centre.
@@ -58,8 +63,8 @@ struct PlatformLayers
     std::function<bool()> isSandboxBuild;
     // The screen on top of the window, for the age check's alert; nullopt while no window is shown.
     std::function<std::optional<QString>()> topScreenName;
-    // Today's and the week's step counts.
-    StepSource& steps;
+    // Where the step counts are read from.
+    HealthStore& health;
     // The camera, microphone and speech recogniser of the add-food screens; none by default.
     CaptureDevices captureDevices = {};
 };
@@ -96,5 +101,7 @@ private:
     std::unique_ptr<SplashViewModel> m_splash;
     std::unique_ptr<CaptureServices> m_capture;
     std::unique_ptr<RemoteImageLoader> m_images;
+    std::unique_ptr<StepCountReader> m_steps;
+    std::unique_ptr<VTRCardStack> m_ratingCards;
     std::unique_ptr<AppServices> m_services;
 };

@@ -38,7 +38,11 @@ VTRCoreConfiguration AppDelegate::vantorConfiguration(std::shared_ptr<VTRCoreDel
     return configuration;
 }
 
+// The configuration has been fetched and the device identifier read: the first forced-update check of the launch,
+// and the tester badge in a tester build.
 QCoro::Task<> AppDelegate::didFinishSetup()
 {
+    VTRCore::checkForceUpdate();
+    VTRCore::presentTesterBadgeIfNeeded();
     co_return;
 }

@@ -18,7 +18,9 @@ class QueuedPresenter;
 class RemoteImageLoader;
 class SocialSdk;
 class SplashViewModel;
-class StepSource;
+class StepCountReader;
+class UrlOpener;
+class VTRCardStack;
 class UserSettings;
 class WebLogin;
 class WidgetCenter;
@@ -45,8 +47,12 @@ struct AppServices
     QueuedPresenter& presenter; // alerts shown over the window
     UserSettings& userSettings;
     SplashViewModel& splash; // one for the whole process: only the first loading screen starts it
-    StepSource& steps;
-    RemoteImageLoader& images;          // photos from the network, for the QML image items
-    CaptureServices* capture = nullptr; // the add-food screens' services
-    PushRegistration* push = nullptr;   // registration for remote notifications; null where there is none
+    // The process's step reader: the home screen and the steps card read through it, and the onboarding's health
+    // page asks for access with requestAuthorizationOnboarding().
+    StepCountReader& steps;
+    RemoteImageLoader& images;           // photos from the network, for the QML image items
+    CaptureServices* capture = nullptr;  // the add-food screens' services
+    UrlOpener* urlOpener = nullptr;      // links handed to the system (store pages, mail)
+    VTRCardStack* ratingCards = nullptr; // the rating cards, shown over everything in the window
+    PushRegistration* push = nullptr;    // registration for remote notifications; null where there is none
 };

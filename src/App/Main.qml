@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Platewise.App
 import Platewise.UI
+import Vantor
 
 // The app's one window: a 6.1-inch phone in the light appearance, 16-point text by default.
 ApplicationWindow {
@@ -24,6 +25,49 @@ ApplicationWindow {
     AlertOverlay {
         anchors.fill: parent
         navigation: window.navigation
+    }
+
+    // Vantor's rating cards, over every screen and sheet on show.
+    Popup {
+        objectName: "ratingCardsLayer"
+        parent: Overlay.overlay
+        z: 1000
+        x: 0
+        y: 0
+        width: Overlay.overlay.width
+        height: Overlay.overlay.height
+        padding: 0
+        modal: false
+        closePolicy: Popup.NoAutoClose
+        background: null
+        visible: window.navigation.ratingCards !== null && window.navigation.ratingCards.hasCards
+
+        VTRCardLayer {
+            anchors.fill: parent
+            stack: window.navigation.ratingCards
+        }
+    }
+
+    // The tester badge in a tester build, above alerts and cards: 8 below the top inset, 16 in from each side. The
+    // popup is the badge's size, so every touch beside it reaches the app.
+    Popup {
+        objectName: "testerBadgeLayer"
+        parent: Overlay.overlay
+        z: 2000
+        x: 16
+        y: Theme.topInset + 8
+        width: Overlay.overlay.width - 32
+        height: 64
+        padding: 0
+        modal: false
+        closePolicy: Popup.NoAutoClose
+        background: null
+        visible: window.navigation.testerBadge !== null && window.navigation.testerBadge.shown
+
+        VTRQABadgeView {
+            anchors.fill: parent
+            badge: window.navigation.testerBadge
+        }
     }
 
     // A test build that simulates an age-range outcome says so in a small label near the top-left corner, just

@@ -7,6 +7,7 @@
 #include "OnboardingRouter.h"
 #include "ProductAnalyticsClient.h"
 #include "PushRegistration.h"
+#include "StepCountReader.h"
 #include "StoredKeys.h"
 #include "VTRCore.h"
 #include "VTREventCatalogue.h"
@@ -73,6 +74,9 @@ void RootNavigation::createRouter()
     ProductAnalyticsClient& analytics = m_services.productAnalytics;
     // The onboarding says it sent the answers only when the client really sends.
     const auto analyticsStarted = [&analytics] { return analytics.isSetUp() && !analytics.isOptedOut(); };
+    // The health-access step asks the step reader, which lives for the whole process.
+    StepCountReader& steps = m_services.steps;
+    const auto requestHealthAuthorization = [&steps] { return steps.requestAuthorizationOnboarding(); };
     PushRegistration* push = m_services.push;
     const auto registerForRemoteNotifications = [push] {
         if (push) {
@@ -84,6 +88,7 @@ void RootNavigation::createRouter()
                                                                m_services.haptics,
                                                                m_services.console,
                                                                analyticsStarted,
+                                                               requestHealthAuthorization,
                                                                &m_services.notifications,
                                                                registerForRemoteNotifications,
                                                                &m_services.lifecycle,
@@ -123,6 +128,16 @@ void RootNavigation::logIn()
 SplashViewModel* RootNavigation::splash() const
 {
     return &m_services.splash;
+}
+
+VTRCardStack* RootNavigation::ratingCards() const
+{
+    return m_services.ratingCards;
+}
+
+VTRQADeviceIdBadge* RootNavigation::testerBadge() const
+{
+    return VTRCore::testerBadge();
 }
 
 QueuedPresenter* RootNavigation::presenter() const

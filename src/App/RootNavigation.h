@@ -5,6 +5,8 @@
 #include "SignedInShell.h"
 #include "SplashViewModel.h"
 #include "UserSettings.h"
+#include "VTRDeveloperTools.h"
+#include "VTRRatingCards.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +29,10 @@ class RootNavigation : public QObject
     Q_PROPERTY(SignedInShell* shell READ shell NOTIFY shellChanged)
     Q_PROPERTY(SplashViewModel* splash READ splash CONSTANT)
     Q_PROPERTY(QueuedPresenter* presenter READ presenter CONSTANT)
+    // The rating cards Vantor shows, drawn over everything else; null in rigs without them.
+    Q_PROPERTY(VTRCardStack* ratingCards READ ratingCards CONSTANT)
+    // Vantor's tester badge (shown only in a tester build); null before Vantor is installed.
+    Q_PROPERTY(VTRQADeviceIdBadge* testerBadge READ testerBadge CONSTANT)
 
 public:
     explicit RootNavigation(AppServices& services, QObject* parent = nullptr);
@@ -40,6 +46,8 @@ public:
     SignedInShell* shell() const { return m_shell; }
     SplashViewModel* splash() const;
     QueuedPresenter* presenter() const;
+    VTRCardStack* ratingCards() const;
+    VTRQADeviceIdBadge* testerBadge() const;
 
     // The loading screen printed this when the splash start-up said the app may open.
     Q_INVOKABLE void reportReadyToOpen();

@@ -5,9 +5,14 @@
 #include "Console.h"
 #include "FoodLogsViewModel.h"
 #include "NotificationCenter.h"
+#include "RatingPrompt.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
+#include "VTRRatingCards.h"
 
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMetaObject>
 
 namespace {
@@ -41,7 +46,8 @@ private:
 SignedInShell::SignedInShell(const AppServices& app, QObject* parent)
     : SignedInShell(Services{app.apiSession, app.mealStreams, app.cloudStorage, app.defaults, app.appGroup, app.console,
                              app.clock, app.lifecycle, app.haptics, app.notifications, app.widgets,
-                             app.productAnalytics, app.steps, app.capture, &app.userSettings},
+                             app.productAnalytics, app.steps, app.capture, &app.userSettings, &app.bundle,
+                             [cards = app.ratingCards] { RatingPrompt::showRatingPrompt(cards); }},
                     parent)
 {}
 
@@ -60,10 +66,29 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
       m_dashboard(std::make_unique<DashboardModel>(DashboardModel::Services{
           *m_foodLogs, *m_userInfo, services.clock, services.haptics, services.steps, services.lifecycle})),
       m_profile(std::make_unique<ProfileServices>(
-          ProfileServices::Services{services.haptics, services.clock, services.console, services.userSettings})),
+          ProfileServices::Services{services.haptics,
+                                    services.clock,
+                                    services.console,
+                                    services.userSettings,
+                                    &services.api,
+                                    services.bundle,
+                                    [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+                                    [](const QString& text) {
+                                        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+                                            clipboard->setText(text);
+                                        }
+                                    },
+                                    // The desktop has no per-app notification settings page to open.
+                                    {}})),
+      m_stepServices(std::make_unique<StepServices>(StepServices::Services{services.steps, services.lifecycle})),
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);
+    connect(m_foodLogs.get(), &FoodLogsViewModel::ratingPromptRequested, this, [this] {
+        if (m_services.showRatingPrompt && !m_ended) {
+            m_services.showRatingPrompt();
+        }
+    });
 }
 
 SignedInShell::~SignedInShell() = default;

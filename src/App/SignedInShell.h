@@ -5,6 +5,7 @@
 #include "DashboardModel.h"
 #include "FoodLogsViewModel.h"
 #include "ProfileServices.h"
+#include "StepServices.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
 
@@ -43,6 +44,8 @@ class SignedInShell : public QObject
     Q_PROPERTY(DashboardModel* dashboard READ dashboard CONSTANT)
     // What the Plan tab's screens run on besides the two view models.
     Q_PROPERTY(ProfileServices* profile READ profile CONSTANT)
+    // What the Plan tab's steps card runs on.
+    Q_PROPERTY(StepServices* stepServices READ stepServices CONSTANT)
 
 public:
     // What the shell and its two view models talk to.
@@ -60,9 +63,12 @@ public:
         NotificationCenter& notifications;
         WidgetCenter& widgets;
         ProductAnalyticsClient& analytics;
-        StepSource& steps;
+        StepCountReader& steps;
         CaptureServices* capture = nullptr;
         UserSettings* userSettings = nullptr; // what logout and account deletion end; null in rigs without it
+        const AppBundle* bundle = nullptr;    // the Info.plist the settings screen reads; null in rigs without it
+        // Shows the rating prompt after a successful meal log (Vantor decides whether it appears); may be empty.
+        std::function<void()> showRatingPrompt = {};
     };
 
     explicit SignedInShell(const AppServices& services, QObject* parent = nullptr);
@@ -76,6 +82,7 @@ public:
     TabBarModel* tabs() const { return m_tabs.get(); }
     DashboardModel* dashboard() const { return m_dashboard.get(); }
     ProfileServices* profile() const { return m_profile.get(); }
+    StepServices* stepServices() const { return m_stepServices.get(); }
     const QDateTime& currentDate() const { return m_currentDate; }
     bool hasFetchedData() const { return m_hasFetchedData; }
 
@@ -110,6 +117,7 @@ private:
     std::unique_ptr<DashboardModel> m_dashboard;
     std::unique_ptr<TabBarModel> m_tabs;
     std::unique_ptr<ProfileServices> m_profile;
+    std::unique_ptr<StepServices> m_stepServices;
     QDateTime m_currentDate;
     bool m_hasFetchedData = false;
     bool m_ready = false;

@@ -35,23 +35,6 @@ int StreakHalfSheetModel::filledDaysFor(qint64 current, qint64 total)
     return static_cast<int>(remainder == 0 ? total : remainder);
 }
 
-double StreakHalfSheetModel::dragOffset(double translation)
-{
-    return std::max(translation, 0.0);
-}
-
-bool StreakHalfSheetModel::dragDismisses(double translation, double velocity, double sheetHeight)
-{
-    if (translation <= 0) {
-        return false;
-    }
-    if (velocity > kDismissSpeed) {
-        return true;
-    }
-    // A fast flick back up cancels a long drag.
-    return translation > sheetHeight * kDismissShare && velocity >= -kDismissSpeed;
-}
-
 StreakHalfSheetModel::StreakHalfSheetModel(QObject* parent) : QObject(parent), m_circleColor(streakRed()) {}
 
 void StreakHalfSheetModel::setCircleColor(const QColor& color)

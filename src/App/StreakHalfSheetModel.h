@@ -34,19 +34,6 @@ public:
     // a division by total where a remainder of 0 is a completed week. Nothing for 0 or less; total below 1 counts as 1.
     static int filledDaysFor(qint64 current, qint64 total);
 
-    // Dragging the sheet down: a drag that ends more than this share of the sheet's height below where it started,
-    // unless flicked back up faster than kDismissSpeed, or one flicked down faster than kDismissSpeed while below it,
-    // closes the sheet; any other springs back.
-    static constexpr double kDismissShare = 0.25;
-    static constexpr double kDismissSpeed = 800.0; // points per second
-
-    // How far down the sheet is drawn for a drag that has moved `translation` points (down is positive): it follows
-    // a downward drag and does not rise above its resting place.
-    Q_INVOKABLE static double dragOffset(double translation);
-    // Whether a drag that ended `translation` points down, moving at `velocity` points per second (down is
-    // positive), dismisses a sheet `sheetHeight` points high.
-    Q_INVOKABLE static bool dragDismisses(double translation, double velocity, double sheetHeight);
-
     explicit StreakHalfSheetModel(QObject* parent = nullptr);
 
     QColor circleColor() const { return m_circleColor; }

@@ -44,22 +44,22 @@ Item {
             onSourcesRequested: sourcesSheet.open()
             onSettingsRequested: {
                 if (view.stack)
-                    view.stack.push(settingsStandIn);
+                    view.stack.push(settingsScreen);
             }
         }
     }
 
-    // qmllint enable unqualified
-
     Component {
         id: plan
 
-        ScreenStandIn {
+        ProfileView {
             objectName: "planTab"
-            title: qsTr("Plan")
-            purpose: qsTr("The profile: goals, weight, reminders and settings.")
+            userInfo: view.userInfo
+            foodLogs: view.foodLogs
+            services: view.profile
         }
     }
+    // qmllint enable unqualified
 
     // 2. Dimming while the add menu is open; a tap on it closes the menu. Closed, it lets every touch through.
     Rectangle {
@@ -102,73 +102,17 @@ Item {
 
     // The streak half-sheet: half the screen, with a drag indicator. Dragged down far enough (or flicked) it
     // closes; otherwise it springs back to its place.
-    Popup {
+    BottomSheet {
         id: streakSheet
 
         objectName: "streakSheet"
-        parent: Overlay.overlay
-        property real dragOffset: 0
-        y: view.height / 2 + dragOffset
-        width: view.width
-        height: view.height / 2
-        padding: 0
-        modal: true
         visible: view.model.showStreakHalfSheet
         onClosed: view.model.showStreakHalfSheet = false
-        onAboutToShow: dragOffset = 0
 
-        background: Rectangle { color: Theme.white; radius: Theme.sheetRadius }
-
-        Item {
+        StreakHalfSheet {
             anchors.fill: parent
-
-            DragHandler {
-                id: sheetDrag
-
-                objectName: "streakSheetDrag"
-                target: null
-                yAxis.enabled: true
-                xAxis.enabled: false
-                onTranslationChanged: {
-                    if (active)
-                        streakSheet.dragOffset = view.model.streakSheet.dragOffset(translation.y);
-                }
-                onActiveChanged: {
-                    if (active) {
-                        springBack.stop();
-                        return;
-                    }
-                    if (view.model.streakSheet.dragDismisses(translation.y, centroid.velocity.y, streakSheet.height))
-                        view.model.showStreakHalfSheet = false;
-                    else
-                        springBack.start();
-                }
-            }
-
-            SpringAnimation {
-                id: springBack
-
-                target: streakSheet
-                property: "dragOffset"
-                to: 0
-                spring: 4
-                damping: 0.4
-            }
-
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 5
-                width: 36
-                height: 5
-                radius: 2.5
-                color: Theme.systemGray4
-            }
-
-            StreakHalfSheet {
-                anchors.fill: parent
-                model: view.model.streakSheet
-                onDismissRequested: view.model.showStreakHalfSheet = false
-            }
+            model: view.model.streakSheet
+            onDismissRequested: view.model.showStreakHalfSheet = false
         }
     }
 
@@ -222,14 +166,12 @@ Item {
 
     // qmllint disable unqualified
     Component {
-        id: settingsStandIn
+        id: settingsScreen
 
-        ScreenStandIn {
-            objectName: "settingsStandIn"
-            title: qsTr("Settings")
-            purpose: qsTr("Units, reminders, help and the account.")
-            closable: true
-            onCloseRequested: view.stack.pop()
+        AdvancedSettingsView {
+            userInfo: view.userInfo
+            foodLogs: view.foodLogs
+            services: view.profile
         }
     }
     // qmllint enable unqualified

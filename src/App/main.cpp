@@ -13,6 +13,7 @@
 #include "Console.h"
 #include "DeclaredAgeRangeManager.h"
 #include "Haptics.h"
+#include "HealthStore.h"
 #include "KeyValueStore.h"
 #include "KeychainWorker.h"
 #include "NotificationCenter.h"
@@ -22,8 +23,8 @@
 #include "SecureStore.h"
 #include "SocialSdk.h"
 #include "SpeechRecognizer.h"
-#include "StepSource.h"
 #include "TrackingAuthorization.h"
+#include "UrlOpener.h"
 #include "VoicePermissions.h"
 #include "WebLogin.h"
 #include "WidgetCenter.h"
@@ -79,6 +80,7 @@ int main(int argc, char* argv[])
     LinuxPushRegistration push(console);
     LinuxTrackingAuthorization trackingAuthorization(console);
     QueuedPresenter presenter;
+    DesktopUrlOpener urlOpener;
     DesktopNotificationPresenter desktop(console);
     // The add-food screens' devices: the camera and microphone through Qt Multimedia, offline speech recognition.
     LinuxVoicePermissions voicePermissions;
@@ -92,7 +94,7 @@ int main(int argc, char* argv[])
     if (!cameraImage.isEmpty()) {
         makeCamera = [cameraImage] { return makeImageFileCameraSource(cameraImage); };
     }
-    LinuxStepSource steps(console);
+    LinuxHealthStore health(console);
 
     // The layers that share the backend session's network manager.
     std::unique_ptr<OAuthWebLogin> webLogin;
@@ -131,12 +133,13 @@ int main(int argc, char* argv[])
         &push,
         trackingAuthorization,
         presenter,
+        urlOpener,
         makeNetworked,
         makeNotificationCenter,
         desktop.asFunction(),
         [] { return DeclaredAgeRangeManager::isSandboxReceipt(std::nullopt); },
         [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
-        steps,
+        health,
         CaptureDevices{makeCamera, recognizer.get(), &voicePermissions, &makeQtAudioInput},
     });
 

@@ -1,6 +1,5 @@
 #include "DashboardModel.h"
 
-#include "AppLifecycle.h"
 #include "Clock.h"
 #include "DayNutrition.h"
 #include "FoodLogsViewModel.h"
@@ -30,13 +29,13 @@ QString weekdayInitial(const QDate& day)
 
 DashboardModel::DashboardModel(const Services& services, QObject* parent)
     : QObject(parent), m_foodLogs(services.foodLogs), m_userInfo(services.userInfo), m_clock(services.clock),
-      m_haptics(services.haptics), m_steps(services.steps),
-      m_savedMeals(new SavedMealsModel(services.foodLogs, services.clock, this)), m_currentDate(services.clock.now())
+      m_haptics(services.haptics), m_savedMeals(new SavedMealsModel(services.foodLogs, services.clock, this)),
+      m_stepsLoader(services.steps, services.lifecycle), m_currentDate(services.clock.now())
 {
     connect(&m_foodLogs, &FoodLogsViewModel::mealsChanged, this, &DashboardModel::nutritionChanged);
     connect(&m_userInfo, &UserInfoViewModel::userInfoChanged, this, &DashboardModel::nutritionChanged);
-    connect(&m_steps, &StepSource::changed, this, &DashboardModel::readSteps);
-    connect(&services.lifecycle, &AppLifecycle::becameActive, this, &DashboardModel::readSteps);
+    connect(&m_stepsLoader, &HealthStepsLoader::authorizationStatusChanged, this, &DashboardModel::stepsChanged);
+    connect(&m_stepsLoader, &HealthStepsLoader::dataChanged, this, &DashboardModel::stepsChanged);
     rebuildWeeks();
 }
 
@@ -107,7 +106,12 @@ void DashboardModel::appeared()
         m_currentWeekIndex = index;
         Q_EMIT currentWeekIndexChanged();
     }
-    readSteps();
+    m_stepsLoader.appeared();
+}
+
+void DashboardModel::disappeared()
+{
+    m_stepsLoader.disappeared();
 }
 
 void DashboardModel::chooseDay(const QString& key)
@@ -158,28 +162,14 @@ qint64 DashboardModel::streak() const
     return info ? info->streak.value_or(0) : 0;
 }
 
-void DashboardModel::readSteps()
-{
-    QPointer<DashboardModel> self(this);
-    m_steps.read([self](bool connected, const QList<DaySteps>& days) {
-        if (!self) {
-            return;
-        }
-        self->m_stepsConnected = connected;
-        // Not connected: the counts read before are kept, but the card shows "?" anyway.
-        if (connected) {
-            self->m_todaySteps = days.isEmpty() ? std::nullopt : std::optional<double>(days.last().value);
-        }
-        Q_EMIT self->stepsChanged();
-    });
-}
-
 QString DashboardModel::burnedText() const
 {
-    if (!m_stepsConnected) {
+    if (!stepsConnected()) {
         return QStringLiteral("?");
     }
-    return QString::number(m_todaySteps ? DayNutrition::burnedCalories(*m_todaySteps) : 0);
+    // Connected with no days read yet (or none at all): nothing burned.
+    const QList<StepsData>& days = m_stepsLoader.data();
+    return QString::number(days.isEmpty() ? 0 : StepCounts::burnedCalories(days.last().value));
 }
 
 QVariantList DashboardModel::macroCards() const

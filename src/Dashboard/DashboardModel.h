@@ -1,7 +1,7 @@
 #pragma once
 
+#include "HealthStepsLoader.h"
 #include "SavedMealsModel.h"
-#include "StepSource.h"
 #include "WeekStrip.h"
 
 #include <QDateTime>
@@ -17,7 +17,7 @@ class AppLifecycle;
 class Clock;
 class FoodLogsViewModel;
 class Haptics;
-
+class StepCountReader;
 class UserInfoViewModel;
 
 // The home screen's state and rules over the food log and the profile: the chosen day and the four-week strip it
@@ -55,7 +55,7 @@ public:
         UserInfoViewModel& userInfo;
         Clock& clock;
         Haptics& haptics;
-        StepSource& steps;
+        StepCountReader& steps;
         AppLifecycle& lifecycle;
     };
 
@@ -70,7 +70,7 @@ public:
     const QDateTime& currentDate() const { return m_currentDate; }
     qint64 caloriesLeft() const;
     int caloriesLeftValue() const { return clampToInt(caloriesLeft()); }
-    bool stepsConnected() const { return m_stepsConnected; }
+    bool stepsConnected() const { return m_stepsLoader.authorizationStatus(); }
     QString burnedText() const;
     qint64 streak() const;
     int streakValue() const { return clampToInt(streak()); }
@@ -80,8 +80,10 @@ public:
     SavedMealsModel* savedMeals() const { return m_savedMeals; }
 
     // The screen came into view: the chosen day is the food log's selected day (or now), the strip is built afresh
-    // and shows that day's week, and the step counts are read. Nothing is fetched.
+    // and shows that day's week, and the step counts are read and then watched. Nothing is fetched.
     Q_INVOKABLE void appeared();
+    // The screen left: the watch on new step counts stops.
+    Q_INVOKABLE void disappeared();
     // A tap on a day cell: a medium haptic; when the day differs from the chosen one, it becomes the chosen and the
     // selected day (00:00 of it) and its meals are fetched.
     Q_INVOKABLE void chooseDay(const QString& key);
@@ -123,19 +125,17 @@ private:
     static int clampToInt(qint64 value);
     void rebuildWeeks();
     void setCurrentDate(const QDateTime& date);
-    void readSteps();
 
     FoodLogsViewModel& m_foodLogs;
     UserInfoViewModel& m_userInfo;
     Clock& m_clock;
     Haptics& m_haptics;
-    StepSource& m_steps;
     SavedMealsModel* m_savedMeals;
+    // Whether steps are connected, and the week's counts: the card shows the calories of the last day.
+    HealthStepsLoader m_stepsLoader;
 
     QList<WeekStrip::Week> m_weeks;
     QDate m_today;
     int m_currentWeekIndex = WeekStrip::kWeekCount - 1;
     QDateTime m_currentDate;
-    bool m_stepsConnected = false;
-    std::optional<double> m_todaySteps;
 };

@@ -21,6 +21,7 @@ Item {
     readonly property real columnWidth: width * 0.9
 
     Component.onCompleted: model.appeared()
+    Component.onDestruction: model.disappeared()
 
     Rectangle {
         anchors.fill: parent

@@ -28,17 +28,6 @@ qint64 caloriesLeft(std::optional<qint64> calorieGoal, const QList<Meal>& meals)
     return calorieGoal.value_or(0) - consumed;
 }
 
-qint64 burnedCalories(double steps)
-{
-    const double burned = std::round(steps * 0.04);
-    if (!std::isfinite(burned)) {
-        return 0;
-    }
-    // Far beyond any day's walking; kept inside the integer range rather than converted out of it.
-    constexpr double limit = 1e15;
-    return qint64(std::clamp(burned, -limit, limit));
-}
-
 MacroProgress macroProgress(qint64 gramsGoal, double totalGrams)
 {
     MacroProgress progress;

@@ -23,9 +23,6 @@ MacroTotals macroTotals(const QList<Meal>& meals);
 // The calorie goal (0 when absent) minus the calories of every meal; negative once the goal is passed.
 qint64 caloriesLeft(std::optional<qint64> calorieGoal, const QList<Meal>& meals);
 
-// Calories burned by walking: 0.04 per step, rounded to the nearest whole number with halves away from zero.
-qint64 burnedCalories(double steps);
-
 // One macro card: grams left (or over) against the goal and how full its bar is.
 struct MacroProgress
 {

@@ -23,13 +23,11 @@ Rectangle {
     Component.onCompleted: nameField.forceActiveFocus()
     StackView.onActivated: nameField.forceActiveFocus()
 
-    CircleButton {
+    BackButton {
         objectName: "saveMealBack"
         x: Theme.screenPadding
         y: Theme.screenPadding + 50
         onTapped: screen.closeRequested()
-
-        IconShape { anchors.fill: parent; shape: Icons.ArrowLeft; color: Theme.black; lineWidth: 2 }
     }
 
     Column {

@@ -235,17 +235,32 @@ QString macroDisplayName(const QString& key)
     return capitalizedWords(key);
 }
 
-QString goalDisplayName(const QString& goal)
+Goal goalOf(const QString& goal)
 {
     const QString lowered = goal.toLower();
     if (lowered == u"lose weight" || lowered == u"lose") {
-        return translated(QT_TRANSLATE_NOOP("DisplayNames", "Lose weight"));
+        return Goal::Lose;
     }
     if (lowered == u"maintain weight" || lowered == u"maintain") {
-        return translated(QT_TRANSLATE_NOOP("DisplayNames", "Maintain weight"));
+        return Goal::Maintain;
     }
     if (lowered == u"gain weight" || lowered == u"gain") {
+        return Goal::Gain;
+    }
+    return Goal::Unknown;
+}
+
+QString goalDisplayName(const QString& goal)
+{
+    switch (goalOf(goal)) {
+    case Goal::Lose:
+        return translated(QT_TRANSLATE_NOOP("DisplayNames", "Lose weight"));
+    case Goal::Maintain:
+        return translated(QT_TRANSLATE_NOOP("DisplayNames", "Maintain weight"));
+    case Goal::Gain:
         return translated(QT_TRANSLATE_NOOP("DisplayNames", "Gain weight"));
+    case Goal::Unknown:
+        break;
     }
     return goal;
 }

@@ -27,6 +27,19 @@ QString formatNumber(std::optional<double> value);
 // "calorie", "protein", "carbs", "fats" (any case) as localised titles; other keys capitalised.
 QString macroDisplayName(const QString& key);
 
+// The weight goals a profile's goal text can name.
+enum class Goal
+{
+    Lose,
+    Maintain,
+    Gain,
+    Unknown,
+};
+
+// The goal a text names, read the way goalDisplayName() reads it: "lose"/"maintain"/"gain", with or without
+// " weight", in any case. Rules that depend on the goal (which pace rows to offer) ask this, never the raw text.
+Goal goalOf(const QString& goal);
+
 // "lose"/"maintain"/"gain" (with or without " weight", any case) as localised titles; others unchanged.
 QString goalDisplayName(const QString& goal);
 

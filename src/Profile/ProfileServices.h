@@ -1,15 +1,22 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
+class ApiSession;
+class AppBundle;
 class Clock;
 class Console;
 class Haptics;
 class UserSettings;
 
 // What the Plan tab's screens reach besides the person's two view models: the haptics, the clock and console their
-// models run on, and the login state that logout and account deletion end. The signed-in shell builds one for its
+// models run on, the login state that logout and account deletion end, and the backend session of the one request a
+// screen sends itself (the macro goal). The signed-in shell builds one for its
 // whole life and hands it to the tab view, which hands it to every screen it builds or pushes.
 class ProfileServices : public QObject
 {
@@ -24,6 +31,15 @@ public:
         Clock& clock;
         Console& console;
         UserSettings* userSettings = nullptr; // null in rigs that do not sign anyone out
+        ApiSession* api = nullptr;            // the backend session the macro goal editor sends through
+        // The app's Info.plist (version and build for the feedback mail); null in rigs without one.
+        const AppBundle* bundle = nullptr;
+        // Hands a link (the feedback mail) to the system; true when something opened it. Unset: nothing opens.
+        std::function<bool(const QUrl&)> openUrl;
+        // Puts a text on the clipboard. Unset: nothing is copied.
+        std::function<void(const QString&)> copyText;
+        // Shows the system's notification settings for the app. Unset where the system has no such page.
+        std::function<void()> openNotificationSettings;
     };
 
     explicit ProfileServices(const Services& services, QObject* parent = nullptr)
@@ -34,6 +50,21 @@ public:
     Clock& clock() const { return m_services.clock; }
     Console& console() const { return m_services.console; }
     UserSettings* userSettings() const { return m_services.userSettings; }
+    ApiSession* api() const { return m_services.api; }
+    const AppBundle* bundle() const { return m_services.bundle; }
+    bool openUrl(const QUrl& url) const { return m_services.openUrl && m_services.openUrl(url); }
+    void copyText(const QString& text) const
+    {
+        if (m_services.copyText) {
+            m_services.copyText(text);
+        }
+    }
+    void openNotificationSettings() const
+    {
+        if (m_services.openNotificationSettings) {
+            m_services.openNotificationSettings();
+        }
+    }
 
 private:
     Services m_services;

@@ -2,7 +2,8 @@ import QtQuick
 import Platewise.UI
 
 // The round white button of the screens' top bars (back, close, delete): a 40-point white circle with a soft shadow
-// and a picture on it, which is an icon shape or a symbol given as the content. The whole circle takes the tap.
+// and a picture on it, which is an icon shape or a symbol given as the content. The circle takes the tap; the square's
+// corners outside it and the shadow around it do not.
 Item {
     id: button
 
@@ -37,6 +38,11 @@ Item {
 
     MouseArea {
         anchors.fill: parent
+        onPressed: mouse => {
+            const dx = mouse.x - width / 2;
+            const dy = mouse.y - height / 2;
+            mouse.accepted = dx * dx + dy * dy <= (width / 2) * (width / 2);
+        }
         onClicked: button.tapped()
     }
 }

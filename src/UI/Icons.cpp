@@ -410,6 +410,8 @@ QPainterPath path(Shape shape, const QRectF& rect)
         return bread(rect);
     case Shape::ChickenIcon:
         return chicken(rect);
+    case Shape::PencilIcon:
+        return pencil(rect);
     case Shape::CurvedOutline:
         return curvedOutline(rect);
     case Shape::CurvedCheckMark:

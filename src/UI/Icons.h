@@ -52,6 +52,8 @@ enum class Shape
     FishIcon,
     MealIcon,
     LeafIcon,
+    // The edit mark of the health profile card and the macro tiles.
+    PencilIcon,
     // Pieces of the composed icons (MailboxIcon.qml, CalendarIcon.qml); they do not stretch like the shapes above.
     MailboxHouse,
     CalendarFrame,
@@ -93,6 +95,8 @@ QPainterPath scale(const QRectF& rect);
 QPainterPath fats(const QRectF& rect);
 QPainterPath bread(const QRectF& rect);
 QPainterPath chicken(const QRectF& rect);
+// The pencil of the edit marks: a separate stroke for the ferrule and the outline of the pencil, tip bottom-left.
+QPainterPath pencil(const QRectF& rect);
 // The eight-lobed seal of the check badge and its check mark.
 QPainterPath curvedOutline(const QRectF& rect);
 QPainterPath curvedCheckMark(const QRectF& rect);

@@ -20,6 +20,24 @@ QPainterPath arrowRight(const QRectF& rect)
         .path();
 }
 
+QPainterPath pencil(const QRectF& rect)
+{
+    return fractions(rect)
+        .move(0.61933, 0.19156)
+        .line(0.80845, 0.38068)
+        .move(0.05, 0.95)
+        .line(0.23364, 0.91504)
+        .curve(0.33641, 0.86065, 0.27258, 0.90763, 0.30838, 0.88868)
+        .line(0.90919, 0.28788)
+        .curve(0.90919, 0.09081, 0.9636, 0.23346, 0.9636, 0.14523)
+        .curve(0.71213, 0.09081, 0.85477, 0.0364, 0.76654, 0.0364)
+        .line(0.13935, 0.66359)
+        .curve(0.08496, 0.76636, 0.11132, 0.69161, 0.09237, 0.72742)
+        .line(0.05, 0.95)
+        .close()
+        .path();
+}
+
 QPainterPath scale(const QRectF& rect)
 {
     return fractions(rect)

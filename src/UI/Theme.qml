@@ -29,6 +29,8 @@ QtObject {
     readonly property color systemGray6: "#F2F2F7"
     readonly property color systemYellow: "#FFCC00"
     readonly property color alertFill: "#F2F2F2"
+    // The arrow at the end of a settings row.
+    readonly property color settingsArrow: "#141B34"
     // Behind a modal alert, and behind an open add menu.
     readonly property color alertDim: Qt.rgba(0, 0, 0, 0.4)
     readonly property real menuDimOpacity: 0.25
@@ -72,6 +74,40 @@ QtObject {
     // Controls.
     readonly property real buttonHeight: 60
     readonly property real tabBarHeight: 100
+
+    // The steps card and its invitation to connect step reading.
+    readonly property color systemPink: "#FF2D55"
+    readonly property color healthBadgeShadow: "#343044"
+    readonly property real stepsCardHeight: 350
+
+    // The onboarding's information pages (crush goal, results comparison, long-term results, thank you, health
+    // access, tap and hold).
+    // The empty track behind a results bar, and the outline of a bar's label.
+    readonly property color barTrack: "#F9F9FA"
+    readonly property color barLabelOutline: "#F4F4F4"
+
+    // The Plan tab (ProfileView), its health profile card and macro goals grid.
+    // Space between the tab's sections, and the side inset of its header, footer and cards.
+    readonly property real planSectionSpacing: 26
+    readonly property real planHeaderInset: 25
+    readonly property real planCardInset: 20
+    // The room the Progress cards take on the tab: the weight card's own height, the steps card's fixed one.
+    readonly property real planWeightCardHeight: 340
+    readonly property real planStepsCardHeight: 350
+    // The space that ends the tab's column, clear of the tab bar.
+    readonly property real planBottomSpace: 90
+    readonly property real macroTileHeight: 94
+    readonly property real healthRowHeight: 50
+
+    // The settings screen, the unit sheet and the meal reminder times screen.
+    readonly property int settingsTitleSize: 24
+    // A meal reminder card's outline, and the text of a reminder load that failed.
+    readonly property color reminderCardOutline: "#E7EBF0"
+    readonly property color reminderFailureText: "#6B7280"
+    readonly property real reminderCardHeight: 97
+    readonly property real reminderCardRadius: 30
+    // The round "Logout" button.
+    readonly property real pillRadius: 40
 
     // The onboarding's intro page: the tick badge of its finished scan.
     readonly property color systemGreen: "#34C759"

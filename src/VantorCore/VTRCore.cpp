@@ -5,6 +5,7 @@
 #include "VTRConfigurationClient.h"
 #include "VTRCoreRuntime.h"
 #include "VTRCorvex.h"
+#include "VTREventCatalogue.h"
 #include "VTRFieldDecryption.h"
 #include "VTRLog.h"
 #include "VTRServerConfiguration.h"
@@ -51,7 +52,18 @@ VTRCoreRuntime::VTRCoreRuntime(const VTRCoreEnvironment& environment)
       consent([this](VTRConsentSource source, bool granted) { reportConsent(source, granted); }),
       att(environment.trackingAuthorization, environment.lifecycle, environment.bundle, consent, gate,
           [this](VTRConsentSource source, bool granted) { reportConsent(source, granted); }),
-      deviceIds(environment.keychain.store(), environment.bundle)
+      deviceIds(environment.keychain.store(), environment.bundle), ratingStore(environment.standardStore),
+      rating(VTRRating::Services{
+          ratingStore, environment.clock, environment.urlOpener,
+          [this](const ReviewGatingEvent& event) { dispatcher.track(event); },
+          [] {
+              const std::shared_ptr<const VTRServerConfiguration> configuration = VTRCore::serverConfig();
+              return configuration ? configuration->storePage : std::nullopt;
+          },
+          [this] { return appIconImage(this->environment.bundle, QCoreApplication::applicationDirPath()); }}),
+      forceUpdate(VTRForceUpdate::Services{environment.presenter, environment.urlOpener, environment.lifecycle,
+                                           environment.clock, environment.bundle}),
+      testerBadge(environment.clock, environment.haptics)
 {}
 
 void VTRCoreRuntime::reportConsent(VTRConsentSource source, bool consentGranted)

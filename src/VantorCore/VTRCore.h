@@ -6,6 +6,7 @@
 #include "VTRCoreEnvironment.h"
 #include "VTREventDispatch.h"
 #include "VTRJSONValue.h"
+#include "VTRRatingTypes.h"
 #include "VTRServiceTypes.h"
 #include "VTRTrackingPermissionService.h"
 
@@ -24,6 +25,9 @@ struct VTRCoreRuntime;
 class VTRCollectionGate;
 class AdSessionStore;
 class ServerConfigProvider;
+class VTRCardHost;
+class VTRQADeviceIdBadge;
+class VTRVersionViewModel;
 
 // Vantor's static entry point for the host app: install the host's services once, start set-up, track events, ask
 // for tracking permission and consent, and reach the outside services (push, deep links, remote values, traces).
@@ -164,6 +168,41 @@ public:
     // Asks AppsFlyer for a link; generatedLink gets it (or nullopt), on the adapter's thread, or is never called.
     static void generateAppsflyerDynamicLink(const QString& referrerName, const QString& referrerId,
                                              const VTRDictionary& params, VTRGeneratedLinkCallback generatedLink);
+
+    // --- Rating prompt (main thread; the cards are shown through `from`, the host's card host) ---
+    //
+    // Callbacks are optional. `reviewPrimaryAction` replaces what the review card's primary button does (it gets
+    // the number of stars); without one the button opens the store's page for the app. `completion` runs once when
+    // the prompt is over (not after the caller's own primary action). Before install() nothing is shown and only
+    // `completion` runs.
+
+    // The star card at once: no rules, no counters.
+    static void showRating(VTRCardHost* from, const VTRRatingModel& model, const VTRRatingStyle& style,
+                           std::function<void(int stars)> reviewPrimaryAction = {},
+                           std::function<void()> completion = {});
+    // The once-per-installation prompt after onboarding, under the rating rules.
+    static void showRatingPostOnboarding(VTRCardHost* from, const VTRRatingModel& model, const VTRRatingStyle& style,
+                                         std::function<void()> completion = {});
+    // The prompt after a use of the core feature, under the rating rules: when they allow it now, counts it and
+    // shows the star card; otherwise only calls `completion`.
+    static void showRatingPostCFE(VTRCardHost* from, const VTRRatingModel& model, const VTRRatingStyle& style,
+                                  std::function<void(VTRRatingOutcome)> onOutcome = {},
+                                  std::function<void(int stars)> reviewPrimaryAction = {},
+                                  std::function<void()> completion = {});
+
+    // --- Forced update and developer tools (main thread) ---
+
+    // Without a fetched configuration does nothing; else shows the blocking update alert through the host's
+    // Presenter when the installed version is below the configuration's minimum from its date on.
+    static void checkForceUpdate();
+    // A new version label with its quick-tap shortcut that copies the device identifier; owned by `parent`. Null
+    // before install().
+    static VTRVersionViewModel* makeVersionView(const QColor& textColor, int requiredTaps, QObject* parent);
+    // The tester badge the host lays over its window; null before install().
+    static VTRQADeviceIdBadge* testerBadge();
+    // Shows the tester badge in a tester build (a sandbox receipt), once the device identifier has been read off
+    // the main thread; does nothing in any other build.
+    static void presentTesterBadgeIfNeeded();
 
     // --- Remote configuration and performance traces ---
 

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QUrl>
+
+#include <optional>
+
 class AppBundle;
 class AppLifecycle;
 class Clock;
+class Haptics;
 class KeychainWorker;
 class KeyValueStore;
+class Presenter;
 class QNetworkAccessManager;
 class TrackingAuthorization;
+class UrlOpener;
 
 // The host services Vantor runs on. main() builds them and hands them to VTRCore::install() once, before set-up;
 // tests hand over fakes. Vantor keeps the references for as long as it is installed (in the app: until the process
@@ -27,4 +34,12 @@ struct VTRCoreEnvironment
     TrackingAuthorization& trackingAuthorization;
     // The main thread's network manager, for the configuration fetch.
     QNetworkAccessManager& network;
+    // Opens the store's pages for the rating prompt and the forced update.
+    UrlOpener& urlOpener;
+    // Shows the forced-update alert over the window.
+    Presenter& presenter;
+    // The touch feedback of the tester badge and the version view.
+    Haptics& haptics;
+    // Where the build's store receipt is; a receipt named "sandboxReceipt" marks a tester build. None on Linux.
+    std::optional<QUrl> appStoreReceiptUrl;
 };

@@ -3,12 +3,18 @@
 
 #include "VTRCore.h"
 
+#include "AppBundle.h"
+
+#include "KeychainWorker.h"
 #include "VTRAppsFlyer.h"
 #include "VTRCoreRuntime.h"
+#include "VTRDeviceIdProvider.h"
 #include "VTRFbPerformance.h"
 #include "VTRFbRemoteConfig.h"
 #include "VTRLog.h"
 #include "VTROneSignal.h"
+#include "VTRRatingCards.h"
+#include "VTRServerConfiguration.h"
 #include "VTRSingular.h"
 
 #include <QCoro/QCoroTask>
@@ -171,6 +177,118 @@ void VTRCore::generateAppsflyerDynamicLink(const QString& referrerName, const QS
                                            const VTRDictionary& params, VTRGeneratedLinkCallback generatedLink)
 {
     VTRAppsFlyer::generateDynamicLink(referrerName, referrerId, params, std::move(generatedLink));
+}
+
+// --- Rating prompt ---
+
+namespace {
+
+void completeWithoutRuntime(const std::function<void()>& completion)
+{
+    VTRLog::log(VTRLogTier::Warning, "Vantor Core not installed, rating prompt not shown");
+    if (completion) {
+        completion();
+    }
+}
+
+} // namespace
+
+void VTRCore::showRating(VTRCardHost* from, const VTRRatingModel& model, const VTRRatingStyle& style,
+                         std::function<void(int)> reviewPrimaryAction, std::function<void()> completion)
+{
+    const std::shared_ptr<VTRCoreRuntime> current = runtime();
+    if (!current) {
+        completeWithoutRuntime(completion);
+        return;
+    }
+    current->rating.present(from, model, style, {}, {}, std::move(reviewPrimaryAction), std::move(completion));
+}
+
+void VTRCore::showRatingPostOnboarding(VTRCardHost* from, const VTRRatingModel& model, const VTRRatingStyle& style,
+                                       std::function<void()> completion)
+{
+    const std::shared_ptr<VTRCoreRuntime> current = runtime();
+    if (!current) {
+        completeWithoutRuntime(completion);
+        return;
+    }
+    current->rating.showPostOnboarding(from, model, style, std::move(completion));
+}
+
+void VTRCore::showRatingPostCFE(VTRCardHost* from, const VTRRatingModel& model, const VTRRatingStyle& style,
+                                std::function<void(VTRRatingOutcome)> onOutcome,
+                                std::function<void(int)> reviewPrimaryAction, std::function<void()> completion)
+{
+    const std::shared_ptr<VTRCoreRuntime> current = runtime();
+    if (!current) {
+        completeWithoutRuntime(completion);
+        return;
+    }
+    current->rating.showIfEligible(from, model, style, std::move(onOutcome), std::move(reviewPrimaryAction),
+                                   std::move(completion));
+}
+
+// --- Forced update and developer tools ---
+
+void VTRCore::checkForceUpdate()
+{
+    VTRLog::log(VTRLogTier::Info, "Check Force Update");
+    if (const std::shared_ptr<VTRCoreRuntime> current = runtime()) {
+        current->forceUpdate.check(serverConfig().get());
+    }
+}
+
+VTRVersionViewModel* VTRCore::makeVersionView(const QColor& textColor, int requiredTaps, QObject* parent)
+{
+    const std::shared_ptr<VTRCoreRuntime> current = runtime();
+    if (!current) {
+        return nullptr;
+    }
+    const std::weak_ptr<VTRCoreRuntime> weak = current;
+    auto readDeviceId = [weak](QObject* context, std::function<void(const QString&)> done) {
+        const std::shared_ptr<VTRCoreRuntime> alive = weak.lock();
+        if (!alive) {
+            return;
+        }
+        alive->environment.keychain.post(
+            context,
+            [weak](SecureStore&) {
+                const std::shared_ptr<VTRCoreRuntime> runtime = weak.lock();
+                return runtime ? runtime->deviceIds.deviceId() : QString();
+            },
+            std::move(done));
+    };
+    return new VTRVersionViewModel(
+        VTRVersionViewModel::Services{current->environment.clock, current->environment.haptics, readDeviceId},
+        current->environment.bundle.infoString(QStringLiteral("CFBundleShortVersionString")), textColor, requiredTaps,
+        parent);
+}
+
+VTRQADeviceIdBadge* VTRCore::testerBadge()
+{
+    const std::shared_ptr<VTRCoreRuntime> current = runtime();
+    return current ? &current->testerBadge : nullptr;
+}
+
+void VTRCore::presentTesterBadgeIfNeeded()
+{
+    const std::shared_ptr<VTRCoreRuntime> current = runtime();
+    if (!current || !isSandboxReceipt(VTRHostBundle(current->environment.bundle, QString(),
+                                                    current->environment.appStoreReceiptUrl))) {
+        return;
+    }
+    const std::weak_ptr<VTRCoreRuntime> weak = current;
+    current->environment.keychain.post(
+        &current->testerBadge,
+        [weak](SecureStore&) {
+            const std::shared_ptr<VTRCoreRuntime> runtime = weak.lock();
+            return runtime ? runtime->deviceIds.deviceId() : QString();
+        },
+        [weak](const QString& deviceId) {
+            if (const std::shared_ptr<VTRCoreRuntime> runtime = weak.lock()) {
+                runtime->testerBadge.livePresent(deviceId);
+            }
+        });
 }
 
 // --- Remote configuration and performance traces ---

@@ -8,9 +8,13 @@
 #include "VTRConsentService.h"
 #include "VTRCoreEnvironment.h"
 #include "VTRCounters.h"
+#include "VTRDeveloperTools.h"
 #include "VTRDeviceIdProvider.h"
 #include "VTREventDispatch.h"
+#include "VTRForceUpdate.h"
 #include "VTRPendingEventQueue.h"
+#include "VTRRating.h"
+#include "VTRRatingStore.h"
 #include "VTRTrackingPermissionService.h"
 
 #include <QObject>
@@ -42,6 +46,10 @@ struct VTRCoreRuntime
     VTRConsentService consent;
     VTRTrackingPermissionService att;
     VTRDeviceIdProvider deviceIds;
+    // The rating prompt's counters and flow, the forced update and the tester badge, all used on the main thread.
+    VTRRatingStore ratingStore;
+    VTRRating rating;
+    VTRForceUpdate forceUpdate;
 
     // Lives on the main thread: set-up is started as an event to it, and the became-active handler is bound to it,
     // so neither outlives the runtime.
@@ -52,4 +60,5 @@ struct VTRCoreRuntime
     std::once_flag activationObserved;
     // Wakes a set-up held for the host's age verdict; lives on the main thread.
     VTRAdultVerdictSignal adultVerdict;
+    VTRQADeviceIdBadge testerBadge;
 };

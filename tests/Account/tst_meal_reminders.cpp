@@ -2,6 +2,7 @@
 
 #include "AccountRig.h"
 #include "MealReminders.h"
+#include "NetworkIdle.h"
 #include "ScriptedReplies.h"
 
 #include <QCoro/QCoroTask>
@@ -284,11 +285,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status"); // 0: nothing listens
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("line"); // empty: no line
-        QTest::newRow("unreachable") << 0 << QByteArray() << QStringLiteral("Request failed: ");
         QTest::newRow("204 without data") << 204 << QByteArray() << QString();
         QTest::newRow("200 not JSON") << 200 << QByteArray("ok") << QStringLiteral("Failed to parse response: ");
-        QTest::newRow("500") << 500 << QByteArray(R"({"detail":"down"})")
-                             << QStringLiteral("Server error or unexpected response");
     }
 
     void saveReplies()
@@ -296,12 +294,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, line);
-        if (status == 0) {
-            m_rig->bundle.set(QStringLiteral("API_URL"), closedBaseUrl());
-        } else {
-            m_rig->backend.addRoute("POST", "/user/notifications",
-                                    scripted({PeerReply::text(status, body.toStdString(), "application/json")}));
-        }
+        m_rig->backend.addRoute("POST", "/user/notifications",
+                                scripted({PeerReply::text(status, body.toStdString(), "application/json")}));
         UserInfoViewModel model(m_rig->services());
         const Notifications edited =
             times(QStringLiteral("09:00:00"), QStringLiteral("14:00:00"), QStringLiteral("21:00:00"));
@@ -317,9 +311,82 @@ private Q_SLOTS:
             QTRY_COMPARE(m_rig->console.lines().size(), 1);
             QVERIFY2(m_rig->console.lines().at(0).startsWith(line), qPrintable(m_rig->console.lines().at(0)));
         }
-        // Nothing is undone: the edited times and the new reminders stay.
+        // An accepted save keeps the edited times and the new reminders.
         QCOMPARE(*model.notificationTimes(), edited);
         QCOMPARE(m_rig->notifications.pendingRequest(QStringLiteral("meal_reminder_dinner"))->hour, 21);
+    }
+
+    // A save the backend refuses, or that never reaches it, is reported, and the times and the reminders return to
+    // what the backend holds.
+    void refusedSaveIsReportedAndUndone_data()
+    {
+        QTest::addColumn<int>("status"); // 0: nothing listens
+        QTest::addColumn<QString>("line");
+        QTest::newRow("500") << 500 << QStringLiteral("Server error or unexpected response");
+        QTest::newRow("422") << 422 << QStringLiteral("Server error or unexpected response");
+        QTest::newRow("unreachable") << 0 << QStringLiteral("Request failed: ");
+    }
+
+    void refusedSaveIsReportedAndUndone()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        const Notifications held =
+            times(QStringLiteral("08:00:00"), QStringLiteral("13:00:00"), QStringLiteral("20:00:00"));
+        m_rig->accounts->update(kAlice, [&](FakeAccountRecord& record) {
+            record.notifications = {
+                {"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"}, {"dinner_time", "20:00:00"}};
+        });
+        UserInfoViewModel model(m_rig->services());
+        QVERIFY(QCoro::waitFor(model.resyncMealNotifications()));
+        if (status == 0) {
+            m_rig->bundle.set(QStringLiteral("API_URL"), closedBaseUrl());
+        } else {
+            m_rig->backend.addRoute("POST", "/user/notifications",
+                                    scripted({PeerReply::json(status, {{"detail", "refused"}})}));
+        }
+        m_rig->console.clear();
+        QSignalSpy reported(&model, &UserInfoViewModel::failureReported);
+
+        Notifications edited = held;
+        edited.lunch_time = QStringLiteral("11:45:00");
+        model.setNotificationTimes(edited);
+        model.saveNotificationTimes();
+        QCOMPARE(m_rig->notifications.pendingRequest(QStringLiteral("meal_reminder_lunch"))->hour, 11);
+
+        QTRY_COMPARE(reported.size(), 1);
+        QVERIFY(!reported.at(0).at(0).toString().isEmpty());
+        QCOMPARE(*model.notificationTimes(), held);
+        QCOMPARE(m_rig->notifications.pendingRequest(QStringLiteral("meal_reminder_lunch"))->hour, 13);
+        QCOMPARE(m_rig->console.lines().size(), 1);
+        QVERIFY2(m_rig->console.lines().at(0).startsWith(line), qPrintable(m_rig->console.lines().at(0)));
+    }
+
+    void onlyTheLatestSaveDecidesWhatIsShown()
+    {
+        m_rig->accounts->update(kAlice, [&](FakeAccountRecord& record) {
+            record.notifications = {
+                {"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"}, {"dinner_time", "20:00:00"}};
+        });
+        UserInfoViewModel model(m_rig->services());
+        QVERIFY(QCoro::waitFor(model.resyncMealNotifications()));
+        // The first save is refused, the second accepted: the second's times stay.
+        m_rig->backend.addRoute("POST", "/user/notifications", [](const RecordedRequest& request, const FakeUser*) {
+            return request.jsonBody().value("lunch_time", "") == "12:00:00" ? PeerReply::json(500, {{"detail", "busy"}})
+                                                                            : PeerReply::json(200, {{"message", "ok"}});
+        });
+        QSignalSpy reported(&model, &UserInfoViewModel::failureReported);
+        const Notifications second =
+            times(QStringLiteral("08:00:00"), QStringLiteral("12:30:00"), QStringLiteral("20:00:00"));
+        model.setNotificationTimes(
+            times(QStringLiteral("08:00:00"), QStringLiteral("12:00:00"), QStringLiteral("20:00:00")));
+        model.saveNotificationTimes();
+        model.setNotificationTimes(second);
+        model.saveNotificationTimes();
+        QTRY_COMPARE(m_rig->requests("POST", "/user/notifications").size(), size_t(2));
+        QTRY_COMPARE(reported.size(), 1);
+        waitForNetworkIdle(m_rig->api.network());
+        QCOMPARE(*model.notificationTimes(), second);
     }
 
     void saveWithoutTimes()
@@ -342,8 +409,10 @@ private Q_SLOTS:
         QCOMPARE(m_rig->notifications.pendingRequests().size(), 3);
         QTRY_COMPARE(m_rig->requests("POST", "/user/notifications").size(), size_t(1));
         QCOMPARE(qs(m_rig->requests("POST", "/user/notifications")[0].jsonBody().value("user_uuid", "?")), QString());
-        // The fake backend refuses a uuid that is not the caller's.
-        QTRY_COMPARE(m_rig->console.lines(), QStringList{QStringLiteral("Server error or unexpected response")});
+        // The fake backend refuses a uuid that is not the caller's; what it holds cannot be asked without a uuid.
+        QTRY_COMPARE(m_rig->console.lines(),
+                     (QStringList{QStringLiteral("Server error or unexpected response"),
+                                  QStringLiteral("[MealNotifications] Skipping resync: no user uuid yet")}));
     }
 };
 

@@ -69,6 +69,40 @@ private:
     }
 
 private Q_SLOTS:
+    // Every screen and the unit switch decide the unit by this one rule.
+    void unitInForce_data()
+    {
+        QTest::addColumn<bool>("hasProfile");
+        QTest::addColumn<QVariant>("unit"); // null: the profile has no unit
+        QTest::addColumn<bool>("metric");
+        QTest::newRow("metric") << true << QVariant(QStringLiteral("metric")) << true;
+        QTest::newRow("Metric") << true << QVariant(QStringLiteral("Metric")) << true;
+        QTest::newRow("METRIC") << true << QVariant(QStringLiteral("METRIC")) << true;
+        QTest::newRow("imperial") << true << QVariant(QStringLiteral("imperial")) << false;
+        QTest::newRow("Imperial") << true << QVariant(QStringLiteral("Imperial")) << false;
+        QTest::newRow("absent") << true << QVariant() << false;
+        QTest::newRow("empty") << true << QVariant(QString()) << false;
+        QTest::newRow("other") << true << QVariant(QStringLiteral("stones")) << false;
+        QTest::newRow("padded") << true << QVariant(QStringLiteral(" metric")) << false;
+        QTest::newRow("no profile") << false << QVariant() << false;
+    }
+
+    void unitInForce()
+    {
+        QFETCH(bool, hasProfile);
+        QFETCH(QVariant, unit);
+        QFETCH(bool, metric);
+        std::optional<UserInfo> profile;
+        if (hasProfile) {
+            profile = UserInfo{};
+            if (!unit.isNull()) {
+                profile->unit = unit.toString();
+            }
+        }
+        QCOMPARE(UnitConversion::isMetric(profile), metric);
+        QCOMPARE(UnitConversion::currentUnit(profile), metric ? QStringLiteral("metric") : QStringLiteral("imperial"));
+    }
+
     void numbers_data()
     {
         QTest::addColumn<QByteArray>("profile");
@@ -233,6 +267,56 @@ private Q_SLOTS:
         QCOMPARE(model->userInfo()->unit, QStringLiteral("metric"));
         QCOMPARE(model->userInfo()->weight, 70.0);
         QCOMPARE(model->userInfo()->height_feet, qint64(5));
+    }
+
+    // After a switch that stopped part-way, switching again finishes it or undoes it: whichever step failed, the
+    // backend ends with each value converted exactly once (or not at all when the person switches back).
+    void retryAfterAFailedStep_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("retryTarget");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("weight");
+        QTest::addColumn<double>("goalWeight");
+        QTest::addColumn<double>("pace");
+        const auto row = [](const char* name, const char* method, const char* path, const char* target) {
+            const bool back = QByteArray(target) == "imperial";
+            QTest::newRow(name) << QString::fromLatin1(method) << QString::fromLatin1(path)
+                                << QString::fromLatin1(target) << QString::fromLatin1(back ? "imperial" : "metric")
+                                << (back ? 154.3 : 70.0) << (back ? 140.0 : 63.5) << (back ? 1.5 : 0.7);
+        };
+        row("weight failed, again", "POST", "/update_goals_weight", "metric");
+        row("unit failed, again", "POST", "/user/update_unit_of_measurement", "metric");
+        row("fitness profile failed, again", "PUT", "/user/fitness_profile", "metric");
+        row("plan failed, again", "POST", "/user/update_fitness_goal", "metric");
+        row("unit failed, back", "POST", "/user/update_unit_of_measurement", "imperial");
+        row("fitness profile failed, back", "PUT", "/user/fitness_profile", "imperial");
+    }
+
+    void retryAfterAFailedStep()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QString, retryTarget);
+        const auto model = modelWith(imperialProfile());
+        QVERIFY(model);
+        m_rig->backend.addRoute(ss(method), ss(path), scripted({PeerReply::json(500, {{"detail", "down"}})}));
+        QVERIFY(!QCoro::waitFor(model->convertUnit(QStringLiteral("metric"))));
+
+        installAccountRoutes(m_rig->backend, m_rig->accounts);
+        QVERIFY(QCoro::waitFor(model->convertUnit(retryTarget)));
+
+        const json profile = m_rig->accounts->record(kAlice).profile;
+        QTEST(QString::fromStdString(profile.value("unit", std::string())), "unit");
+        QTEST(profile.value("weight", 0.0), "weight");
+        QTEST(profile.value("goal_weight", 0.0), "goalWeight");
+        QTEST(profile.value("weight_change_per_week", 0.0), "pace");
+        QCOMPARE(model->userInfo()->weight, profile.value("weight", 0.0));
+        // Once finished, the next switch starts from the profile as it now is.
+        m_rig->backend.peer().clearRequests();
+        QVERIFY(QCoro::waitFor(model->convertUnit(retryTarget)));
+        QCOMPARE(sentRequests().first(), QStringLiteral("POST /user/update_unit_of_measurement"));
     }
 
     void sameUnitOnlySwitches_data()

@@ -13,10 +13,10 @@
 #include "FakeBackendServices.h"
 #include "FakeClock.h"
 #include "FakeCloudStorage.h"
+#include "FakeHealthStore.h"
 #include "FakeNotificationCenter.h"
 #include "FakePushRegistration.h"
 #include "FakeSocialSdk.h"
-#include "FakeStepSource.h"
 #include "FakeTrackingAuthorization.h"
 #include "FakeWebLogin.h"
 #include "KeychainWorker.h"
@@ -25,6 +25,7 @@
 #include "Presenter.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
+#include "RecordingUrlOpener.h"
 #include "VTRCore.h"
 
 #include <QList>
@@ -49,11 +50,12 @@ struct AppRig
     FakePushRegistration push;
     FakeTrackingAuthorization trackingAuthorization;
     QueuedPresenter presenter;
+    RecordingUrlOpener urlOpener;
     FakeWebLogin webLogin;
     RecordingProductAnalytics productAnalytics;
     FakeCloudStorage cloudStorage;
     FakeBackendServices backendServices;
-    FakeStepSource steps;
+    FakeHealthStore health;
     FakeNotificationCenter* notifications = nullptr; // owned by the composition
     NotificationPresenter fireReminder;
     CaptureDevices captureDevices; // none unless a test gives some
@@ -95,6 +97,7 @@ struct AppRig
             &push,
             trackingAuthorization,
             presenter,
+            urlOpener,
             [this](QNetworkAccessManager&) {
                 return NetworkedLayers{webLogin, productAnalytics, cloudStorage, backendServices};
             },
@@ -107,7 +110,7 @@ struct AppRig
             [this](const NotificationRequest& request) { shown << request; },
             {},
             [] { return std::optional<QString>(QStringLiteral("AppLoadingView")); },
-            steps,
+            health,
             captureDevices,
         });
         return *app;

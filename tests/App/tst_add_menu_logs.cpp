@@ -17,6 +17,7 @@
 #include "QuickDriver.h"
 #include "RootNavigation.h"
 #include "SignedInShell.h"
+#include "VTRRatingCards.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -165,6 +166,11 @@ void TestAddMenuLogs::everyCaptureWayLogsAMeal()
     rig.clock.advance(std::chrono::milliseconds(2000));
     QVERIFY(!foodLogs.addingFood());
     QTRY_COMPARE(rig.photoLogs(), 1);
+    // The first logged meal of the run brings the rating prompt over everything: "Not now" closes it.
+    QPointer<QQuickItem> notNow;
+    QTRY_VERIFY((notNow = find(*window, u"ratingDismissButton"_s)));
+    click(*window, notNow);
+    QTRY_VERIFY(!navigation->ratingCards()->hasCards());
 
     // The camera's barcode mode: a known product's card logs the servings chosen as typed text.
     choose(*window, u"cameraItem"_s, u"addFoodView"_s);

@@ -14,6 +14,7 @@
 #include "QuickDriver.h"
 #include "RemoteImageLoader.h"
 #include "RootNavigation.h"
+#include "RootWindow.h"
 #include "Screenshots.h"
 #include "SignedInShell.h"
 
@@ -74,18 +75,12 @@ FakeFood food(std::int64_t id, const std::string& name, const std::string& group
     return f;
 }
 
-struct HomeRig : AppRig
+struct HomeRig : BackendWalkRig
 {
-    FakeBackend backend;
-    std::shared_ptr<FakeAccountState> accounts = installAccountRoutes(backend);
-    std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
     LoopbackPeer photos;
 
-    HomeRig()
+    HomeRig() : BackendWalkRig(kAnn)
     {
-        backend.addUser(kAnn);
-        bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
-        defaults.setValue(QStringLiteral("isOnboardingCompleted"), true);
         accounts->update(kAnn, [](FakeAccountRecord& record) {
             record.profile = {{"user_uuid", kAnn.uuid}, {"fitness_profile_setup", true}, {"streak", 6},
                               {"calorie_goal", 2100},   {"protein_goal", 140},           {"carbs_goal", 220},
@@ -119,26 +114,7 @@ struct HomeRig : AppRig
             };
         });
     }
-
-    std::size_t count(const std::string& method, const std::string& path) const
-    {
-        return backend.peer().requests(method, path).size();
-    }
 };
-
-QQuickWindow* showRootWindow(QQmlApplicationEngine& engine, AppComposition& app)
-{
-    if (!AppWindow::load(engine, app.services())) {
-        qWarning("The root window did not load");
-        return nullptr;
-    }
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    if (!window || !QTest::qWaitForWindowExposed(window)) {
-        qWarning("The root window was not shown");
-        return nullptr;
-    }
-    return window;
-}
 
 // Scrolls the home screen so that the item lies in the upper part of the window.
 void scrollTo(QQuickWindow& window, QQuickItem* item)
@@ -239,11 +215,11 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     QMetaObject::invokeMethod(sources, "close");
     QTRY_VERIFY(!sources->property("visible").toBool());
     click(*window, find(*window, QStringLiteral("settingsButton")));
-    QQuickItem* settingsClose = nullptr;
-    QTRY_VERIFY((settingsClose = find(*window, QStringLiteral("standInClose"))));
+    QQuickItem* settingsBack = nullptr;
+    QTRY_VERIFY((settingsBack = find(*window, QStringLiteral("settingsBack"))));
     settle(*window);
-    click(*window, settingsClose);
-    QTRY_VERIFY(!find(*window, QStringLiteral("settingsStandIn")));
+    click(*window, settingsBack);
+    QTRY_VERIFY(!find(*window, QStringLiteral("advancedSettingsView")));
     settle(*window);
     QCOMPARE(rig.haptics.calls(), (QStringList{QStringLiteral("impact:Medium"), QStringLiteral("impact:Medium")}));
 

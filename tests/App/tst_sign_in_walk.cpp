@@ -10,6 +10,7 @@
 #include "FoodLogsViewModel.h"
 #include "QuickDriver.h"
 #include "RootNavigation.h"
+#include "RootWindow.h"
 #include "SignedInShell.h"
 
 #include "PlatewiseQmlPlugins.h"
@@ -52,21 +53,6 @@ struct WalkRig : AppRig
         return seen;
     }
 };
-
-// The app's root window loaded into engine and on screen, or null (with the reason logged) when it did not come up.
-QQuickWindow* showRootWindow(QQmlApplicationEngine& engine, AppComposition& app)
-{
-    if (!AppWindow::load(engine, app.services())) {
-        qWarning("The root window did not load");
-        return nullptr;
-    }
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    if (!window || !QTest::qWaitForWindowExposed(window)) {
-        qWarning("The root window was not shown");
-        return nullptr;
-    }
-    return window;
-}
 
 } // namespace
 

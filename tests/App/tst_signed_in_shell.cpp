@@ -10,13 +10,14 @@
 #include "FakeBackendMealRoutes.h"
 #include "FakeClock.h"
 #include "FakeCloudStorage.h"
+#include "FakeHealthStore.h"
 #include "FakeNotificationCenter.h"
-#include "FakeStepSource.h"
 #include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
 #include "SignedInShell.h"
+#include "StepCountReader.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -57,7 +58,8 @@ struct Rig
     // Two minutes before midnight, so a test can move past it.
     FakeClock clock{QDateTime(QDate(2025, 3, 14), QTime(23, 58))};
     FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
-    FakeStepSource steps;
+    FakeHealthStore health;
+    StepCountReader steps{{health, console, clock, {}}};
     RecordingHaptics haptics;
     FakeNotificationCenter notifications;
     CountingWidgetCenter widgets;

@@ -14,8 +14,6 @@ private Q_SLOTS:
     void weekPosition();
     void totalBelowOneCountsAsOne();
     void signalsOnlyForRealChanges();
-    void dragDown_data();
-    void dragDown();
 };
 
 void TestStreakSheet::weekPosition_data()
@@ -89,35 +87,6 @@ void TestStreakSheet::signalsOnlyForRealChanges()
     QCOMPARE(current.count(), 2);
     QCOMPARE(days.count(), 1);
     QCOMPARE(arc.count(), 1);
-}
-
-void TestStreakSheet::dragDown_data()
-{
-    QTest::addColumn<double>("translation");
-    QTest::addColumn<double>("velocity");
-    QTest::addColumn<double>("offset");
-    QTest::addColumn<bool>("dismisses");
-
-    // A sheet 422 points high: a quarter is 105.5.
-    QTest::newRow("short slow drag springs back") << 60.0 << 100.0 << 60.0 << false;
-    QTest::newRow("exactly a quarter springs back") << 105.5 << 0.0 << 105.5 << false;
-    QTest::newRow("past a quarter closes") << 106.0 << 0.0 << 106.0 << true;
-    QTest::newRow("short fast flick down closes") << 30.0 << 900.0 << 30.0 << true;
-    QTest::newRow("flick at the limit speed springs back") << 30.0 << 800.0 << 30.0 << false;
-    QTest::newRow("upward drag stays put") << -80.0 << -1500.0 << 0.0 << false;
-    QTest::newRow("dragged down then flung back up past the start") << -5.0 << 2000.0 << 0.0 << false;
-    QTest::newRow("long drag released drifting up still closes") << 200.0 << -300.0 << 200.0 << true;
-    QTest::newRow("long drag flicked back up springs back") << 200.0 << -1200.0 << 200.0 << false;
-}
-
-void TestStreakSheet::dragDown()
-{
-    QFETCH(double, translation);
-    QFETCH(double, velocity);
-    QFETCH(double, offset);
-    QFETCH(bool, dismisses);
-    QCOMPARE(StreakHalfSheetModel::dragOffset(translation), offset);
-    QCOMPARE(StreakHalfSheetModel::dragDismisses(translation, velocity, 422.0), dismisses);
 }
 
 QTEST_GUILESS_MAIN(TestStreakSheet)

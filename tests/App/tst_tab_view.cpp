@@ -4,9 +4,10 @@
 
 #include "DashboardModel.h"
 #include "FakeAppLifecycle.h"
-#include "FakeStepSource.h"
+#include "FakeHealthStore.h"
 #include "QuickDriver.h"
 #include "Screenshots.h"
+#include "StepCountReader.h"
 #include "TabBarModel.h"
 #include "ViewModelRig.h"
 
@@ -31,7 +32,8 @@ namespace {
 struct Rig : ViewModelRig
 {
     TabBarModel tabs{{foodLogs, userInfo, clock, haptics, console}};
-    FakeStepSource steps;
+    FakeHealthStore health;
+    StepCountReader steps{{health, console, clock, {}}};
     FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
     DashboardModel dashboard{{foodLogs, userInfo, clock, haptics, steps, lifecycle}};
 

@@ -5,8 +5,8 @@
 #include "BarcodeImages.h"
 #include "CaptureRig.h"
 #include "PlatewiseQmlPlugins.h"
+#include "Screenshots.h"
 
-#include <QDir>
 #include <QObject>
 #include <QPainter>
 #include <QQmlContext>
@@ -62,14 +62,7 @@ public:
     }
 
     // Where a picture of the screen goes: <PLATEWISE_SCREENSHOT_DIR>/<name>.png, or "" when pictures are not kept.
-    Q_INVOKABLE QString screenshotPath(const QString& name) const
-    {
-        const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
-        if (dir.isEmpty() || !QDir().mkpath(dir)) {
-            return {};
-        }
-        return QDir(dir).filePath(name + QStringLiteral(".png"));
-    }
+    Q_INVOKABLE QString screenshotPath(const QString& name) const { return ::screenshotPath(name); }
 
 private:
     // A bowl of something green on a wooden table, drawn the way a portrait camera frame shows it.

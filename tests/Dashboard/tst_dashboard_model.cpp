@@ -5,10 +5,12 @@
 
 #include "DashboardModel.h"
 #include "FakeAppLifecycle.h"
-#include "FakeStepSource.h"
+#include "FakeHealthStore.h"
 #include "FoodEditorModel.h"
 #include "FoodLogRig.h"
+#include "NetworkIdle.h"
 #include "SavedMealsModel.h"
+#include "StepCountReader.h"
 
 #include <QSignalSpy>
 
@@ -20,11 +22,15 @@ namespace {
 
 struct Home
 {
-    FakeStepSource steps;
+    FakeHealthStore health;
+    StepCountReader steps;
     FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
     DashboardModel model;
 
-    explicit Home(Rig& rig) : model({rig.model, rig.userInfo, rig.clock, rig.haptics, steps, lifecycle}) {}
+    explicit Home(Rig& rig)
+        : steps({health, rig.console, rig.clock, {}}),
+          model({rig.model, rig.userInfo, rig.clock, rig.haptics, steps, lifecycle})
+    {}
 };
 
 } // namespace
@@ -38,7 +44,7 @@ private Q_SLOTS:
     void theStripStartsFromTheSelectedDayWhenTheScreenComesBack();
     void aMealWithoutAGroupIdOffersNoAddSaveOrDelete();
     void addTileNamesTheMealAndOpensTheMenu();
-    void burnedCaloriesFollowTheStepSource();
+    void burnedCaloriesFollowTheStepReader();
     void cardsFollowTheProfileAndTheMeals();
     void editorSavesTheEditedValuesThroughTheFoodLog();
     void editorDeletesTheFoodAndIgnoresAFoodThatIsGone();
@@ -136,30 +142,37 @@ void DashboardModelTest::addTileNamesTheMealAndOpensTheMenu()
     QVERIFY(m_rig->model.expandedPlusButton());
 }
 
-void DashboardModelTest::burnedCaloriesFollowTheStepSource()
+void DashboardModelTest::burnedCaloriesFollowTheStepReader()
 {
     Home home(*m_rig);
-    QSignalSpy changed(&home.model, &DashboardModel::stepsChanged);
     home.model.appeared();
+    QVERIFY(waitForQueuedCalls());
+    QCOMPARE(home.health.requestStatusQueries(), 1);
     QVERIFY(!home.model.stepsConnected());
     QCOMPARE(home.model.burnedText(), QStringLiteral("?"));
 
-    home.steps.set(true, {});
-    home.steps.announceChange();
-    QVERIFY(home.model.stepsConnected());
+    // Reading allowed, nothing walked yet: the store's change notice reloads.
+    home.health.setRequestStatus(HealthStore::RequestStatus::Unnecessary);
+    QCOMPARE(home.health.notifyObservers(), 1);
+    QTRY_VERIFY(home.model.stepsConnected());
     QCOMPARE(home.model.burnedText(), QStringLiteral("0"));
 
-    const QDate today = m_rig->clock.now().date();
-    home.steps.set(true, {{today.addDays(-1), 20000}, {today, 7513}});
+    // Back in front: the last day's steps give the calories.
+    const QDateTime todayStart = m_rig->clock.now().date().startOfDay();
+    home.health.addSample(todayStart.addDays(-1).addSecs(3600), todayStart.addDays(-1).addSecs(7200), 20000);
+    home.health.addSample(todayStart.addSecs(60), todayStart.addSecs(120), 7513);
     home.lifecycle.setState(AppLifecycle::State::Background);
     home.lifecycle.setState(AppLifecycle::State::Active);
-    QCOMPARE(home.model.burnedText(), QStringLiteral("301"));
+    QTRY_COMPARE(home.model.burnedText(), QStringLiteral("301"));
 
     // Disconnected later: "?" again, whatever was read before.
-    home.steps.set(false, {});
-    home.steps.announceChange();
-    QCOMPARE(home.model.burnedText(), QStringLiteral("?"));
-    QCOMPARE(changed.count(), 4);
+    home.health.setRequestStatus(HealthStore::RequestStatus::ShouldRequest);
+    home.health.notifyObservers();
+    QTRY_COMPARE(home.model.burnedText(), QStringLiteral("?"));
+
+    // Off screen, the store's notices no longer reach the card.
+    home.model.disappeared();
+    QCOMPARE(home.health.runningObservers(), 0);
 }
 
 void DashboardModelTest::cardsFollowTheProfileAndTheMeals()

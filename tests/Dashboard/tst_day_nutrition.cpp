@@ -1,5 +1,5 @@
 // The calorie card and the macro cards over a table of days: calories left (goal absent, over the goal, a loading
-// placeholder), the burned calories from steps, and each macro card's amount, status and bar.
+// placeholder) and each macro card's amount, status and bar.
 
 #include "DayNutrition.h"
 
@@ -28,8 +28,6 @@ private Q_SLOTS:
     void caloriesLeft_data();
     void caloriesLeft();
     void macroTotalsAddEveryMealAndNothingForAPlaceholder();
-    void burnedCalories_data();
-    void burnedCalories();
     void macroProgress_data();
     void macroProgress();
 };
@@ -65,26 +63,6 @@ void TestDayNutrition::macroTotalsAddEveryMealAndNothingForAPlaceholder()
     QCOMPARE(totals.protein, 30.5);
     QCOMPARE(totals.carbs, 45.51);
     QCOMPARE(totals.fats, 13.5);
-}
-
-void TestDayNutrition::burnedCalories_data()
-{
-    QTest::addColumn<double>("steps");
-    QTest::addColumn<qint64>("burned");
-
-    QTest::newRow("no steps") << 0.0 << qint64(0);
-    QTest::newRow("7512 steps: 300.48") << 7512.0 << qint64(300);
-    QTest::newRow("7513 steps: 300.52") << 7513.0 << qint64(301);
-    QTest::newRow("12.5 steps: half rounds up") << 12.5 << qint64(1);
-    QTest::newRow("37.5 steps: 1.5") << 37.5 << qint64(2);
-    QTest::newRow("not a number") << qQNaN() << qint64(0);
-}
-
-void TestDayNutrition::burnedCalories()
-{
-    QFETCH(double, steps);
-    QFETCH(qint64, burned);
-    QCOMPARE(DayNutrition::burnedCalories(steps), burned);
 }
 
 void TestDayNutrition::macroProgress_data()

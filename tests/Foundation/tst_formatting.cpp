@@ -68,6 +68,8 @@ private Q_SLOTS:
     void displayNames_data();
     void displayNames();
     void displayNamesAreLocalised();
+    void goalOf_data();
+    void goalOf();
     void localizedMonthName_data();
     void localizedMonthName();
 };
@@ -224,6 +226,32 @@ void TestFormatting::displayNames()
         QCOMPARE(goalDisplayName(input), expected);
     } else {
         QCOMPARE(genderDisplayName(input), expected);
+    }
+}
+
+void TestFormatting::goalOf_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("goal");
+    QTest::newRow("Lose") << u"Lose"_s << int(Goal::Lose);
+    QTest::newRow("lose weight") << u"lose weight"_s << int(Goal::Lose);
+    QTest::newRow("Maintain weight") << u"Maintain weight"_s << int(Goal::Maintain);
+    QTest::newRow("maintain") << u"maintain"_s << int(Goal::Maintain);
+    QTest::newRow("GAIN") << u"GAIN"_s << int(Goal::Gain);
+    QTest::newRow("gain weight") << u"gain weight"_s << int(Goal::Gain);
+    QTest::newRow("underscore") << u"maintain_weight"_s << int(Goal::Unknown);
+    QTest::newRow("padded") << u" maintain"_s << int(Goal::Unknown);
+    QTest::newRow("empty") << QString() << int(Goal::Unknown);
+}
+
+// Two spellings of one goal are the same goal, and its display name says so.
+void TestFormatting::goalOf()
+{
+    QFETCH(QString, text);
+    QFETCH(int, goal);
+    QCOMPARE(int(Formatting::goalOf(text)), goal);
+    if (goal != int(Goal::Unknown)) {
+        QCOMPARE(goalDisplayName(text), goalDisplayName(text.toLower().split(u' ').constFirst()));
     }
 }
 

@@ -9,6 +9,9 @@
 #include "KeychainWorker.h"
 #include "LoopbackPeer.h"
 #include "MemorySecureStore.h"
+#include "RecordingHaptics.h"
+#include "RecordingPresenter.h"
+#include "RecordingUrlOpener.h"
 #include "VTRConfigurationClient.h"
 #include "VTRCore.h"
 #include "VTRFieldDecryption.h"
@@ -45,7 +48,11 @@ public:
     VTRCoreTestHost(const VTRCoreTestHost&) = delete;
     VTRCoreTestHost& operator=(const VTRCoreTestHost&) = delete;
 
-    void install() { VTRCore::install({defaults, keychainWorker, bundle, clock, lifecycle, authorization, network}); }
+    void install()
+    {
+        VTRCore::install({defaults, keychainWorker, bundle, clock, lifecycle, authorization, network, urlOpener,
+                          presenter, haptics, receiptUrl});
+    }
 
     // The calls one service's adapter received, as "operation(first text argument)".
     QStringList callsOf(const QString& service) const
@@ -78,4 +85,8 @@ public:
     FakeAppLifecycle lifecycle{AppLifecycle::State::Active};
     FakeTrackingAuthorization authorization;
     QNetworkAccessManager network;
+    RecordingUrlOpener urlOpener;
+    RecordingPresenter presenter;
+    RecordingHaptics haptics;
+    std::optional<QUrl> receiptUrl; // set before install() for a tester build
 };

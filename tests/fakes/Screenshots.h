@@ -17,3 +17,14 @@ inline bool saveScreenshot(const QImage& image, QString name)
     }
     return QDir().mkpath(dir) && image.save(QDir(dir).filePath(name));
 }
+
+// Where a Qt Quick test saves its picture <name>: <PLATEWISE_SCREENSHOT_DIR>/<name>.png, the folder made when missing,
+// or "" when pictures are not kept.
+inline QString screenshotPath(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("PLATEWISE_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+        return {};
+    }
+    return QDir(dir).filePath(name + QLatin1String(".png"));
+}

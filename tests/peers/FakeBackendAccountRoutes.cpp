@@ -372,8 +372,13 @@ void FakeAccountState::update(const FakeUser& user, const std::function<void(Fak
 std::shared_ptr<FakeAccountState> installAccountRoutes(FakeBackend& backend)
 {
     auto state = std::make_shared<FakeAccountState>();
+    installAccountRoutes(backend, state);
+    return state;
+}
+
+void installAccountRoutes(FakeBackend& backend, const std::shared_ptr<FakeAccountState>& state)
+{
     installProfileRoutes(backend, state);
     installReminderAndWeightRoutes(backend, state);
     installFitnessRoutes(backend, state);
-    return state;
 }

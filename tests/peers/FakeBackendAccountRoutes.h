@@ -57,3 +57,5 @@ private:
 //   POST /user/update_unit_of_measurement, POST /user/update_fitness_goal.
 // Every route needs the caller's bearer token; a body or query of the wrong shape is answered 422 with a "detail".
 std::shared_ptr<FakeAccountState> installAccountRoutes(FakeBackend& backend);
+// The same routes again over an existing state: they replace routes a test installed in their place.
+void installAccountRoutes(FakeBackend& backend, const std::shared_ptr<FakeAccountState>& state);

@@ -20,7 +20,7 @@ Rectangle {
         StandInPage {}
     }
 
-    // The question pages, by the router's page.
+    // The pages over the router's step model (the questions and the information pages), by the router's page.
     readonly property var questionPages: ({
             [OnboardingPages.Gender]: genderPage,
             [OnboardingPages.ActivityLevel]: activityPage,
@@ -35,7 +35,13 @@ Rectangle {
             [OnboardingPages.FollowingDiet]: dietPage,
             [OnboardingPages.ReminderTimes]: reminderTimesPage,
             [OnboardingPages.Notifications]: notificationsPage,
-            [OnboardingPages.ReferralCode]: referralCodePage
+            [OnboardingPages.ReferralCode]: referralCodePage,
+            [OnboardingPages.CrushGoal]: crushGoalPage,
+            [OnboardingPages.Results]: resultsPage,
+            [OnboardingPages.LongTermResults]: longTermResultsPage,
+            [OnboardingPages.AppleHealth]: healthAccessPage,
+            [OnboardingPages.ThankUser]: thankUserPage,
+            [OnboardingPages.TapAndHold]: tapAndHoldPage
         })
 
     Component {
@@ -104,6 +110,30 @@ Rectangle {
     Component {
         id: carouselPage
         VideoCarouselPage {}
+    }
+    Component {
+        id: crushGoalPage
+        CrushGoalPage {}
+    }
+    Component {
+        id: resultsPage
+        ResultsComparisonPage {}
+    }
+    Component {
+        id: longTermResultsPage
+        LongTermResultsPage {}
+    }
+    Component {
+        id: healthAccessPage
+        HealthAccessPage {}
+    }
+    Component {
+        id: thankUserPage
+        ThankUserPage {}
+    }
+    Component {
+        id: tapAndHoldPage
+        TapAndHoldPage {}
     }
 
     Component {

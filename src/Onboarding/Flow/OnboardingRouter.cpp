@@ -8,6 +8,11 @@
 #include "ReferralCodeStepModel.h"
 #include "SaveUserData.h"
 
+#include "CrushGoalModel.h"
+#include "LongTermResultsModel.h"
+#include "ResultsComparisonModel.h"
+#include "TapAndHoldModel.h"
+
 #include "AccomplishStepModel.h"
 #include "AgeStepModel.h"
 #include "ChoiceStepModel.h"
@@ -341,6 +346,25 @@ void OnboardingRouter::createStep()
         break;
     case Page::ReferralCode:
         m_step = new ReferralCodeStepModel(stepContext(), progress, m_services.store, this);
+        break;
+    case Page::CrushGoal:
+        m_step = new CrushGoalModel(stepContext(), progress, m_services.clock, this);
+        break;
+    case Page::Results:
+        m_step = new ResultsComparisonModel(stepContext(), progress, m_services.clock, this);
+        break;
+    case Page::LongTermResults:
+        m_step = new LongTermResultsModel(stepContext(), progress, m_services.clock, this);
+        break;
+    case Page::AppleHealth:
+        m_step = new HealthAccessModel(stepContext(), progress, m_services.clock, m_services.requestHealthAuthorization,
+                                       this);
+        break;
+    case Page::ThankUser:
+        m_step = new TimedPageModel(stepContext(), progress, m_services.clock, kThankYouUnlock, this);
+        break;
+    case Page::TapAndHold:
+        m_step = new TapAndHoldModel(stepContext(), m_services.clock, this);
         break;
     default:
         break;

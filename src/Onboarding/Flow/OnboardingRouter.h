@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BundledMedia.h"
+#include "HealthAccessModel.h"
 #include "IntroScreenModel.h"
 #include "OnboardingScreens.h"
 #include "PlanCalculatingModel.h"
@@ -64,6 +65,8 @@ public:
         Console& console;
         // Whether the product-analytics client runs; empty: it does.
         std::function<bool()> analyticsStarted = {};
+        // Asks for step-count access (the health-access step); empty: the device has no health store.
+        HealthAccessModel::AuthorizationRequest requestHealthAuthorization = {};
         // The notification-permission page asks here; null: it never asks, as if the person said no.
         NotificationCenter* notifications = nullptr;
         // Asked for once notification permission is granted; may be empty.
@@ -76,6 +79,7 @@ public:
 
     static constexpr std::chrono::milliseconds kHandOverDelay{12000};
     static constexpr int kDefaultTransitionMs = 250;
+    static constexpr std::chrono::milliseconds kThankYouUnlock{1000};
 
     // Starts at screen 0 with an empty record; the video introduction counts as finished when the stored
     // "isOnboardingCompleted" is already true. The first page's own sequence (the intro's demonstration and events)
@@ -97,7 +101,7 @@ public:
     // The models of the last calculating-plan and plan-ready pages shown.
     PlanCalculatingModel* calculating() const { return m_calculating; }
     PlanReadyModel* planReady() const { return m_planReady; }
-    // The model of the question page on screen; null on every other page.
+    // The model of the question or information page on screen; null on every other page.
     StepModel* step() const { return m_step; }
     // The models of the intro and the video introduction, while (and shortly after) they are shown.
     IntroScreenModel* intro() const { return m_intro; }

@@ -112,6 +112,12 @@ bool isBuilt(Page page)
     case Page::Accomplish:
     case Page::FollowingDiet:
     case Page::ReminderTimes:
+    case Page::CrushGoal:
+    case Page::Results:
+    case Page::LongTermResults:
+    case Page::AppleHealth:
+    case Page::ThankUser:
+    case Page::TapAndHold:
     case Page::CalculatingPlan:
     case Page::PlanReady:
     case Page::Redirect:

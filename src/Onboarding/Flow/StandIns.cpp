@@ -18,16 +18,15 @@ QList<Choice> choicesFor(Page page, const UserOnboarding& record, QDate today)
     Q_UNUSED(record);
     Q_UNUSED(today);
     switch (page) {
+    case Page::Intro:
+    case Page::Carousel:
+    case Page::Notifications:
+    case Page::ReferralCode:
     case Page::CrushGoal:
     case Page::Results:
     case Page::LongTermResults:
     case Page::AppleHealth:
     case Page::ThankUser:
-        return {next()};
-    case Page::Intro:
-    case Page::Carousel:
-    case Page::Notifications:
-    case Page::ReferralCode:
     case Page::Gender:
     case Page::ActivityLevel:
     case Page::OtherTrackers:

@@ -24,7 +24,7 @@ struct Choice
 };
 
 // The choices of the stand-in for `page`, worked out from the record as it stands; empty for a page without a way
-// out (the tap-and-hold page) and for pages built elsewhere.
+// out and for pages built elsewhere.
 QList<Choice> choicesFor(OnboardingPages::Page page, const UserOnboarding& record, QDate today);
 
 } // namespace StandIns

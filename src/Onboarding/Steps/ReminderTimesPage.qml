@@ -122,19 +122,11 @@ QuestionPage {
             anchors.fill: parent
             anchors.margins: Theme.screenPadding
 
-            CircleButton {
+            CloseButton {
                 objectName: "closeSheet"
                 x: 0
                 y: 0
                 onTapped: page.model.dismissSheet()
-
-                SystemSymbol {
-                    anchors.centerIn: parent
-                    width: 18
-                    height: 18
-                    name: "xmark"
-                    color: Theme.black
-                }
             }
 
             Text {

@@ -20,14 +20,7 @@ QStringList ReminderTimesStepModel::shownTimes() const
 
 QString ReminderTimesStepModel::sheetTitle() const
 {
-    switch (m_changing) {
-    case 2:
-        return QStringLiteral("Lunch");
-    case 3:
-        return QStringLiteral("Dinner");
-    default:
-        return QStringLiteral("Morning");
-    }
+    return MealTimeText::mealTitle(m_changing);
 }
 
 void ReminderTimesStepModel::setSheetHour(int hour)

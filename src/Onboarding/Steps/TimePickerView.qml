@@ -14,7 +14,8 @@ Row {
     signal minutePicked(int minute)
     signal periodPicked(string period)
 
-    readonly property var minutes: [0, 15, 30, 45]
+    // The minute rows; an owner may add a stored minute off the quarter hours so that the wheel shows it.
+    property var minutes: [0, 15, 30, 45]
     readonly property var periods: ["AM", "PM"]
 
     spacing: 8

@@ -4,7 +4,8 @@ import Platewise.UI
 
 // The weekly-pace dial: the shaded panel with its notch, the track with its bulge, the knob with its two arrows
 // and the scale whose ticks bulge towards the knob. The owner keeps the offset (`yOffset`, 0 at the centre, ±150
-// at the ends) and the unit; a drag of the knob reports its vertical translation from where the drag began.
+// at the ends) and the unit; a drag of the knob reports that it began, then its vertical translation from where it
+// began.
 Item {
     id: dial
 
@@ -12,6 +13,7 @@ Item {
     property bool isMetric: false
     property color circleColor: Qt.rgba(246 / 255, 246 / 255, 246 / 255, 1)
 
+    signal dragStarted
     signal dragged(real translation)
 
     implicitWidth: 200
@@ -216,7 +218,7 @@ Item {
             }
         }
 
-        // A drag of 10 points or more reports its own translation; each drag starts from the centre of the dial.
+        // A drag of 10 points or more reports its start, then its own translation from where it began.
         MouseArea {
             anchors.fill: parent
             anchors.margins: -10
@@ -233,7 +235,10 @@ Item {
                 const translation = mapToItem(dial, mouse.x, mouse.y).y - startY;
                 if (!dragging && Math.abs(translation) < 10)
                     return;
-                dragging = true;
+                if (!dragging) {
+                    dragging = true;
+                    dial.dragStarted();
+                }
                 dial.dragged(translation);
             }
         }

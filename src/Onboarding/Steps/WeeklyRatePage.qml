@@ -78,24 +78,10 @@ Rectangle {
         }
     }
 
-    // The top fade: the dial disappears under the header.
-    Rectangle {
-        width: page.width
-        height: 400
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: Theme.white
-            }
-            GradientStop {
-                position: 0.8
-                color: Theme.white
-            }
-            GradientStop {
-                position: 1
-                color: Qt.rgba(1, 1, 1, 0)
-            }
-        }
+    // The fades: the dial disappears under the header and under the footer.
+    WeeklyRateFades {
+        anchors.fill: parent
+        bottomHeight: page.compact ? 165 : 200
     }
 
     Column {
@@ -128,45 +114,16 @@ Rectangle {
         }
     }
 
-    // The bottom fade under the footer.
-    Rectangle {
-        anchors.bottom: parent.bottom
-        width: page.width
-        height: page.compact ? 165 : 200
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: Qt.rgba(1, 1, 1, 0)
-            }
-            GradientStop {
-                position: 0.1
-                color: Theme.white
-            }
-        }
-    }
-
     Column {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Theme.bottomInset + (page.compact ? 75 : 13) - 13
         x: Theme.buttonPadding
         width: page.width - 2 * Theme.buttonPadding
 
-        Rectangle {
+        WeeklyRateVerdict {
             visible: !page.compact
             width: parent.width
-            height: 60
-            radius: 30
-            color: Theme.white
-            border.width: 2
-            border.color: Theme.faintFill
-
-            Text {
-                objectName: "rateLabel"
-                anchors.centerIn: parent
-                text: qsTr(page.model.rateLabel)
-                font.pixelSize: Theme.bodySize
-                font.weight: Font.Bold
-            }
+            text: qsTr(page.model.rateLabel)
         }
 
         Item {

@@ -27,7 +27,7 @@ struct Screen
     explicit Screen(BundledMedia::Finder media = [](const QString&, const QString&) { return std::optional<QUrl>(); })
     {
         router = std::make_unique<OnboardingRouter>(OnboardingRouter::Services{
-            store, clock, haptics, console, {}, &notifications, {}, &lifecycle, std::move(media)});
+            store, clock, haptics, console, {}, {}, &notifications, {}, &lifecycle, std::move(media)});
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         EngineClock::attach(*view.engine(), clock);
         QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {

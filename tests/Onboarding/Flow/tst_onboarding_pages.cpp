@@ -31,6 +31,7 @@ struct Pages
                                        haptics,
                                        console,
                                        {},
+                                       {},
                                        &notifications,
                                        push,
                                        &lifecycle,

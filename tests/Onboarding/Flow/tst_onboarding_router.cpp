@@ -13,6 +13,7 @@
 #include "RecordingHaptics.h"
 #include "ReferralCodeStepModel.h"
 #include "ReminderTimesStepModel.h"
+#include "TapAndHoldModel.h"
 #include "WeeklyRateStepModel.h"
 
 #include <QSignalSpy>
@@ -36,6 +37,7 @@ struct Flow
             clock,
             haptics,
             console,
+            {},
             {},
             &notifications,
             {},
@@ -63,7 +65,15 @@ struct Flow
         qWarning("no choice %s on screen %d", qPrintable(label), router->currentScreen());
         return false;
     }
-    bool next() { return choose(u"Next"_s); }
+    // Moves on from an information page once its "Next" has unlocked, or takes a stand-in's "Next".
+    bool next()
+    {
+        if (auto* page = step<TimedPageModel>()) {
+            clock.advance(2s);
+            return page->next();
+        }
+        return choose(u"Next"_s);
+    }
     bool getStarted() { return router->intro() && router->intro()->getStarted(); }
     // "Continue" through the three pages of the video introduction.
     bool finishCarousel()
@@ -120,6 +130,14 @@ struct Flow
     QStringList events;
     QList<int> completeEvents;
 };
+
+// A health store that refuses after half a second on the clock, counting the questions it was asked.
+QCoro::Task<bool> refuseLater(Clock* clock, int* asked)
+{
+    ++*asked;
+    co_await clock->sleep(500ms);
+    co_return false;
+}
 
 // Walks a fresh router to the goal question (screen 8) with an imperial 5 ft 6 in, 150 lb man.
 void walkToGoal(Flow& flow)
@@ -201,15 +219,15 @@ private Q_SLOTS:
             QCOMPARE(flow.router->progress(), progress);
         }
         QCOMPARE(flow.router->fades(), fades);
-        // Every page with a progress line and a model of its own gets it as its step; the pages still to come are
-        // stand-ins.
-        const QList<Page> questions{Page::Gender,        Page::ActivityLevel, Page::OtherTrackers, Page::Age,
-                                    Page::HeightWeight,  Page::ChooseGoal,    Page::NewWeight,     Page::WeeklyPace,
-                                    Page::RealisticGoal, Page::Accomplish,    Page::FollowingDiet, Page::ReminderTimes,
-                                    Page::Notifications, Page::ReferralCode};
+        // Every question and information page gets its own model; the pages still to come are stand-ins.
+        const QList<Page> questions{
+            Page::Gender,        Page::ActivityLevel, Page::OtherTrackers, Page::Age,           Page::HeightWeight,
+            Page::ChooseGoal,    Page::NewWeight,     Page::WeeklyPace,    Page::RealisticGoal, Page::Accomplish,
+            Page::FollowingDiet, Page::ReminderTimes, Page::CrushGoal,     Page::Results,       Page::LongTermResults,
+            Page::AppleHealth,   Page::ThankUser,     Page::TapAndHold,    Page::Notifications, Page::ReferralCode};
         const bool question = questions.contains(page);
         QCOMPARE(flow.router->step() != nullptr, question);
-        if (question) {
+        if (question && progress >= 0) {
             QCOMPARE(flow.router->step()->progress(), progress);
         }
         QCOMPARE(flow.router->isStandIn(),
@@ -434,6 +452,51 @@ private Q_SLOTS:
         QCOMPARE(flow.events.count(u"[Platewise] profile saved"_s), 1);
         flow.clock.advance(12s);
         QCOMPARE(flow.screen(), 24);
+    }
+
+    // Two fast taps on "Continue" ask once and land on the thank-you page, never past it; an answer that comes
+    // after the person went back moves nothing.
+    void healthStepTakesOneStep()
+    {
+        Flow flow(true);
+        int asked = 0;
+        flow.router = std::make_unique<OnboardingRouter>(
+            OnboardingRouter::Services{flow.store, flow.clock, flow.haptics, flow.console, {}, [&flow, &asked] {
+                                           return refuseLater(&flow.clock, &asked);
+                                       }});
+        flow.router->setCurrentScreen(20);
+        auto* health = flow.step<HealthAccessModel>();
+        QVERIFY(health);
+        QVERIFY(health->next());
+        QVERIFY(!health->next());
+        flow.clock.advance(500ms);
+        QCOMPARE(asked, 1);
+        QCOMPARE(flow.screen(), 21);
+        QCOMPARE(flow.page(), Page::ThankUser);
+        QCOMPARE(flow.haptics.calls(), QStringList{u"impact:Medium"_s});
+        flow.clock.advance(5s);
+        QCOMPARE(flow.screen(), 21);
+
+        QVERIFY(flow.back());
+        QVERIFY(flow.step<HealthAccessModel>()->next());
+        QVERIFY(flow.back());
+        flow.clock.advance(500ms);
+        QCOMPARE(flow.screen(), 19);
+    }
+
+    // The commitment page is reached only by number; holding it to the end leaves the screen where it is.
+    void tapAndHoldNeverMovesOn()
+    {
+        Flow flow(true);
+        flow.router->setCurrentScreen(25);
+        auto* hold = flow.step<TapAndHoldModel>();
+        QVERIFY(hold);
+        hold->press();
+        flow.clock.advance(5s);
+        QCOMPARE(hold->size(), 1250.0);
+        QCOMPARE(flow.screen(), 25);
+        QCOMPARE(flow.events, QStringList{u"[Platewise] Thank User View"_s});
+        QVERIFY(!flow.back());
     }
 
     void walksFromFirstScreenToStoredFlag()

@@ -181,6 +181,67 @@ private Q_SLOTS:
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
     }
 
+    // The information pages at the moments that matter: before and while their curves and bars come in, once
+    // "Next" has unlocked, both long-term variants, and the commitment button at rest, breathing and held.
+    void informationPagesAtTheirMoments()
+    {
+        Screen screen;
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
+        UserOnboarding gaining = losingRecord();
+        gaining.goal = u"Gain"_s;
+        screen.router->setRecord(losingRecord());
+        const auto showAndPicture = [&screen](int index, const QString& name) {
+            screen.router->setCurrentScreen(index);
+            if (!screen.shoot(name + u"-built"_s, 100)) {
+                return false;
+            }
+            screen.clock.advance(0ms);
+            if (!screen.shoot(name + u"-coming-in"_s, 700)) {
+                return false;
+            }
+            screen.clock.advance(2s);
+            return screen.shoot(name + u"-unlocked"_s, 1800);
+        };
+        QVERIFY(showAndPicture(4, u"crush-goal"_s));
+        QVERIFY(screen.findText(u"You Have a Great Potential to Crush Your Goal"_s));
+        QVERIFY(screen.findText(u"Day 20"_s));
+        QVERIFY(screen.find(u"nextButton"_s)->property("isDisabled").toBool() == false);
+        QVERIFY(showAndPicture(11, u"results"_s));
+        QVERIFY(screen.findText(u"Lose twice as much weight with Platewise"_s));
+        QCOMPARE(screen.find(u"WithBar"_s)->height(), 216.0);
+        QCOMPARE(screen.find(u"WithoutBar"_s)->height(), 115.0);
+        QVERIFY(showAndPicture(13, u"long-term-lose"_s));
+        QVERIFY(screen.find(u"loseCard"_s));
+        QVERIFY(showAndPicture(20, u"health-access"_s));
+        QVERIFY(showAndPicture(21, u"thank-you"_s));
+        QVERIFY(screen.findText(u"Thank you for trusting us"_s));
+
+        screen.router->setRecord(gaining);
+        QVERIFY(showAndPicture(11, u"results-gain"_s));
+        QVERIFY(screen.findText(u"Gain twice as much weight with Platewise"_s));
+        QVERIFY(showAndPicture(13, u"long-term-gain"_s));
+        QVERIFY(screen.find(u"gainCard"_s));
+        QVERIFY(showAndPicture(4, u"crush-goal-gain"_s));
+
+        // The commitment page: at rest, small after 2 s, then held until the circle covers the screen.
+        screen.router->setCurrentScreen(25);
+        QVERIFY(screen.shoot(u"tap-and-hold-rest"_s, 300));
+        screen.clock.advance(2s);
+        QVERIFY(screen.shoot(u"tap-and-hold-small"_s, 2200));
+        const QPoint centre(390 / 2, 844 / 2);
+        QTest::mousePress(&screen.view, Qt::LeftButton, {}, centre);
+        screen.clock.advance(0ms);
+        QVERIFY(screen.shoot(u"tap-and-hold-step1"_s, 1100));
+        screen.clock.advance(1s);
+        QVERIFY(screen.shoot(u"tap-and-hold-step2"_s, 900));
+        screen.clock.advance(1700ms);
+        QVERIFY(screen.shoot(u"tap-and-hold-covered"_s, 700));
+        QCOMPARE(screen.router->currentScreen(), 25);
+        QTest::mouseRelease(&screen.view, Qt::LeftButton, {}, centre);
+        QVERIFY(screen.shoot(u"tap-and-hold-released"_s, 700));
+        QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
+    }
+
     // The profile's height editor embeds the vertical height ruler; here it stands alone, in inches.
     void heightChooserClampsAndCaptions()
     {

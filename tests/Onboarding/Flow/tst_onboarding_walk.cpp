@@ -51,6 +51,16 @@ bool allowNotifications(Screen& screen)
     return screen.tap(u"nextButton"_s);
 }
 
+// An information page: its "Next" is tapped too early, then once it has unlocked.
+bool passInfoPage(Screen& screen, Page page)
+{
+    if (!screen.settleOn(page) || !screen.tap(u"nextButton"_s) || screen.router->page() != page) {
+        return false;
+    }
+    screen.clock.advance(2s);
+    return screen.tap(u"nextButton"_s) && screen.router->page() != page;
+}
+
 } // namespace
 
 // A person answers every onboarding question on the real pages, with the wheels, rulers, dial and cards they show,
@@ -88,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(screen.tap(u"card1"_s));
         QVERIFY(screen.tap(u"nextButton"_s));
 
-        QVERIFY(passStandIn(screen, Page::CrushGoal, u"Next"_s));
+        QVERIFY(passInfoPage(screen, Page::CrushGoal));
 
         // Age: the wheels, then "Next" once its second has passed.
         QVERIFY(screen.settleOn(Page::Age));
@@ -150,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(screen.tap(u"nextButton"_s));
         QCOMPARE(screen.router->record().weightChangePerWeek, 0.9);
 
-        QVERIFY(passStandIn(screen, Page::Results, u"Next"_s));
+        QVERIFY(passInfoPage(screen, Page::Results));
 
         QVERIFY(screen.settleOn(Page::RealisticGoal));
         QVERIFY(screen.findText(u"Losing"_s));
@@ -160,7 +170,7 @@ private Q_SLOTS:
         screen.clock.advance(1s);
         QVERIFY(screen.tap(u"nextButton"_s));
 
-        QVERIFY(passStandIn(screen, Page::LongTermResults, u"Next"_s));
+        QVERIFY(passInfoPage(screen, Page::LongTermResults));
 
         QVERIFY(screen.settleOn(Page::Accomplish));
         QVERIFY(screen.tap(u"card0"_s));
@@ -192,8 +202,9 @@ private Q_SLOTS:
 
         QVERIFY(screen.settleOn(Page::ReferralCode));
         QVERIFY(screen.tap(u"skipButton"_s));
-        QVERIFY(passStandIn(screen, Page::AppleHealth, u"Next"_s));
-        QVERIFY(passStandIn(screen, Page::ThankUser, u"Next"_s));
+        QVERIFY(screen.settleOn(Page::AppleHealth));
+        QVERIFY(screen.tap(u"nextButton"_s)); // no health store here: on at once
+        QVERIFY(passInfoPage(screen, Page::ThankUser));
         QVERIFY(screen.settleOn(Page::CalculatingPlan));
         screen.clock.advance(12s);
         QVERIFY(screen.settleOn(Page::PlanReady));
@@ -215,6 +226,10 @@ private Q_SLOTS:
         QVERIFY2(stored == expected, stored.encode().constData());
         QVERIFY(screen.router->record() == expected);
         QVERIFY(screen.findText(QString::number(*expected.plan->calorieGoal)));
+
+        // The plan's "Next" ends the onboarding.
+        QVERIFY(screen.click(u"Next"_s));
+        QCOMPARE(screen.store.value(u"isOnboardingCompleted"_s), QVariant(true));
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
     }
 
@@ -233,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(screen.settleOn(Page::OtherTrackers));
         QVERIFY(screen.tap(u"card0"_s));
         QVERIFY(screen.tap(u"nextButton"_s));
-        QVERIFY(passStandIn(screen, Page::CrushGoal, u"Next"_s));
+        QVERIFY(passInfoPage(screen, Page::CrushGoal));
 
         // Age left at its start: January 1, 2005.
         QVERIFY(screen.settleOn(Page::Age));
@@ -276,14 +291,14 @@ private Q_SLOTS:
         QVERIFY(screen.tap(u"nextButton"_s));
         QCOMPARE(screen.router->record().weightChangePerWeek, 3.3);
 
-        QVERIFY(passStandIn(screen, Page::Results, u"Next"_s));
+        QVERIFY(passInfoPage(screen, Page::Results));
         QVERIFY(screen.settleOn(Page::RealisticGoal));
         QVERIFY(screen.findText(u"Gaining"_s));
         QVERIFY(screen.findText(u"5"_s));
         QVERIFY(screen.findText(u"lbs"_s));
         screen.clock.advance(1s);
         QVERIFY(screen.tap(u"nextButton"_s));
-        QVERIFY(passStandIn(screen, Page::LongTermResults, u"Next"_s));
+        QVERIFY(passInfoPage(screen, Page::LongTermResults));
         QVERIFY(screen.settleOn(Page::Accomplish));
         QVERIFY(screen.tap(u"card1"_s));
         QVERIFY(screen.tap(u"nextButton"_s));
@@ -296,8 +311,9 @@ private Q_SLOTS:
         QVERIFY(screen.tap(u"nextButton"_s));
         QVERIFY(screen.settleOn(Page::ReferralCode));
         QVERIFY(screen.tap(u"skipButton"_s));
-        QVERIFY(passStandIn(screen, Page::AppleHealth, u"Next"_s));
-        QVERIFY(passStandIn(screen, Page::ThankUser, u"Next"_s));
+        QVERIFY(screen.settleOn(Page::AppleHealth));
+        QVERIFY(screen.tap(u"nextButton"_s)); // no health store here: on at once
+        QVERIFY(passInfoPage(screen, Page::ThankUser));
         QVERIFY(screen.settleOn(Page::CalculatingPlan));
         screen.clock.advance(12s);
         QVERIFY(screen.settleOn(Page::PlanReady));

@@ -56,6 +56,52 @@ private Q_SLOTS:
         QTest::newRow("minute kept as it is") << u"09:07"_s << 9 << 7 << u"AM"_s << u"09:07:00"_s;
         QTest::newRow("one piece") << u"0800"_s << 0 << 0 << QString() << QString();
         QTest::newRow("not a number") << u"ab:00:00"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("midnight") << u"00:00:00"_s << 12 << 0 << u"AM"_s << u"00:00:00"_s;
+        QTest::newRow("noon") << u"12:00:00"_s << 12 << 0 << u"PM"_s << u"12:00:00"_s;
+        QTest::newRow("half past noon") << u"12:30:00"_s << 12 << 30 << u"PM"_s << u"12:30:00"_s;
+        QTest::newRow("last minute") << u"23:59:59"_s << 11 << 59 << u"PM"_s << u"23:59:00"_s;
+        QTest::newRow("no seconds") << u"23:15"_s << 11 << 15 << u"PM"_s << u"23:15:00"_s;
+        QTest::newRow("one-digit pieces") << u"8:5"_s << 8 << 5 << u"AM"_s << u"08:05:00"_s;
+        QTest::newRow("empty piece dropped") << u"08::30"_s << 8 << 30 << u"AM"_s << u"08:30:00"_s;
+        QTest::newRow("seconds kept out") << u"07:15:30"_s << 7 << 15 << u"AM"_s << u"07:15:00"_s;
+        QTest::newRow("plus sign") << u"+08:+05:00"_s << 8 << 5 << u"AM"_s << u"08:05:00"_s;
+        QTest::newRow("minus zero") << u"-0:00:00"_s << 12 << 0 << u"AM"_s << u"00:00:00"_s;
+        QTest::newRow("negative hour") << u"-1:00:00"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("hour 24") << u"24:00:00"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("hour 25") << u"25:00:00"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("minute 60") << u"08:60:00"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("negative minute") << u"08:-5:00"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("sign alone") << u"+:00:00"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("blank inside") << u"08: 30"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("letters in minute") << u"08:xx:00"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("huge hour") << u"99999999999:00"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("other digits") << u"\u0668:00"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("lone colon") << u":"_s << 0 << 0 << QString() << QString();
+        QTest::newRow("empty") << QString() << 0 << 0 << QString() << QString();
+    }
+
+    void twentyFourHour_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("12 AM is midnight") << 12 << 0 << u"AM"_s << u"00:00:00"_s;
+        QTest::newRow("12:30 AM") << 12 << 30 << u"AM"_s << u"00:30:00"_s;
+        QTest::newRow("12 PM is noon") << 12 << 0 << u"PM"_s << u"12:00:00"_s;
+        QTest::newRow("12:30 PM") << 12 << 30 << u"PM"_s << u"12:30:00"_s;
+        QTest::newRow("1:05 PM") << 1 << 5 << u"PM"_s << u"13:05:00"_s;
+        QTest::newRow("8:45 AM") << 8 << 45 << u"AM"_s << u"08:45:00"_s;
+        QTest::newRow("11:15 PM") << 11 << 15 << u"PM"_s << u"23:15:00"_s;
+        QTest::newRow("lower-case period left alone") << 7 << 0 << u"am"_s << u"07:00:00"_s;
+    }
+
+    void twentyFourHour()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(QString, period);
+        QTEST(MealTimeText::twentyFourHourTimeString(hour, minute, period), "stored");
     }
 
     void twelveHourRoundTrip()

@@ -1,0 +1,45 @@
+#include "TimedPageModel.h"
+
+#include "Clock.h"
+
+using namespace std::chrono_literals;
+
+TimedPageModel::TimedPageModel(StepContext context, double progress, Clock& clock,
+                               std::optional<std::chrono::milliseconds> unlockAfter, QObject* parent)
+    : StepModel(std::move(context), progress, parent), m_clock(clock), m_nextEnabled(!unlockAfter.has_value())
+{
+    later(0ms, [this] {
+        m_shown = true;
+        Q_EMIT shownChanged();
+        appeared();
+    });
+    if (unlockAfter) {
+        later(*unlockAfter, [this] {
+            m_nextEnabled = true;
+            Q_EMIT nextEnabledChanged();
+        });
+    }
+}
+
+bool TimedPageModel::next()
+{
+    return moveOn();
+}
+
+void TimedPageModel::later(std::chrono::milliseconds delay, std::function<void()> step)
+{
+    m_clock.schedule(delay, this, [this, step = std::move(step)] {
+        if (isCurrent()) {
+            step();
+        }
+    });
+}
+
+bool TimedPageModel::moveOn()
+{
+    if (!m_nextEnabled || !isCurrent()) {
+        return false;
+    }
+    impact(HapticImpact::Medium);
+    return advance(1, kAdvanceTransitionMs);
+}

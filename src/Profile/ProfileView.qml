@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Controls
+import Platewise.Account
+import Platewise.FoodLog
+import Platewise.UI
+import Platewise.Profile
+
+// The Plan tab: a navigation stack whose root is one scrolling column (header with the gear, the weight and steps
+// cards, the macro goals, the health profile card, the sources footer). Screens pushed from here get the same view
+// models and services and pop themselves; the sources sheet opens over the tab.
+Item {
+    id: view
+
+    required property UserInfoViewModel userInfo
+    required property FoodLogsViewModel foodLogs
+    required property ProfileServices services
+
+    readonly property StackView stack: stack
+
+    // Pushes a screen of the tab with the tab's view models and services (or the properties given instead);
+    // the medium haptic of a pushed screen plays as it comes into view.
+    function pushScreen(component, properties) {
+        stack.push(component, properties !== undefined ? properties
+                                                       : { userInfo: view.userInfo, foodLogs: view.foodLogs,
+                                                           services: view.services });
+        plan.pushedScreenAppeared();
+    }
+
+    PlanTabModel {
+        id: plan
+
+        userInfo: view.userInfo
+        services: view.services
+    }
+
+    StackView {
+        id: stack
+
+        objectName: "planStack"
+        anchors.fill: parent
+        initialItem: planRoot
+    }
+
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
+    Component {
+        id: planRoot
+
+        Flickable {
+            objectName: "planScroll"
+            contentWidth: width
+            contentHeight: column.height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            ScrollIndicator.vertical: ScrollIndicator {}
+
+            Column {
+                id: column
+
+                width: parent.width
+                topPadding: Theme.topInset
+                spacing: Theme.planSectionSpacing
+
+                Item {
+                    x: Theme.planHeaderInset
+                    width: column.width - 2 * Theme.planHeaderInset
+                    height: 40
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: qsTr("Plan")
+                        font.pixelSize: 24
+                        font.weight: Font.Bold
+                        color: Theme.black
+                    }
+
+                    CircleButton {
+                        objectName: "planGear"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        onTapped: view.pushScreen(settingsScreen)
+
+                        SystemSymbol {
+                            anchors.fill: parent
+                            name: "gearshape"
+                            color: Theme.black
+                        }
+                    }
+                }
+
+                // The Progress cards go here: the weight card (the label of the weight history's push) and the
+                // steps card, inset like the tab's other cards.
+                Item {
+                    objectName: "weightCardSlot"
+                    x: Theme.planCardInset
+                    width: column.width - 2 * Theme.planCardInset
+                    height: Theme.planWeightCardHeight
+                }
+
+                Item {
+                    objectName: "stepsCardSlot"
+                    x: Theme.planCardInset
+                    width: column.width - 2 * Theme.planCardInset
+                    height: Theme.planStepsCardHeight
+                }
+
+                MacroView {
+                    width: column.width
+                    userInfo: view.userInfo
+                    services: view.services
+                }
+
+                HealthProfileCardView {
+                    objectName: "healthProfileCard"
+                    width: column.width
+                    visible: plan.showsHealthProfile
+                    userInfo: view.userInfo
+                    onEditRequested: view.pushScreen(healthProfileEditors,
+                                                     { userInfo: view.userInfo, services: view.services })
+                }
+
+                DataSourcesDisclaimerFooter {
+                    objectName: "planSourcesFooter"
+                    x: Theme.planHeaderInset
+                    width: column.width - 2 * Theme.planHeaderInset
+                    onLinkActivated: plan.openSources()
+                }
+
+                Item {
+                    width: column.width
+                    height: Theme.planBottomSpace
+                }
+            }
+        }
+    }
+
+    Component {
+        id: settingsScreen
+
+        AdvancedSettingsView {}
+    }
+
+    Component {
+        id: healthProfileEditors
+
+        HealthProfileListView {}
+    }
+    // qmllint enable unqualified
+
+    NutritionalSourcesSheet {
+        objectName: "planSourcesSheet"
+        parent: Overlay.overlay
+        visible: plan.showSourcesSheet
+        onClosed: plan.showSourcesSheet = false
+        onDone: close()
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the walks through the real root window share: the whole app over the fake backend (its account and meal
+// routes) that knows one person, and the root window loaded and on screen.
+
+#include "AppRig.h"
+#include "AppWindow.h"
+#include "FakeBackend.h"
+#include "FakeBackendAccountRoutes.h"
+#include "FakeBackendMealRoutes.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTest>
+
+// The app over fakes, with "API_URL" pointing at a fake backend that knows `person`; the onboarding counts as done,
+// so the root window comes up at the login screen.
+struct BackendWalkRig : AppRig
+{
+    FakeBackend backend;
+    std::shared_ptr<FakeAccountState> accounts = installAccountRoutes(backend);
+    std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
+
+    explicit BackendWalkRig(const FakeUser& person)
+    {
+        backend.addUser(person);
+        bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
+        defaults.setValue(QStringLiteral("isOnboardingCompleted"), true);
+    }
+
+    std::size_t count(const std::string& method, const std::string& path) const
+    {
+        return backend.peer().requests(method, path).size();
+    }
+};
+
+// The app's root window loaded into engine and on screen, or null (with the reason logged) when it did not come up.
+inline QQuickWindow* showRootWindow(QQmlApplicationEngine& engine, AppComposition& app)
+{
+    if (!AppWindow::load(engine, app.services())) {
+        qWarning("The root window did not load");
+        return nullptr;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (!window || !QTest::qWaitForWindowExposed(window)) {
+        qWarning("The root window was not shown");
+        return nullptr;
+    }
+    return window;
+}

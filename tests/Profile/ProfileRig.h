@@ -1,0 +1,65 @@
+#pragma once
+
+// The settings screens' surroundings: Alice signed in against the fake backend with her account routes, a
+// restored login state to sign out of, her profile view model, and the services object with a recording link
+// opener and clipboard.
+
+#include "AccountRig.h"
+#include "FakeWebLogin.h"
+#include "KeychainWorker.h"
+#include "ProfileServices.h"
+#include "RecordingHaptics.h"
+#include "UserSettings.h"
+
+#include <QStringList>
+#include <QTest>
+#include <QUrl>
+
+struct ProfileRig : AccountTest::Rig
+{
+    KeychainWorker keychainWorker{keychain};
+    FakeWebLogin webLogin;
+    RecordingHaptics haptics;
+    std::unique_ptr<UserSettings> settings;
+    std::unique_ptr<UserInfoViewModel> userInfo;
+    std::unique_ptr<ProfileServices> profile;
+
+    // What the services were asked to do.
+    QList<QUrl> openedLinks;
+    QStringList copiedTexts;
+    int settingsPagesOpened = 0;
+    // Whether a link handed over opens.
+    bool linksOpen = true;
+
+    ProfileRig()
+    {
+        defaults.setValue(QStringLiteral("hasLaunchedBefore"), true);
+        bundle.set(QStringLiteral("CFBundleVersion"), QStringLiteral("45"));
+        storeSession(AccountTest::kAlice);
+        signIn(AccountTest::kAlice);
+        fillWidgetStore(AccountTest::kAlice);
+        settings = std::make_unique<UserSettings>(
+            UserSettings::Services{keychainWorker, defaults, appGroup.get(), api, console, webLogin, notifications});
+        userInfo = std::make_unique<UserInfoViewModel>(services());
+        profile = std::make_unique<ProfileServices>(ProfileServices::Services{
+            haptics, clock, console, settings.get(), &bundle,
+            [this](const QUrl& url) {
+                openedLinks << url;
+                return linksOpen;
+            },
+            [this](const QString& text) { copiedTexts << text; }, [this] { ++settingsPagesOpened; }});
+    }
+
+    // Waits for the login state to be restored from the keychain; true when Alice is signed in.
+    bool restored()
+    {
+        return QTest::qWaitFor([this] { return settings->isRestored(); }) && settings->isLoggedIn();
+    }
+
+    void setReminderTimes(const char* breakfast, const char* lunch, const char* dinner)
+    {
+        accounts->update(AccountTest::kAlice, [&](FakeAccountRecord& record) {
+            record.notifications = {{"breakfast_time", breakfast}, {"lunch_time", lunch}, {"dinner_time", dinner}};
+        });
+    }
+};
