@@ -4,15 +4,6 @@ using OnboardingPages::Page;
 
 namespace StandIns {
 
-namespace {
-
-Choice next(const QString& label = QStringLiteral("Next"), int steps = 1)
-{
-    return Choice{label, QStringLiteral("nothing"), steps, false, {}};
-}
-
-} // namespace
-
 QList<Choice> choicesFor(Page page, const UserOnboarding& record, QDate today)
 {
     Q_UNUSED(record);
