@@ -89,7 +89,8 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
         p.bundle,       p.defaults,       p.appGroup,          p.console,        p.clock,      p.lifecycle,
         p.haptics,      *m_apiSession,    net.webLogin,        *m_notifications, p.widgets,    net.productAnalytics,
         *m_mealStreams, net.cloudStorage, net.backendServices, p.socialSdk,      p.presenter,  *m_userSettings,
-        *m_splash,      *m_steps,         *m_images,           m_capture.get(),  &p.urlOpener, m_ratingCards.get()});
+        *m_splash,      *m_steps,         *m_images,           m_capture.get(),  &p.urlOpener, m_ratingCards.get(),
+        p.push});
 
     // An outdated app is blocked at every return to the front (Vantor shows nothing until its configuration is
     // fetched; set-up's end checks once more for the first launch).

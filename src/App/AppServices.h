@@ -13,6 +13,7 @@ class KeyValueStore;
 class MealStreamClient;
 class NotificationCenter;
 class ProductAnalyticsClient;
+class PushRegistration;
 class QueuedPresenter;
 class RemoteImageLoader;
 class SocialSdk;
@@ -53,4 +54,5 @@ struct AppServices
     CaptureServices* capture = nullptr;  // the add-food screens' services
     UrlOpener* urlOpener = nullptr;      // links handed to the system (store pages, mail)
     VTRCardStack* ratingCards = nullptr; // the rating cards, shown over everything in the window
+    PushRegistration* push = nullptr;    // registration for remote notifications; null where there is none
 };

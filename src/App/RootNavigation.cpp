@@ -6,6 +6,7 @@
 #include "KeyValueStore.h"
 #include "OnboardingRouter.h"
 #include "ProductAnalyticsClient.h"
+#include "PushRegistration.h"
 #include "StepCountReader.h"
 #include "StoredKeys.h"
 #include "VTRCore.h"
@@ -76,9 +77,22 @@ void RootNavigation::createRouter()
     // The health-access step asks the step reader, which lives for the whole process.
     StepCountReader& steps = m_services.steps;
     const auto requestHealthAuthorization = [&steps] { return steps.requestAuthorizationOnboarding(); };
-    m_router = new OnboardingRouter(OnboardingRouter::Services{m_services.defaults, m_services.clock,
-                                                               m_services.haptics, m_services.console, analyticsStarted,
-                                                               requestHealthAuthorization},
+    PushRegistration* push = m_services.push;
+    const auto registerForRemoteNotifications = [push] {
+        if (push) {
+            push->registerForRemoteNotifications();
+        }
+    };
+    m_router = new OnboardingRouter(OnboardingRouter::Services{m_services.defaults,
+                                                               m_services.clock,
+                                                               m_services.haptics,
+                                                               m_services.console,
+                                                               analyticsStarted,
+                                                               requestHealthAuthorization,
+                                                               &m_services.notifications,
+                                                               registerForRemoteNotifications,
+                                                               &m_services.lifecycle,
+                                                               {}},
                                     this);
     connect(m_router, &OnboardingRouter::screenAppeared, this,
             [&analytics](int, const QString& eventName) { analytics.capture(eventName); });
@@ -86,6 +100,8 @@ void RootNavigation::createRouter()
             [&analytics](const QString& name, const QVariantMap& properties) { analytics.capture(name, properties); });
     connect(m_router, &OnboardingRouter::onboardingCompleteEvent, this,
             [](int totalSteps) { VTRCore::track(OnboardingCompleteEvent(totalSteps)); });
+    connect(m_router, &OnboardingRouter::onboardingProcessEvent, this,
+            [](int stepNumber) { VTRCore::track(OnboardingProcessEvent(stepNumber)); });
 }
 
 UserSettings* RootNavigation::userSettings() const

@@ -24,4 +24,6 @@ inline constexpr QLatin1StringView userOnboardingData{"UserOnboardingData"};
 inline constexpr QLatin1StringView userOnboardingOwner{"UserOnboardingOwner"};
 // Written when the person finishes the onboarding; the root view shows the onboarding until then.
 inline constexpr QLatin1StringView onboardingCompleted{"isOnboardingCompleted"};
+// The referral code typed during onboarding, exactly as typed.
+inline constexpr QLatin1StringView referralCode{"referralCode"};
 } // namespace SettingsKeys

@@ -107,7 +107,7 @@ Item {
                     objectName: "stepsCardSlot"
                     x: Theme.planCardInset
                     width: column.width - 2 * Theme.planCardInset
-                    height: Theme.planStepsCardHeight
+                    height: Theme.stepsCardHeight
                     userInfo: view.userInfo
                     services: view.services.steps
                 }

@@ -442,6 +442,10 @@ QPainterPath path(Shape shape, const QRectF& rect)
         return calendarFrame(rect);
     case Shape::CalendarDots:
         return calendarDots(rect);
+    case Shape::BellIcon:
+        return bell(rect);
+    case Shape::FriendsIcon:
+        return friends(rect);
     }
     return {};
 }

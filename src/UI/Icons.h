@@ -58,6 +58,9 @@ enum class Shape
     MailboxHouse,
     CalendarFrame,
     CalendarDots,
+    // The onboarding's permission and referral pages.
+    BellIcon,
+    FriendsIcon,
 };
 Q_ENUM_NS(Shape)
 
@@ -110,6 +113,10 @@ QPainterPath stretch(const QRectF& rect);
 QPainterPath fish(const QRectF& rect);
 QPainterPath meal(const QRectF& rect);
 QPainterPath leaf(const QRectF& rect);
+
+// The onboarding's line icons (OnboardingIcons.cpp): a bell with its clapper, and three people side by side.
+QPainterPath bell(const QRectF& rect);
+QPainterPath friends(const QRectF& rect);
 
 // The house of the "Home" tab icon with its smile cut out: absolute points, 18 wide and 20 high from the top-left
 // corner; the rectangle is ignored entirely.

@@ -103,8 +103,6 @@ QtObject {
     readonly property real planSectionSpacing: 26
     readonly property real planHeaderInset: 25
     readonly property real planCardInset: 20
-    // The steps card's fixed height on the tab (the weight card takes its own).
-    readonly property real planStepsCardHeight: 350
     // The space that ends the tab's column, clear of the tab bar.
     readonly property real planBottomSpace: 90
     readonly property real macroTileHeight: 94
@@ -131,4 +129,7 @@ QtObject {
     // Sheet heights as fractions of the screen's.
     readonly property real weightSheetDetent: 0.335
     readonly property real datePickerDetent: 0.375
+
+    // The onboarding's intro page: the tick badge of its finished scan.
+    readonly property color systemGreen: "#34C759"
 }

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void loginOutcomeReported();
     void savedAnswersReportedOnlyWhenAnalyticsRuns_data();
     void savedAnswersReportedOnlyWhenAnalyticsRuns();
+    void onboardingPagesReachTheAppServices();
 };
 
 void TestRootNavigation::loginOutcomeReported_data()
@@ -107,6 +108,29 @@ void TestRootNavigation::savedAnswersReportedOnlyWhenAnalyticsRuns()
         profilesSent += capture.event == QStringLiteral("[Platewise] profile saved") ? 1 : 0;
     }
     QCOMPARE(profilesSent, reported ? 1 : 0);
+}
+
+// The intro's event goes out once its flow shows, although the router is made before anyone listens to it, and the
+// permission page asks the app's notification centre and, once granted, registers for remote notifications.
+void TestRootNavigation::onboardingPagesReachTheAppServices()
+{
+    AppRig rig;
+    RootNavigation navigation(rig.build().services());
+    OnboardingRouter* router = navigation.onboardingRouter();
+    QVERIFY(router);
+    router->flowShown();
+    QVERIFY(router->intro()->animationOffset() < 0);
+    QStringList events;
+    for (const RecordingProductAnalytics::Capture& capture : rig.productAnalytics.captures()) {
+        events.append(capture.event);
+    }
+    QCOMPARE(events.count(QStringLiteral("[Platewise] Intro Screen")), 1);
+
+    rig.notifications->setAnswer(true);
+    router->setCurrentScreen(17);
+    rig.clock.advance(std::chrono::seconds(1));
+    QCOMPARE(rig.notifications->calls(), QStringList{QStringLiteral("request")});
+    QCOMPARE(rig.push.requestCount(), 1);
 }
 
 QTEST_MAIN(TestRootNavigation)

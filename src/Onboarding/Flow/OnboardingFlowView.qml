@@ -34,6 +34,8 @@ Rectangle {
             [OnboardingPages.Accomplish]: accomplishPage,
             [OnboardingPages.FollowingDiet]: dietPage,
             [OnboardingPages.ReminderTimes]: reminderTimesPage,
+            [OnboardingPages.Notifications]: notificationsPage,
+            [OnboardingPages.ReferralCode]: referralCodePage,
             [OnboardingPages.CrushGoal]: crushGoalPage,
             [OnboardingPages.Results]: resultsPage,
             [OnboardingPages.LongTermResults]: longTermResultsPage,
@@ -91,6 +93,24 @@ Rectangle {
         ReminderTimesPage {}
     }
 
+    Component {
+        id: notificationsPage
+        NotificationsPage {}
+    }
+    Component {
+        id: referralCodePage
+        ReferralCodePage {}
+    }
+
+    Component {
+        id: introPage
+        IntroScreenPage {}
+    }
+
+    Component {
+        id: carouselPage
+        VideoCarouselPage {}
+    }
     Component {
         id: crushGoalPage
         CrushGoalPage {}
@@ -156,6 +176,10 @@ Rectangle {
         if (question && r.step)
             return question.createObject(flow, { model: r.step });
         switch (r.page) {
+        case OnboardingPages.Intro:
+            return introPage.createObject(flow, { model: r.intro });
+        case OnboardingPages.Carousel:
+            return carouselPage.createObject(flow, { model: r.carousel });
         case OnboardingPages.CalculatingPlan:
             return calculating.createObject(flow, { model: r.calculating });
         case OnboardingPages.PlanReady:
@@ -212,5 +236,8 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: showCurrent()
+    Component.onCompleted: {
+        showCurrent();
+        router.flowShown();
+    }
 }

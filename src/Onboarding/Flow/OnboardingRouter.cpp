@@ -4,6 +4,8 @@
 #include "Console.h"
 #include "Haptics.h"
 #include "KeyValueStore.h"
+#include "NotificationsStepModel.h"
+#include "ReferralCodeStepModel.h"
 #include "SaveUserData.h"
 
 #include "CrushGoalModel.h"
@@ -25,7 +27,19 @@ using OnboardingPages::Page;
 OnboardingRouter::OnboardingRouter(Services services, QObject* parent) : QObject(parent), m_services(services)
 {
     m_carouselFinished = m_services.store.value(SettingsKeys::onboardingCompleted, false).toBool();
+    // The first page's own sequence waits for the flow to be on screen (flowShown()): the window may show the
+    // loading screen first, and the router's creator connects to what the page reports only after this returns.
+    m_firstPageWaiting = true;
     show(OnboardingPages::kFirstScreen, 0);
+}
+
+void OnboardingRouter::flowShown()
+{
+    if (!m_firstPageWaiting) {
+        return;
+    }
+    m_firstPageWaiting = false;
+    startPage();
 }
 
 QVariantList OnboardingRouter::standInChoices() const
@@ -114,6 +128,7 @@ void OnboardingRouter::show(int screen, int transitionMs)
     if (m_entry.page == Page::CalculatingPlan && m_calculating) {
         m_calculating->stop();
     }
+    stopPage();
 
     m_currentScreen = screen;
     m_entry = entry;
@@ -126,12 +141,86 @@ void OnboardingRouter::show(int screen, int transitionMs)
         Q_EMIT screenAppeared(screen, entry.screenEvent);
     }
     createStep();
+    createPageModels();
     if (entry.page == Page::CalculatingPlan) {
         startPlanCalculation();
     } else if (entry.page == Page::PlanReady) {
         showPlanReady();
     }
+    const int visit = m_visit;
     Q_EMIT displayChanged();
+    // The page's own sequences start once it is on screen, so that it animates from its first values. A page that a
+    // redirect or a handler of displayChanged already replaced starts nothing.
+    if (visit == 1) {
+        return; // the constructor's first page waits for flowShown()
+    }
+    m_firstPageWaiting = false;
+    if (isCurrentVisit(visit)) {
+        startPage();
+    }
+}
+
+PageContext OnboardingRouter::pageContext()
+{
+    const int visit = m_visit;
+    return PageContext{[this, visit] { return isCurrentVisit(visit); },
+                       [this, visit](int steps, int transitionMs) { return advance(visit, steps, transitionMs); },
+                       m_services.clock, m_services.haptics, m_services.console};
+}
+
+void OnboardingRouter::createPageModels()
+{
+    if (m_entry.page == Page::Intro) {
+        if (m_intro) {
+            m_intro->deleteLater();
+        }
+        m_intro = new IntroScreenModel(pageContext(), this);
+        connect(m_intro, &IntroScreenModel::processEvent, this, &OnboardingRouter::onboardingProcessEvent);
+        connect(m_intro, &IntroScreenModel::analyticsEvent, this, &OnboardingRouter::analyticsEvent);
+    } else if (m_entry.page == Page::Carousel) {
+        if (m_carousel) {
+            m_carousel->deleteLater();
+        }
+        const int visit = m_visit;
+        VideoCarouselModel::Services services{m_services.findMedia ? m_services.findMedia
+                                                                   : BundledMedia::Finder(&BundledMedia::locate),
+                                              [this, visit] { return finishCarousel(visit); }, m_services.lifecycle};
+        m_carousel = new VideoCarouselModel(pageContext(), services, this);
+        connect(m_carousel, &VideoCarouselModel::processEvent, this, &OnboardingRouter::onboardingProcessEvent);
+        connect(m_carousel, &VideoCarouselModel::completeEvent, this, &OnboardingRouter::onboardingCompleteEvent);
+    }
+}
+
+void OnboardingRouter::startPage()
+{
+    switch (m_entry.page) {
+    case Page::Intro:
+        m_intro->start();
+        break;
+    case Page::Carousel:
+        m_carousel->start();
+        break;
+    case Page::Notifications:
+        if (auto* notifications = qobject_cast<NotificationsStepModel*>(m_step.data())) {
+            notifications->start();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void OnboardingRouter::stopPage()
+{
+    if (m_intro) {
+        m_intro->stop();
+    }
+    if (m_carousel) {
+        m_carousel->stop();
+    }
+    if (auto* notifications = qobject_cast<NotificationsStepModel*>(m_step.data())) {
+        notifications->stop();
+    }
 }
 
 void OnboardingRouter::startPlanCalculation()
@@ -248,6 +337,15 @@ void OnboardingRouter::createStep()
         break;
     case Page::ReminderTimes:
         m_step = new ReminderTimesStepModel(stepContext(), progress, this);
+        break;
+    case Page::Notifications:
+        m_step = new NotificationsStepModel(stepContext(), progress,
+                                            NotificationsStepModel::Services{m_services.clock, m_services.notifications,
+                                                                             m_services.registerForRemoteNotifications},
+                                            this);
+        break;
+    case Page::ReferralCode:
+        m_step = new ReferralCodeStepModel(stepContext(), progress, m_services.store, this);
         break;
     case Page::CrushGoal:
         m_step = new CrushGoalModel(stepContext(), progress, m_services.clock, this);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "BundledMedia.h"
 #include "HealthAccessModel.h"
+#include "IntroScreenModel.h"
 #include "OnboardingScreens.h"
 #include "PlanCalculatingModel.h"
 #include "PlanReadyModel.h"
 #include "StandIns.h"
 #include "StepModel.h"
 #include "UserOnboarding.h"
+#include "VideoCarouselModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,10 +20,12 @@
 #include <chrono>
 #include <functional>
 
+class AppLifecycle;
 class Clock;
 class Console;
 class Haptics;
 class KeyValueStore;
+class NotificationCenter;
 
 // The onboarding's state machine: the screen number, whether the video introduction has been finished, and the
 // answers collected so far. It resolves the screen table (redirects included), sends each page's screen event when
@@ -48,6 +53,8 @@ class OnboardingRouter : public QObject
     Q_PROPERTY(PlanCalculatingModel* calculating READ calculating NOTIFY displayChanged)
     Q_PROPERTY(PlanReadyModel* planReady READ planReady NOTIFY displayChanged)
     Q_PROPERTY(StepModel* step READ step NOTIFY displayChanged)
+    Q_PROPERTY(IntroScreenModel* intro READ intro NOTIFY displayChanged)
+    Q_PROPERTY(VideoCarouselModel* carousel READ carousel NOTIFY displayChanged)
 
 public:
     struct Services
@@ -60,6 +67,14 @@ public:
         std::function<bool()> analyticsStarted = {};
         // Asks for step-count access (the health-access step); empty: the device has no health store.
         HealthAccessModel::AuthorizationRequest requestHealthAuthorization = {};
+        // The notification-permission page asks here; null: it never asks, as if the person said no.
+        NotificationCenter* notifications = nullptr;
+        // Asked for once notification permission is granted; may be empty.
+        std::function<void()> registerForRemoteNotifications = {};
+        // The scene phase the video introduction's music follows; may be null.
+        AppLifecycle* lifecycle = nullptr;
+        // Where the video introduction finds its clips and music; empty: the app's own resources.
+        BundledMedia::Finder findMedia = {};
     };
 
     static constexpr std::chrono::milliseconds kHandOverDelay{12000};
@@ -67,7 +82,8 @@ public:
     static constexpr std::chrono::milliseconds kThankYouUnlock{1000};
 
     // Starts at screen 0 with an empty record; the video introduction counts as finished when the stored
-    // "isOnboardingCompleted" is already true.
+    // "isOnboardingCompleted" is already true. The first page's own sequence (the intro's demonstration and events)
+    // starts with flowShown().
     explicit OnboardingRouter(Services services, QObject* parent = nullptr);
 
     int currentScreen() const { return m_currentScreen; }
@@ -87,6 +103,9 @@ public:
     PlanReadyModel* planReady() const { return m_planReady; }
     // The model of the question or information page on screen; null on every other page.
     StepModel* step() const { return m_step; }
+    // The models of the intro and the video introduction, while (and shortly after) they are shown.
+    IntroScreenModel* intro() const { return m_intro; }
+    VideoCarouselModel* carousel() const { return m_carousel; }
 
     bool carouselFinished() const { return m_carouselFinished; }
     const UserOnboarding& record() const { return m_record; }
@@ -98,6 +117,8 @@ public:
 
     // A page's way forward: `steps` screens on, cross-faded over `transitionMs`. Plays no haptic of its own.
     Q_INVOKABLE bool advance(int visit, int steps, int transitionMs = kDefaultTransitionMs);
+    // The flow came on screen: the first page starts its own sequence, unless another page has been shown since.
+    Q_INVOKABLE void flowShown();
     // The progress line's back arrow: one screen back, at once.
     Q_INVOKABLE bool back(int visit);
     // The video introduction's end: index 1 shows the gender question from now on.
@@ -114,6 +135,8 @@ Q_SIGNALS:
     void analyticsEvent(const QString& name, const QVariantMap& properties);
     // The in-house core's onboarding-complete event.
     void onboardingCompleteEvent(int totalSteps);
+    // The in-house core's onboarding-process event.
+    void onboardingProcessEvent(int stepNumber);
 
 private:
     bool isCurrentVisit(int visit) const { return visit == m_visit; }
@@ -121,6 +144,10 @@ private:
     void startPlanCalculation();
     void showPlanReady();
     void createStep();
+    void createPageModels();
+    void startPage();
+    void stopPage();
+    PageContext pageContext();
     StepContext stepContext();
 
     Services m_services;
@@ -128,12 +155,15 @@ private:
     int m_visit = 0;
     int m_transitionMs = 0;
     bool m_carouselFinished = false;
+    bool m_firstPageWaiting = false;
     UserOnboarding m_record;
     OnboardingPages::Entry m_entry;
     QList<StandIns::Choice> m_choices;
     QPointer<PlanCalculatingModel> m_calculating;
     QPointer<PlanReadyModel> m_planReady;
     QPointer<StepModel> m_step;
+    QPointer<IntroScreenModel> m_intro;
+    QPointer<VideoCarouselModel> m_carousel;
     // Pages that are fading out still show their models, so the last few are kept a while after their visit.
     QList<QPointer<StepModel>> m_retiredSteps;
 };

@@ -96,6 +96,10 @@ Entry entryFor(int screen, bool carouselFinished)
 bool isBuilt(Page page)
 {
     switch (page) {
+    case Page::Intro:
+    case Page::Carousel:
+    case Page::Notifications:
+    case Page::ReferralCode:
     case Page::Gender:
     case Page::ActivityLevel:
     case Page::OtherTrackers:

@@ -4,32 +4,15 @@ using OnboardingPages::Page;
 
 namespace StandIns {
 
-namespace {
-
-Choice next(const QString& label = QStringLiteral("Next"), int steps = 1)
-{
-    return Choice{label, QStringLiteral("nothing"), steps, false, {}};
-}
-
-} // namespace
-
 QList<Choice> choicesFor(Page page, const UserOnboarding& record, QDate today)
 {
     Q_UNUSED(record);
     Q_UNUSED(today);
     switch (page) {
     case Page::Intro:
-        return {next(QStringLiteral("Get Started"))};
     case Page::Carousel:
-        return {Choice{QStringLiteral("Finish the introduction"),
-                       QStringLiteral("nothing (the introduction is done)"),
-                       0,
-                       true,
-                       {}}};
     case Page::Notifications:
-        return {next(QStringLiteral("Allow notifications"), 1), next(QStringLiteral("Don't allow"), 2)};
     case Page::ReferralCode:
-        return {next(QStringLiteral("Skip"))};
     case Page::CrushGoal:
     case Page::Results:
     case Page::LongTermResults:

@@ -5,7 +5,9 @@
 
 #include "CapturingConsole.h"
 #include "EngineClock.h"
+#include "FakeAppLifecycle.h"
 #include "FakeClock.h"
+#include "FakeNotificationCenter.h"
 #include "MemoryKeyValueStore.h"
 #include "OnboardingRouter.h"
 #include "RecordingHaptics.h"
@@ -20,9 +22,12 @@
 // when PLATEWISE_SCREENSHOT_DIR names a folder.
 struct Screen
 {
-    Screen()
+    // The video introduction finds its clips and music through `media`; by default it finds none, and so plays
+    // nothing.
+    explicit Screen(BundledMedia::Finder media = [](const QString&, const QString&) { return std::optional<QUrl>(); })
     {
-        router = std::make_unique<OnboardingRouter>(OnboardingRouter::Services{store, clock, haptics, console});
+        router = std::make_unique<OnboardingRouter>(OnboardingRouter::Services{
+            store, clock, haptics, console, {}, {}, &notifications, {}, &lifecycle, std::move(media)});
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         EngineClock::attach(*view.engine(), clock);
         QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
@@ -182,6 +187,8 @@ struct Screen
     FakeClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 0))};
     RecordingHaptics haptics;
     CapturingConsole console;
+    FakeNotificationCenter notifications;
+    FakeAppLifecycle lifecycle;
     std::unique_ptr<OnboardingRouter> router;
     QQuickView view;
     QStringList warnings;

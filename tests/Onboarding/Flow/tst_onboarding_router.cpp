@@ -3,12 +3,15 @@
 #include "CapturingConsole.h"
 #include "ChoiceStepModel.h"
 #include "FakeClock.h"
+#include "FakeNotificationCenter.h"
 #include "HeightWeightStepModel.h"
 #include "MemoryKeyValueStore.h"
 #include "NewWeightStepModel.h"
+#include "NotificationsStepModel.h"
 #include "OnboardingRouter.h"
 #include "RealisticGoalModel.h"
 #include "RecordingHaptics.h"
+#include "ReferralCodeStepModel.h"
 #include "ReminderTimesStepModel.h"
 #include "TapAndHoldModel.h"
 #include "WeeklyRateStepModel.h"
@@ -29,7 +32,17 @@ struct Flow
         if (storedFlag) {
             store.setValue(u"isOnboardingCompleted"_s, true);
         }
-        router = std::make_unique<OnboardingRouter>(OnboardingRouter::Services{store, clock, haptics, console});
+        router = std::make_unique<OnboardingRouter>(OnboardingRouter::Services{
+            store,
+            clock,
+            haptics,
+            console,
+            {},
+            {},
+            &notifications,
+            {},
+            nullptr,
+            [](const QString&, const QString&) -> std::optional<QUrl> { return std::nullopt; }});
         QObject::connect(router.get(), &OnboardingRouter::screenAppeared, [this](int index, const QString& name) {
             screens.append(index);
             events.append(name);
@@ -61,6 +74,26 @@ struct Flow
         }
         return choose(u"Next"_s);
     }
+    bool getStarted() { return router->intro() && router->intro()->getStarted(); }
+    // "Continue" through the three pages of the video introduction.
+    bool finishCarousel()
+    {
+        for (int page = 0; page < VideoCarouselModel::kPageCount; ++page) {
+            if (!router->carousel() || !router->carousel()->continueTapped()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Answers the notification question as `allow` when it is asked, a second after the page shows, then "Next".
+    bool answerNotifications(bool allow)
+    {
+        notifications.setStatus(NotificationAuthorization::NotDetermined);
+        notifications.setAnswer(allow);
+        clock.advance(1s);
+        auto* model = step<NotificationsStepModel>();
+        return model && model->next();
+    }
     template <class Model> Model* step() const { return qobject_cast<Model*>(router->step()); }
     // Answers the single-choice question on screen with card `index`.
     bool answer(int index)
@@ -91,6 +124,7 @@ struct Flow
     FakeClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 0))};
     RecordingHaptics haptics;
     CapturingConsole console;
+    FakeNotificationCenter notifications;
     std::unique_ptr<OnboardingRouter> router;
     QList<int> screens;
     QStringList events;
@@ -108,8 +142,8 @@ QCoro::Task<bool> refuseLater(Clock* clock, int* asked)
 // Walks a fresh router to the goal question (screen 8) with an imperial 5 ft 6 in, 150 lb man.
 void walkToGoal(Flow& flow)
 {
-    QVERIFY(flow.choose(u"Get Started"_s));
-    QVERIFY(flow.choose(u"Finish"_s));
+    QVERIFY(flow.getStarted());
+    QVERIFY(flow.finishCarousel());
     QVERIFY(flow.answer(0)); // male
     QVERIFY(flow.answer(1)); // 3-5
     QVERIFY(flow.answer(0)); // tried other trackers
@@ -141,7 +175,7 @@ private Q_SLOTS:
                 << screen << page << (event ? u"[Platewise] "_s + QString::fromLatin1(event) : QString()) << progress
                 << fades;
         };
-        row(0, Page::Intro, nullptr, -1);
+        row(0, Page::Intro, "Intro Screen", -1); // sent by the page itself
         row(1, Page::Gender, "Gender Screen", 0.05);
         row(2, Page::ActivityLevel, "Activity Level Screen", 0.1);
         row(3, Page::OtherTrackers, "Tried Calorie Trackers Screen", 0.15);
@@ -190,13 +224,14 @@ private Q_SLOTS:
             Page::Gender,        Page::ActivityLevel, Page::OtherTrackers, Page::Age,           Page::HeightWeight,
             Page::ChooseGoal,    Page::NewWeight,     Page::WeeklyPace,    Page::RealisticGoal, Page::Accomplish,
             Page::FollowingDiet, Page::ReminderTimes, Page::CrushGoal,     Page::Results,       Page::LongTermResults,
-            Page::AppleHealth,   Page::ThankUser,     Page::TapAndHold};
+            Page::AppleHealth,   Page::ThankUser,     Page::TapAndHold,    Page::Notifications, Page::ReferralCode};
         const bool question = questions.contains(page);
         QCOMPARE(flow.router->step() != nullptr, question);
         if (question && progress >= 0) {
             QCOMPARE(flow.router->step()->progress(), progress);
         }
-        QCOMPARE(flow.router->isStandIn(), !question && page != Page::PlanReady && page != Page::NoScreen);
+        QCOMPARE(flow.router->isStandIn(),
+                 !question && page != Page::Intro && page != Page::PlanReady && page != Page::NoScreen);
     }
 
     void redirectsLandOnRealPages_data()
@@ -225,13 +260,13 @@ private Q_SLOTS:
     {
         Flow flow;
         QCOMPARE(flow.page(), Page::Intro);
-        QVERIFY(flow.choose(u"Get Started"_s));
+        QVERIFY(flow.getStarted());
         QCOMPARE(flow.screen(), 1);
         QCOMPARE(flow.page(), Page::Carousel);
         QVERIFY(flow.events.isEmpty());
 
         const int carouselVisit = flow.router->visit();
-        QVERIFY(flow.choose(u"Finish"_s));
+        QVERIFY(flow.finishCarousel());
         QCOMPARE(flow.screen(), 1);
         QCOMPARE(flow.page(), Page::Gender);
         QCOMPARE(flow.events, QStringList{u"[Platewise] Gender Screen"_s});
@@ -242,16 +277,17 @@ private Q_SLOTS:
 
         QVERIFY(flow.back());
         QCOMPARE(flow.page(), Page::Intro);
-        QVERIFY(flow.choose(u"Get Started"_s));
+        QVERIFY(flow.getStarted());
         QCOMPARE(flow.page(), Page::Gender);
-        QCOMPARE(flow.events.size(), 2);
+        QCOMPARE(flow.events, (QStringList{u"[Platewise] Gender Screen"_s, u"[Platewise] Intro Screen"_s,
+                                           u"[Platewise] Gender Screen"_s}));
     }
 
     void storedFlagSkipsTheCarousel()
     {
         Flow flow(true);
         QVERIFY(flow.router->carouselFinished());
-        QVERIFY(flow.choose(u"Get Started"_s));
+        QVERIFY(flow.getStarted());
         QCOMPARE(flow.page(), Page::Gender);
     }
 
@@ -295,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(flow.events, QStringList{u"[Platewise] Notifications Screen"_s});
 
         // Denying notifications skips the reminder times; back from 19 shows them anyway.
-        QVERIFY(flow.choose(u"Don't allow"_s));
+        QVERIFY(flow.answerNotifications(false));
         QCOMPARE(flow.screen(), 19);
         QVERIFY(flow.back());
         QCOMPARE(flow.screen(), 18);
@@ -479,11 +515,11 @@ private Q_SLOTS:
         flow.step<AccomplishStepModel>()->toggle(0);
         QVERIFY(flow.step<AccomplishStepModel>()->next());
         QVERIFY(flow.answer(0)); // classic diet, then the redirect to 17
-        QVERIFY(flow.choose(u"Allow"_s));
+        QVERIFY(flow.answerNotifications(true));
         QVERIFY(flow.step<ReminderTimesStepModel>()->next());
-        QVERIFY(flow.choose(u"Skip"_s)); // referral code
-        QVERIFY(flow.next());            // health access
-        QVERIFY(flow.next());            // thank you
+        QVERIFY(flow.step<ReferralCodeStepModel>()->skip());
+        QVERIFY(flow.next()); // health access
+        QVERIFY(flow.next()); // thank you
         QCOMPARE(flow.screen(), 22);
         flow.clock.advance(12s);
         QCOMPARE(flow.screen(), 24);
@@ -511,7 +547,7 @@ private Q_SLOTS:
         QCOMPARE(flow.store.value(u"isOnboardingCompleted"_s), QVariant(true));
         QCOMPARE(flow.events.last(), u"[Platewise] Let's get started! Clicked"_s);
         QCOMPARE(flow.events.count(u"[Platewise] Let's get started! Clicked"_s), 1);
-        QCOMPARE(flow.completeEvents, QList<int>{22});
+        QCOMPARE(flow.completeEvents, (QList<int>{3, 22}));
         QCOMPARE(flow.haptics.calls(), QStringList{u"impact:Medium"_s});
         QCOMPARE(flow.screen(), 24);
     }

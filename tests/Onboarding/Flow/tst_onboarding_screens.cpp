@@ -1,12 +1,14 @@
 #include "OnboardingScreen.h"
 
 #include "PlatewiseQmlPlugins.h"
+#include "ReferralCodeStepModel.h"
 
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -75,13 +77,95 @@ private Q_SLOTS:
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
     }
 
+    // The intro's demonstration at its key moments: scanning, the narrowed badge, the tick, the three labels.
+    void introDemonstration()
+    {
+        Screen screen;
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
+        QVERIFY(screen.settleOn(OnboardingPages::Page::Intro));
+        QTRY_VERIFY(screen.haptics.calls().isEmpty() && screen.router->intro()->animationOffset() < 0);
+        QVERIFY(screen.find(u"scanningText"_s));
+        QVERIFY(screen.shoot(u"intro-0.8s"_s, 800));
+
+        screen.clock.advance(3000ms);
+        QVERIFY(!screen.find(u"scanningText"_s));
+        QVERIFY(screen.shoot(u"intro-3.0s"_s, 600));
+        screen.clock.advance(500ms);
+        QVERIFY(screen.find(u"scanTick"_s));
+        QVERIFY(screen.shoot(u"intro-3.5s"_s, 1600));
+        screen.clock.advance(2800ms);
+        QVERIFY(screen.shoot(u"intro-6.3s"_s, 700));
+        QCOMPARE(screen.find(u"quinoaLabel"_s)->opacity(), 1.0);
+        QCOMPARE(screen.find(u"kaleLabel"_s)->opacity(), 1.0);
+        QVERIFY(screen.tap(u"getStartedButton"_s));
+        QCOMPARE(screen.router->page(), OnboardingPages::Page::Carousel);
+        QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
+    }
+
+    // The video introduction over the app's own clips: the first page's caption after 2.7 s of playback, and the
+    // last page's gradient and white caption after 2 s.
+    void videoIntroduction()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Screen screen(&BundledMedia::locate);
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
+        screen.router->setCurrentScreen(1);
+        QVERIFY(screen.settleOn(OnboardingPages::Page::Carousel));
+        VideoCarouselModel* carousel = screen.router->carousel();
+        QVERIFY(carousel->page(0)->hasPlayer());
+        QVERIFY(carousel->musicPlaying());
+        QVERIFY(screen.shoot(u"carousel-page1-start"_s, 500));
+        QTRY_VERIFY_WITH_TIMEOUT(carousel->page(0)->showText(), 8000);
+        QVERIFY(screen.shoot(u"carousel-page1-caption"_s, 300));
+
+        QVERIFY(carousel->continueTapped());
+        QVERIFY(carousel->continueTapped());
+        QVERIFY(!carousel->page(0)->showText());
+        QTRY_VERIFY_WITH_TIMEOUT(carousel->page(2)->showText(), 3000);
+        QVERIFY(screen.shoot(u"carousel-page3-start"_s, 300));
+        QTRY_VERIFY_WITH_TIMEOUT(carousel->page(2)->showGradientNow(), 8000);
+        QVERIFY(screen.shoot(u"carousel-page3-gradient"_s, 300));
+        QVERIFY(!screen.console.lines().join(u'\n').contains(u"not found"_s));
+        QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
+    }
+
+    void notificationAndReferralPages()
+    {
+        Screen screen;
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
+        screen.router->setCurrentScreen(17);
+        QVERIFY(screen.settleOn(OnboardingPages::Page::Notifications));
+        QVERIFY(screen.shoot(u"notifications"_s));
+        QVERIFY(screen.tap(u"nextButton"_s)); // grey for two seconds
+        QCOMPARE(screen.router->currentScreen(), 17);
+        screen.notifications.setAnswer(false);
+        screen.clock.advance(2s);
+        QCOMPARE(screen.notifications.calls(), QStringList{u"request"_s});
+        QVERIFY(screen.tap(u"nextButton"_s));
+        QVERIFY(screen.settleOn(OnboardingPages::Page::ReferralCode));
+
+        QVERIFY(screen.tap(u"referralField"_s));
+        for (const char key : QByteArrayLiteral(" Friend7")) {
+            QTest::keyClick(&screen.view, key);
+        }
+        QCOMPARE(qobject_cast<ReferralCodeStepModel*>(screen.router->step())->referralCode(), u" Friend7"_s);
+        QVERIFY(screen.shoot(u"referral-code"_s));
+        QVERIFY(screen.tap(u"nextButton"_s)); // grey for two seconds
+        QVERIFY(!screen.store.contains(u"referralCode"_s));
+        screen.clock.advance(2s);
+        QVERIFY(screen.tap(u"nextButton"_s));
+        QCOMPARE(screen.store.value(u"referralCode"_s), QVariant(u" Friend7"_s));
+        QCOMPARE(screen.router->page(), OnboardingPages::Page::AppleHealth);
+        QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
+    }
+
     void standInsMoveTheRouter()
     {
         Screen screen;
         QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
-        QVERIFY(screen.click(u"Get Started"_s));
+        QVERIFY(screen.tap(u"getStartedButton"_s));
         QCOMPARE(screen.router->currentScreen(), 1);
-        QVERIFY(screen.click(u"Finish the introduction"_s));
+        QVERIFY(screen.router->finishCarousel(screen.router->visit()));
         QVERIFY(screen.settleOn(OnboardingPages::Page::Gender));
         QVERIFY(screen.tap(u"card1"_s));
         QVERIFY(screen.tap(u"nextButton"_s));

@@ -20,6 +20,37 @@ bool passStandIn(Screen& screen, Page page, const QString& choice)
     return screen.settleOn(page) && screen.click(choice);
 }
 
+// The intro's "Get Started", then "Continue" on each page of the video introduction once it has slid in.
+bool passIntroduction(Screen& screen)
+{
+    if (!screen.settleOn(Page::Intro) || !screen.tap(u"getStartedButton"_s) || !screen.settleOn(Page::Carousel)) {
+        return false;
+    }
+    for (int page = 0; page < VideoCarouselModel::kPageCount; ++page) {
+        QQuickItem* shown = screen.find(u"carouselPage"_s + QString::number(page));
+        QQuickItem* button = shown ? Screen::findNamed(shown, u"continueButton"_s) : nullptr;
+        if (!button) {
+            return false;
+        }
+        const auto centre = [button] { return button->mapToScene(button->boundingRect().center()).toPoint(); };
+        if (!QTest::qWaitFor([&] { return centre().x() == screen.view.width() / 2; })) {
+            return false;
+        }
+        QTest::mouseClick(&screen.view, Qt::LeftButton, {}, centre());
+    }
+    return true;
+}
+
+// The notification question is asked a second after its page shows; "Next" enables itself a second later.
+bool allowNotifications(Screen& screen)
+{
+    if (!screen.settleOn(Page::Notifications)) {
+        return false;
+    }
+    screen.clock.advance(2s);
+    return screen.tap(u"nextButton"_s);
+}
+
 // An information page: its "Next" is tapped too early, then once it has unlocked.
 bool passInfoPage(Screen& screen, Page page)
 {
@@ -47,8 +78,7 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
         Screen screen;
         QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
-        QVERIFY(passStandIn(screen, Page::Intro, u"Get Started"_s));
-        QVERIFY(passStandIn(screen, Page::Carousel, u"Finish the introduction"_s));
+        QVERIFY(passIntroduction(screen));
 
         // Gender: a tap writes it at once.
         QVERIFY(screen.settleOn(Page::Gender));
@@ -153,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(screen.shoot(u"step-diet"_s));
         QVERIFY(screen.tap(u"nextButton"_s));
 
-        QVERIFY(passStandIn(screen, Page::Notifications, u"Allow notifications"_s));
+        QVERIFY(allowNotifications(screen));
 
         // Reminder times: lunch moved to 12:30 PM in the sheet.
         QVERIFY(screen.settleOn(Page::ReminderTimes));
@@ -170,7 +200,8 @@ private Q_SLOTS:
         screen.clock.advance(2s);
         QVERIFY(screen.tap(u"nextButton"_s));
 
-        QVERIFY(passStandIn(screen, Page::ReferralCode, u"Skip"_s));
+        QVERIFY(screen.settleOn(Page::ReferralCode));
+        QVERIFY(screen.tap(u"skipButton"_s));
         QVERIFY(screen.settleOn(Page::AppleHealth));
         QVERIFY(screen.tap(u"nextButton"_s)); // no health store here: on at once
         QVERIFY(passInfoPage(screen, Page::ThankUser));
@@ -206,8 +237,7 @@ private Q_SLOTS:
     {
         Screen screen;
         QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
-        QVERIFY(passStandIn(screen, Page::Intro, u"Get Started"_s));
-        QVERIFY(passStandIn(screen, Page::Carousel, u"Finish the introduction"_s));
+        QVERIFY(passIntroduction(screen));
 
         QVERIFY(screen.settleOn(Page::Gender));
         QVERIFY(screen.tap(u"card0"_s));
@@ -275,11 +305,12 @@ private Q_SLOTS:
         QVERIFY(screen.settleOn(Page::FollowingDiet));
         QVERIFY(screen.tap(u"card4"_s));
         QVERIFY(screen.tap(u"nextButton"_s));
-        QVERIFY(passStandIn(screen, Page::Notifications, u"Allow notifications"_s));
+        QVERIFY(allowNotifications(screen));
         QVERIFY(screen.settleOn(Page::ReminderTimes));
         screen.clock.advance(2s);
         QVERIFY(screen.tap(u"nextButton"_s));
-        QVERIFY(passStandIn(screen, Page::ReferralCode, u"Skip"_s));
+        QVERIFY(screen.settleOn(Page::ReferralCode));
+        QVERIFY(screen.tap(u"skipButton"_s));
         QVERIFY(screen.settleOn(Page::AppleHealth));
         QVERIFY(screen.tap(u"nextButton"_s)); // no health store here: on at once
         QVERIFY(passInfoPage(screen, Page::ThankUser));
