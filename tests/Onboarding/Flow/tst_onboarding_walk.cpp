@@ -14,12 +14,6 @@ using OnboardingPages::Page;
 
 namespace {
 
-// The pages still shown by stand-ins: the walk passes each by its one way on.
-bool passStandIn(Screen& screen, Page page, const QString& choice)
-{
-    return screen.settleOn(page) && screen.click(choice);
-}
-
 // The intro's "Get Started", then "Continue" on each page of the video introduction once it has slid in.
 bool passIntroduction(Screen& screen)
 {
