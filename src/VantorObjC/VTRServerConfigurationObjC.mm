@@ -42,8 +42,9 @@ id toObject(const VTRJSONValue& value)
         return dictionary;
     }
     case VTRJSONValue::Kind::Array: {
-        NSMutableArray* array = [NSMutableArray array];
-        for (const VTRJSONValue& element : *value.arrayValue()) {
+        const VTRJSONValue::Array elements = *value.arrayValue();
+        NSMutableArray* array = [NSMutableArray arrayWithCapacity:NSUInteger(elements.size())];
+        for (const VTRJSONValue& element : elements) {
             [array addObject:toObject(element)];
         }
         return array;
