@@ -10,6 +10,8 @@
 #include "VTRRatingCards.h"
 #include "VTRServerConfiguration.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPointer>
 
 #include <algorithm>
@@ -35,6 +37,12 @@ void storeDynamicLinksDelegate(id<VTRDynamicLinksObjCDelegate> delegate)
     [delegate retain];
     [storedDynamicLinksDelegate release];
     storedDynamicLinksDelegate = delegate;
+}
+
+// Runs `work` on the main thread's event loop, on a later turn.
+void onMainThreadLater(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
 }
 
 std::function<void()> toCompletion(void (^completion)(void))
@@ -209,22 +217,30 @@ std::optional<TargetService> toTargetService(NSString* name)
                          debugConfig:(VTRCMPDebugConfigObjC*)debugConfig
                           completion:(void (^)(VTRCMPResultObjC*))completion
 {
-    VTRCore::requestCMP(QPointer<QObject>(static_cast<QObject*>(presenter)), isForUnderAge,
-                        toDebugConfig(debugConfig), [held = hold(completion)](const VTRCMPResult& result) {
-                            if (held) {
-                                const ThreadScope scope;
-                                held->get()(toCMPResultObjC(result));
-                            }
-                        });
+    // The request starts on a later turn of the main thread's event loop, also when called there, so the member
+    // always returns before the request finishes.
+    std::optional<VTRCMPDebugConfig> debug = toDebugConfig(debugConfig);
+    onMainThreadLater([presenter = QPointer<QObject>(static_cast<QObject*>(presenter)), isForUnderAge,
+                       debug = std::move(debug), held = hold(completion)]() mutable {
+        VTRCore::requestCMP(std::move(presenter), isForUnderAge, std::move(debug),
+                            [held](const VTRCMPResult& result) {
+                                if (held) {
+                                    const ThreadScope scope;
+                                    held->get()(toCMPResultObjC(result));
+                                }
+                            });
+    });
 }
 
 + (void)requestATTWithCompletion:(void (^)(VTRATTStatusObjC))completion
 {
-    VTRCore::requestATT([held = hold(completion)](VTRATTStatus status) {
-        if (held) {
-            const ThreadScope scope;
-            held->get()(VTRATTStatusObjC(status));
-        }
+    onMainThreadLater([held = hold(completion)] {
+        VTRCore::requestATT([held](VTRATTStatus status) {
+            if (held) {
+                const ThreadScope scope;
+                held->get()(VTRATTStatusObjC(status));
+            }
+        });
     });
 }
 

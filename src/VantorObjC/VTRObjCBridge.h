@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <Block.h>
+
 #include <memory>
 #include <optional>
 
@@ -80,8 +82,9 @@ private:
 template <typename Block> class HeldBlock
 {
 public:
-    explicit HeldBlock(Block block) : m_block([block copy]) {}
-    ~HeldBlock() { [m_block release]; }
+    // The blocks runtime's own copy: under the GCC runtime a block is no Objective-C object that answers -copy.
+    explicit HeldBlock(Block block) : m_block(Block_copy(block)) {}
+    ~HeldBlock() { Block_release(m_block); }
     HeldBlock(const HeldBlock&) = delete;
     HeldBlock& operator=(const HeldBlock&) = delete;
     Block get() const { return m_block; }

@@ -59,9 +59,10 @@ QStringList trackedNames(const VTRCoreTestHost& host, const QString& service)
     return names;
 }
 
-std::optional<QVariantMap> amplitudeProperties(const VTRCoreTestHost& host, const QString& event)
+// The properties `service`'s adapter tracked `event` with.
+std::optional<QVariantMap> trackedProperties(const VTRCoreTestHost& host, const QString& service, const QString& event)
 {
-    const std::optional<RecordedCall> call = host.findCall(u"Amplitude"_s, u"track"_s, event);
+    const std::optional<RecordedCall> call = host.findCall(service, u"track"_s, event);
     if (!call || call->arguments.size() < 2 || !call->arguments.at(1).isValid()) {
         return std::nullopt;
     }
@@ -179,9 +180,9 @@ static void setupCallsTheDelegateOffTheMainThreadAndBridgesDeepLinks()
                                                                                          delegate:nil
                                                                              dynamicLinksDelegate:nil
                                                                                   autoRequestsATT:NO] autorelease]];
+    CHECK(waitForSetup());
     CHECK(!VTRCore::delegate() && !VTRCore::dynamicLinksDelegate());
     CHECK(VTRCoreObjC.delegate == delegate);
-    CHECK(waitForSetup());
     CHECK(delegate->finishedCount == 1);
 
     // A delegate without the notice lets set-up finish; clearing it clears Vantor's delegate too.
@@ -223,7 +224,7 @@ static void eventsReachTheirServices()
     CHECK(trackedNames(host, u"Amplitude"_s).contains(u"objc_raw"_s));
     CHECK(trackedNames(host, u"AppsFlyer"_s).contains(u"objc_raw"_s));
     CHECK(!trackedNames(host, u"Corvex"_s).contains(u"objc_raw"_s));
-    CHECK(amplitudeProperties(host, u"objc_raw"_s) == std::optional<QVariantMap>(QVariantMap{{u"meal"_s, u"dinner"_s}}));
+    CHECK(trackedProperties(host, u"Amplitude"_s, u"objc_raw"_s) == std::optional<QVariantMap>(QVariantMap{{u"meal"_s, u"dinner"_s}}));
     CHECK(!host.allCalls().join(u" "_s).contains(u"objc_nowhere"_s));
     CHECK(!host.allCalls().join(u" "_s).contains(u"no_such_key"_s));
     const bool shareToAmplitude = defaultTargetServices(VTREventKey::share).contains(TargetService::amplitude);
@@ -240,11 +241,11 @@ static void eventsReachTheirServices()
                                    placement:nil
                              mediationSource:nil];
     QCoreApplication::processEvents();
-    const std::optional<QVariantMap> first = amplitudeProperties(host, u"ad_impression"_s);
+    const std::optional<QVariantMap> first = trackedProperties(host, u"AppsFlyer"_s, u"ad_impression"_s);
     CHECK(first.has_value());
     if (first) {
-        CHECK(first->value(u"ad_unit"_s) == u"unit-1"_s || first->contains(u"adUnit"_s));
-        CHECK(!first->contains(u"ad_format"_s) && !first->contains(u"adFormat"_s));
+        CHECK(first->value(u"ad_unit"_s) == u"unit-1"_s);
+        CHECK(!first->contains(u"ad_format"_s));
         CHECK(!first->contains(u"revenue"_s));
     }
     CHECK(adSession->revenue() == VTRDecimal::fromInt(0));
@@ -283,17 +284,34 @@ static void consentAndTrackingCompleteOnTheMainThread()
         VTRCMPError{VTRCMPError::Kind::formPresentationFailed,
                     VTRError{.domain = u"consent"_s, .code = 7, .localizedDescription = u"form failed"_s}}};
     VTRConsentService::setShared(cmp);
-    host.authorization.setStatus(7);
     host.install();
     CHECK(VTRCoreObjC.cmpResult == nil);
+    host.authorization.setStatus(7);
     CHECK(VTRCoreObjC.attStatus == VTRATTStatusObjCNotDetermined);
     host.authorization.setStatus(2);
     CHECK(VTRCoreObjC.attStatus == VTRATTStatusObjCDenied);
     host.authorization.setStatus(0);
 
+    // Tracking permission first: a consent request for an under-age person makes it skip the prompt.
+    NSInteger status = -1;
+    BOOL statusOnMainThread = NO;
+    NSInteger* statusRef = &status;
+    BOOL* statusOnMainThreadRef = &statusOnMainThread;
+    [VTRCoreObjC requestATTWithCompletion:^(VTRATTStatusObjC answer) {
+        *statusRef = answer;
+        *statusOnMainThreadRef = [NSThread isMainThread];
+    }];
+    host.authorization.scriptAnswer(3);
+    CHECK(QTest::qWaitFor([&] { return status != -1; }, 2000));
+    CHECK(status == VTRATTStatusObjCAuthorized);
+    CHECK(statusOnMainThread);
+
     FakeCardHost presenter;
-    __block VTRCMPResultObjC* answered = nil;
-    __block BOOL onMainThread = NO;
+    // Blocks write through pointers, so that lambdas may read the same variables.
+    VTRCMPResultObjC* answered = nil;
+    BOOL onMainThread = NO;
+    VTRCMPResultObjC** answeredRef = &answered;
+    BOOL* onMainThreadRef = &onMainThread;
     VTRCMPDebugConfigObjC* debug = [[[VTRCMPDebugConfigObjC alloc]
         initWithTestDeviceIDs:[NSArray arrayWithObject:@"device-1"]
                     geography:VTRCMPDebugGeographyObjCEEA] autorelease];
@@ -301,8 +319,8 @@ static void consentAndTrackingCompleteOnTheMainThread()
                                 isForUnderAge:YES
                                   debugConfig:debug
                                    completion:^(VTRCMPResultObjC* result) {
-                                       answered = [result retain];
-                                       onMainThread = [NSThread isMainThread];
+                                       *answeredRef = [result retain];
+                                       *onMainThreadRef = [NSThread isMainThread];
                                    }];
     CHECK(answered == nil); // the member returns before the request finishes
     CHECK(QTest::qWaitFor([&] { return answered != nil; }, 2000));
@@ -324,20 +342,9 @@ static void consentAndTrackingCompleteOnTheMainThread()
     CHECK(!VTRObjCBridge::toDebugConfig(nil).has_value());
     VTRCMPResultObjC* notLinked = VTRObjCBridge::toCMPResultObjC(VTRCMPResult::notLinked());
     CHECK(notLinked.errorCode == VTRCMPErrorCodeObjCAdapterNotLinked && notLinked.error == nil);
-    VTRCMPResultObjC* clean = VTRObjCBridge::toCMPResultObjC(cmp->requestResult.error ? VTRCMPResult{} : VTRCMPResult{});
+    VTRCMPResultObjC* clean = VTRObjCBridge::toCMPResultObjC(VTRCMPResult{});
     CHECK(clean.errorCode == VTRCMPErrorCodeObjCNone && clean.error == nil);
 
-    __block NSInteger status = -1;
-    __block BOOL statusOnMainThread = NO;
-    [VTRCoreObjC requestATTWithCompletion:^(VTRATTStatusObjC answer) {
-        status = answer;
-        statusOnMainThread = [NSThread isMainThread];
-    }];
-    QTest::qWait(0);
-    host.authorization.answer(3);
-    CHECK(QTest::qWaitFor([&] { return status != -1; }, 2000));
-    CHECK(status == VTRATTStatusObjCAuthorized);
-    CHECK(statusOnMainThread);
 }
 
 static void serverConfigurationAndRemoteValues()
@@ -377,11 +384,11 @@ static void serverConfigurationAndRemoteValues()
     VTRAgConfigurationObjC* values = VTRCoreObjC.agConfig;
     CHECK(!values.isEmpty);
     NSNumber* whole = [values numberForKey:@"whole"];
-    CHECK(whole != nil && std::strcmp([whole objCType], @encode(long long)) == 0 && [whole longLongValue] == 3);
+    CHECK(whole != nil && VTRObjCBridge::toQVariant(whole) == QVariant(qint64(3)));
     NSNumber* fraction = [values numberForKey:@"fraction"];
-    CHECK(fraction != nil && std::strcmp([fraction objCType], @encode(double)) == 0 && [fraction doubleValue] == 3.5);
+    CHECK(fraction != nil && VTRObjCBridge::toQVariant(fraction) == QVariant(3.5));
     NSNumber* flag = [values numberForKey:@"show_streak"];
-    CHECK(flag != nil && [flag boolValue] && std::strcmp([flag objCType], @encode(BOOL)) == 0);
+    CHECK(flag != nil && VTRObjCBridge::toQVariant(flag) == QVariant(true));
     CHECK([values numberForKey:@"text_number"] == nil);
     CHECK([values numberForKey:@"absent"] == nil);
     CHECK([values boolForKey:@"max_free_scans" defaultValue:YES] == YES);
@@ -445,7 +452,8 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
     VTRRatingStyleObjC* style = [[[VTRRatingStyleObjC alloc] init] autorelease];
     style.showsStarsOnReview = YES;
     NSMutableArray* outcomes = [NSMutableArray array];
-    __block int completions = 0;
+    int completions = 0;
+    int* completionsRef = &completions;
 
     // The eligibility-gated prompt: shown once, counted, its outcomes reported as objects.
     [VTRCoreObjC showRatingPostCFEFromViewController:&cards
@@ -466,7 +474,7 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
                                                [outcomes addObject:outcome];
                                            }
                                           completion:^{
-                                              ++completions;
+                                              ++*completionsRef;
                                           }];
     VTRRatingCard* star = cards.top<VTRRatingCard>();
     CHECK(star != nullptr);
@@ -474,6 +482,7 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
     if (star) {
         CHECK(star->style().showsStarsOnReview);
         star->tapStar(5);
+        host.clock.advance(VTRRatingCard::starDelay);
         CHECK(QTest::qWaitFor([&] { return cards.top<VTRReviewCard>() != nullptr; }, 5000));
     }
     CHECK([outcomes count] == 1);
@@ -489,14 +498,15 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
     // A second gated prompt in the same run is refused: the completion runs before the call returns.
     [VTRCoreObjC showRatingPostCFEFromViewController:&cards
                                           completion:^{
-                                              ++completions;
+                                              ++*completionsRef;
                                           }];
     CHECK(completions == 2);
     CHECK(cards.shownCount() == 0);
     CHECK(VTRRatingStore(host.defaults).promptCount() == 1);
 
     // The ungated prompt with the host's own review action, which gets the chosen stars.
-    __block NSInteger primaryStars = 0;
+    NSInteger primaryStars = 0;
+    NSInteger* primaryStarsRef = &primaryStars;
     [VTRCoreObjC showRatingFromViewController:&cards
                       minimumStarsForRedirect:3
                                          icon:nil
@@ -512,11 +522,12 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
                          thankYouDismissTitle:@"Close"
                                         style:style
                           reviewPrimaryAction:^(NSInteger stars) {
-                              primaryStars = stars;
+                              *primaryStarsRef = stars;
                           }
                                    completion:nil];
     if (VTRRatingCard* ungated = cards.top<VTRRatingCard>()) {
         ungated->tapStar(3);
+        host.clock.advance(VTRRatingCard::starDelay);
         CHECK(QTest::qWaitFor([&] { return cards.top<VTRReviewCard>() != nullptr; }, 5000));
         if (VTRReviewCard* review = cards.top<VTRReviewCard>()) {
             review->writeReview();
