@@ -75,90 +75,86 @@ typedef NS_ENUM(NSInteger, VTRAdMediationNetworkObjC) {
 
 // Receives the deep links the install-attribution service resolves, on the thread that service reports them on.
 @protocol VTRDynamicLinksObjCDelegate <NSObject>
-- (void)didReceiveDynamicLinkWithParams:(VTRDynamicLinkParamsObjC *)params;
+- (void)didReceiveDynamicLinkWithParams:(VTRDynamicLinkParamsObjC*)params;
 @end
 
 // What a host hands to +[VTRCoreObjC setupWithConfiguration:]. Immutable; holds its delegates strongly.
-@interface VTRCoreConfigurationObjC : NSObject
-{
-    NSDictionary *_launchOptions;
+@interface VTRCoreConfigurationObjC : NSObject {
+    NSDictionary* _launchOptions;
     id<VTRCoreObjCDelegate> _delegate;
     id<VTRDynamicLinksObjCDelegate> _dynamicLinksDelegate;
     BOOL _autoRequestsATT;
     double _attReleaseTimeout;
 }
 // The launch options the host received, handed on to the outside services at set-up.
-@property (nonatomic, readonly, nullable) NSDictionary *launchOptions;
-@property (nonatomic, readonly, nullable) id<VTRCoreObjCDelegate> delegate;
-@property (nonatomic, readonly, nullable) id<VTRDynamicLinksObjCDelegate> dynamicLinksDelegate;
+@property(nonatomic, readonly, nullable) NSDictionary* launchOptions;
+@property(nonatomic, readonly, nullable) id<VTRCoreObjCDelegate> delegate;
+@property(nonatomic, readonly, nullable) id<VTRDynamicLinksObjCDelegate> dynamicLinksDelegate;
 // Whether set-up asks for tracking permission by itself.
-@property (nonatomic, readonly) BOOL autoRequestsATT;
+@property(nonatomic, readonly) BOOL autoRequestsATT;
 // Seconds after which analytics sends held back for the tracking-permission answer are released anyway.
-@property (nonatomic, readonly) double attReleaseTimeout;
+@property(nonatomic, readonly) double attReleaseTimeout;
 
-- (instancetype)initWithLaunchOptions:(nullable NSDictionary *)launchOptions
+- (instancetype)initWithLaunchOptions:(nullable NSDictionary*)launchOptions
                              delegate:(nullable id<VTRCoreObjCDelegate>)delegate
                  dynamicLinksDelegate:(nullable id<VTRDynamicLinksObjCDelegate>)dynamicLinksDelegate
                       autoRequestsATT:(BOOL)autoRequestsATT
                     attReleaseTimeout:(double)attReleaseTimeout NS_DESIGNATED_INITIALIZER;
 // attReleaseTimeout 8 seconds.
-- (instancetype)initWithLaunchOptions:(nullable NSDictionary *)launchOptions
+- (instancetype)initWithLaunchOptions:(nullable NSDictionary*)launchOptions
                              delegate:(nullable id<VTRCoreObjCDelegate>)delegate
                  dynamicLinksDelegate:(nullable id<VTRDynamicLinksObjCDelegate>)dynamicLinksDelegate
                       autoRequestsATT:(BOOL)autoRequestsATT;
 // autoRequestsATT YES, attReleaseTimeout 8 seconds.
-- (instancetype)initWithLaunchOptions:(nullable NSDictionary *)launchOptions
+- (instancetype)initWithLaunchOptions:(nullable NSDictionary*)launchOptions
                              delegate:(nullable id<VTRCoreObjCDelegate>)delegate
                  dynamicLinksDelegate:(nullable id<VTRDynamicLinksObjCDelegate>)dynamicLinksDelegate;
 - (instancetype)init VTR_UNAVAILABLE;
 @end
 
 // A resolved deep link. Immutable; built only by the facade.
-@interface VTRDynamicLinkParamsObjC : NSObject
-{
-    NSString *_deeplink;
-    NSString *_passthrough;
+@interface VTRDynamicLinkParamsObjC : NSObject {
+    NSString* _deeplink;
+    NSString* _passthrough;
     BOOL _isDeferred;
-    NSURL *_url;
-    NSDictionary *_urlParameters;
+    NSURL* _url;
+    NSDictionary* _urlParameters;
 }
-@property (nonatomic, readonly, copy) NSString *deeplink;
-@property (nonatomic, readonly, nullable, copy) NSString *passthrough;
-@property (nonatomic, readonly) BOOL isDeferred;
-@property (nonatomic, readonly, nullable) NSURL *url;
-@property (nonatomic, readonly) NSDictionary *urlParameters;
+@property(nonatomic, readonly, copy) NSString* deeplink;
+@property(nonatomic, readonly, nullable, copy) NSString* passthrough;
+@property(nonatomic, readonly) BOOL isDeferred;
+@property(nonatomic, readonly, nullable) NSURL* url;
+@property(nonatomic, readonly) NSDictionary* urlParameters;
 - (instancetype)init VTR_UNAVAILABLE;
 @end
 
 // The outcome of a consent request. Immutable; built only by the facade.
-@interface VTRCMPResultObjC : NSObject
-{
+@interface VTRCMPResultObjC : NSObject {
     VTRCMPConsentStatusObjC _consentStatus;
     BOOL _canRequestAds;
     BOOL _privacyOptionsRequired;
     BOOL _formPresented;
     VTRCMPErrorCodeObjC _errorCode;
-    NSError *_error;
+    NSError* _error;
 }
-@property (nonatomic, readonly) VTRCMPConsentStatusObjC consentStatus;
-@property (nonatomic, readonly) BOOL canRequestAds;
-@property (nonatomic, readonly) BOOL privacyOptionsRequired;
-@property (nonatomic, readonly) BOOL formPresented;
-@property (nonatomic, readonly) VTRCMPErrorCodeObjC errorCode;
+@property(nonatomic, readonly) VTRCMPConsentStatusObjC consentStatus;
+@property(nonatomic, readonly) BOOL canRequestAds;
+@property(nonatomic, readonly) BOOL privacyOptionsRequired;
+@property(nonatomic, readonly) BOOL formPresented;
+@property(nonatomic, readonly) VTRCMPErrorCodeObjC errorCode;
 // The platform's error behind a failed information update or form presentation; nil otherwise.
-@property (nonatomic, readonly, nullable) NSError *error;
+@property(nonatomic, readonly, nullable) NSError* error;
 - (instancetype)init VTR_UNAVAILABLE;
 @end
 
 // Test settings of the consent flow. Immutable.
-@interface VTRCMPDebugConfigObjC : NSObject
-{
-    NSArray *_testDeviceIDs;
+@interface VTRCMPDebugConfigObjC : NSObject {
+    NSArray* _testDeviceIDs;
     VTRCMPDebugGeographyObjC _geography;
 }
-@property (nonatomic, readonly) NSArray *testDeviceIDs; // of NSString
-@property (nonatomic, readonly) VTRCMPDebugGeographyObjC geography;
-- (instancetype)initWithTestDeviceIDs:(NSArray *)testDeviceIDs geography:(VTRCMPDebugGeographyObjC)geography;
+@property(nonatomic, readonly) NSArray* testDeviceIDs; // of NSString
+@property(nonatomic, readonly) VTRCMPDebugGeographyObjC geography;
+- (instancetype)initWithTestDeviceIDs:(NSArray*)testDeviceIDs geography:(VTRCMPDebugGeographyObjC)geography;
 - (instancetype)init VTR_UNAVAILABLE;
 @end
 

@@ -201,14 +201,15 @@ public:
             thread->wait();
             delete thread;
         };
-        std::unique_ptr<QThread, decltype(finishedOrWaited)> thread(QThread::create([objc = m_objc] {
-                                                                         const ThreadScope scope;
-                                                                         id delegate = objc->get();
-                                                                         if ([delegate respondsToSelector:@selector(didFinishSetup)]) {
-                                                                             [delegate didFinishSetup];
-                                                                         }
-                                                                     }),
-                                                                     finishedOrWaited);
+        std::unique_ptr<QThread, decltype(finishedOrWaited)> thread(
+            QThread::create([objc = m_objc] {
+                const ThreadScope scope;
+                id delegate = objc->get();
+                if ([delegate respondsToSelector:@selector(didFinishSetup)]) {
+                    [delegate didFinishSetup];
+                }
+            }),
+            finishedOrWaited);
         thread->start();
         co_await qCoro(thread.get()).waitForFinished();
     }
@@ -260,8 +261,8 @@ std::optional<VTRCMPDebugConfig> toDebugConfig(VTRCMPDebugConfigObjC* config)
     // A geography the enumeration does not know switches the test geography off.
     const NSInteger geography = config.geography;
     converted.geography = geography >= VTRCMPDebugGeographyObjCDisable && geography <= VTRCMPDebugGeographyObjCOther
-        ? VTRCMPDebugConfig::Geography(geography)
-        : VTRCMPDebugConfig::Geography::disable;
+                              ? VTRCMPDebugConfig::Geography(geography)
+                              : VTRCMPDebugConfig::Geography::disable;
     return converted;
 }
 

@@ -161,8 +161,7 @@ std::optional<TargetService> toTargetService(NSString* name)
 }
 
 + (void)applicationDidBecomeActive
-{
-}
+{}
 
 + (id<VTRCoreObjCDelegate>)delegate
 {
@@ -222,13 +221,12 @@ std::optional<TargetService> toTargetService(NSString* name)
     std::optional<VTRCMPDebugConfig> debug = toDebugConfig(debugConfig);
     onMainThreadLater([presenter = QPointer<QObject>(static_cast<QObject*>(presenter)), isForUnderAge,
                        debug = std::move(debug), held = hold(completion)]() mutable {
-        VTRCore::requestCMP(std::move(presenter), isForUnderAge, std::move(debug),
-                            [held](const VTRCMPResult& result) {
-                                if (held) {
-                                    const ThreadScope scope;
-                                    held->get()(toCMPResultObjC(result));
-                                }
-                            });
+        VTRCore::requestCMP(std::move(presenter), isForUnderAge, std::move(debug), [held](const VTRCMPResult& result) {
+            if (held) {
+                const ThreadScope scope;
+                held->get()(toCMPResultObjC(result));
+            }
+        });
     });
 }
 
@@ -500,7 +498,8 @@ std::optional<TargetService> toTargetService(NSString* name)
 
 + (VTRVersionViewHandle)makeVersionViewWithTextColor:(VTRColorObjC*)textColor requiredTaps:(NSInteger)requiredTaps
 {
-    return VTRCore::makeVersionView(toQColor(textColor), int(std::clamp<NSInteger>(requiredTaps, 0, std::numeric_limits<int>::max())), nullptr);
+    return VTRCore::makeVersionView(
+        toQColor(textColor), int(std::clamp<NSInteger>(requiredTaps, 0, std::numeric_limits<int>::max())), nullptr);
 }
 
 // --- Remote configuration and performance traces ---

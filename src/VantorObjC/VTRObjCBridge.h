@@ -42,7 +42,7 @@ std::optional<QVariantMap> toOptionalQVariantMap(NSDictionary* dictionary);
 id toObject(const QVariant& value);
 NSDictionary* toNSDictionary(const QVariantMap& map);
 
-QColor toQColor(VTRColorObjC* color); // nil gives the invalid colour (none)
+QColor toQColor(VTRColorObjC* color);           // nil gives the invalid colour (none)
 VTRColorObjC* toColorObjC(const QColor& color); // the invalid colour gives nil
 QFont toQFont(VTRFontObjC* font);
 VTRFontObjC* toFontObjC(const QFont& font);

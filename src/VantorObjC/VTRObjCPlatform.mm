@@ -124,7 +124,9 @@ VTRColorObjC* toColorObjC(const QColor& color)
 @synthesize webpageURL = _webpageURL;
 @synthesize userInfo = _userInfo;
 
-- (instancetype)initWithActivityType:(NSString*)activityType webpageURL:(NSURL*)webpageURL userInfo:(NSDictionary*)userInfo
+- (instancetype)initWithActivityType:(NSString*)activityType
+                          webpageURL:(NSURL*)webpageURL
+                            userInfo:(NSDictionary*)userInfo
 {
     if ((self = [super init])) {
         _activityType = [activityType copy];

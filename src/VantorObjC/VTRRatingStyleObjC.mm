@@ -110,9 +110,9 @@ VTRRatingButtonStyle toButtonStyle(VTRRatingButtonStyleObjC* style)
 
 - (void)dealloc
 {
-    for (id object : std::initializer_list<id>{_overlayColor, _cardBackgroundColor, _separatorColor, _titleColor, _subtitleColor, _titleFont,
-                      _subtitleFont, _starFilledColor, _starOutlineColor, _primaryButton, _dismissButton,
-                      _closeButtonColor}) {
+    for (id object : std::initializer_list<id>{_overlayColor, _cardBackgroundColor, _separatorColor, _titleColor,
+                                               _subtitleColor, _titleFont, _subtitleFont, _starFilledColor,
+                                               _starOutlineColor, _primaryButton, _dismissButton, _closeButtonColor}) {
         [object release];
     }
     [super dealloc];

@@ -326,10 +326,11 @@ id toObject(const VTRJSONValue& value)
         _appsFlyer = [[VTRAppsFlyerConfigurationObjC alloc] initWithBlock:configuration.appsFlyer];
         _agConfig = [[VTRAgConfigurationObjC alloc] initWithConfiguration:configuration.agConfig];
         _minimumAppVersion = copied(configuration.minimumAppVersion);
-        _forceUpdateDate = configuration.forceUpdateDate
-            ? [[NSDate alloc]
-                  initWithTimeIntervalSince1970:double(configuration.forceUpdateDate->toMSecsSinceEpoch()) / 1000.0]
-            : nil;
+        _forceUpdateDate =
+            configuration.forceUpdateDate
+                ? [[NSDate alloc]
+                      initWithTimeIntervalSince1970:double(configuration.forceUpdateDate->toMSecsSinceEpoch()) / 1000.0]
+                : nil;
         _storePage = copied(configuration.storePage);
         _fromCache = configuration.fromCache;
         _cacheTTLSeconds = NSInteger(configuration.cacheTTLSeconds);

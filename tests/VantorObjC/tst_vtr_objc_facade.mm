@@ -72,8 +72,7 @@ std::optional<QVariantMap> trackedProperties(const VTRCoreTestHost& host, const 
 } // namespace
 
 // A host's set-up delegate: counts the notices and notes whether one came on the main thread.
-@interface RecordingSetupDelegate : NSObject <VTRCoreObjCDelegate>
-{
+@interface RecordingSetupDelegate : NSObject <VTRCoreObjCDelegate> {
 @public
     int finishedCount;
     BOOL finishedOnMainThread;
@@ -95,8 +94,7 @@ std::optional<QVariantMap> trackedProperties(const VTRCoreTestHost& host, const 
 @implementation SilentSetupDelegate
 @end
 
-@interface RecordingLinksDelegate : NSObject <VTRDynamicLinksObjCDelegate>
-{
+@interface RecordingLinksDelegate : NSObject <VTRDynamicLinksObjCDelegate> {
 @public
     VTRDynamicLinkParamsObjC* lastParams;
 }
@@ -149,9 +147,9 @@ static void setupCallsTheDelegateOffTheMainThreadAndBridgesDeepLinks()
     RecordingSetupDelegate* delegate = [[[RecordingSetupDelegate alloc] init] autorelease];
     RecordingLinksDelegate* links = [[[RecordingLinksDelegate alloc] init] autorelease];
     [VTRCoreObjC setupWithConfiguration:[[[VTRCoreConfigurationObjC alloc] initWithLaunchOptions:nil
-                                                                                         delegate:delegate
-                                                                             dynamicLinksDelegate:links
-                                                                                  autoRequestsATT:NO] autorelease]];
+                                                                                        delegate:delegate
+                                                                            dynamicLinksDelegate:links
+                                                                                 autoRequestsATT:NO] autorelease]];
     CHECK(waitForSetup());
     CHECK(delegate->finishedCount == 1);
     CHECK(!delegate->finishedOnMainThread);
@@ -177,9 +175,9 @@ static void setupCallsTheDelegateOffTheMainThreadAndBridgesDeepLinks()
 
     // A set-up without delegates leaves Vantor without them, while the facade keeps what it stored.
     [VTRCoreObjC setupWithConfiguration:[[[VTRCoreConfigurationObjC alloc] initWithLaunchOptions:nil
-                                                                                         delegate:nil
-                                                                             dynamicLinksDelegate:nil
-                                                                                  autoRequestsATT:NO] autorelease]];
+                                                                                        delegate:nil
+                                                                            dynamicLinksDelegate:nil
+                                                                                 autoRequestsATT:NO] autorelease]];
     CHECK(waitForSetup());
     CHECK(!VTRCore::delegate() && !VTRCore::dynamicLinksDelegate());
     CHECK(VTRCoreObjC.delegate == delegate);
@@ -188,11 +186,10 @@ static void setupCallsTheDelegateOffTheMainThreadAndBridgesDeepLinks()
     // A delegate without the notice lets set-up finish; clearing it clears Vantor's delegate too.
     VTRCoreObjC.delegate = [[[SilentSetupDelegate alloc] init] autorelease];
     CHECK(VTRCore::delegate() != nullptr);
-    [VTRCoreObjC setupWithConfiguration:[[[VTRCoreConfigurationObjC alloc]
-                                            initWithLaunchOptions:nil
-                                                         delegate:VTRCoreObjC.delegate
-                                             dynamicLinksDelegate:nil
-                                                  autoRequestsATT:NO] autorelease]];
+    [VTRCoreObjC setupWithConfiguration:[[[VTRCoreConfigurationObjC alloc] initWithLaunchOptions:nil
+                                                                                        delegate:VTRCoreObjC.delegate
+                                                                            dynamicLinksDelegate:nil
+                                                                                 autoRequestsATT:NO] autorelease]];
     CHECK(waitForSetup());
     VTRCoreObjC.delegate = nil;
     VTRCoreObjC.dynamicLinksDelegate = nil;
@@ -206,9 +203,9 @@ static void eventsReachTheirServices()
     VTRCoreTestHost host;
     host.install();
     [VTRCoreObjC setupWithConfiguration:[[[VTRCoreConfigurationObjC alloc] initWithLaunchOptions:nil
-                                                                                         delegate:nil
-                                                                             dynamicLinksDelegate:nil
-                                                                                  autoRequestsATT:NO] autorelease]];
+                                                                                        delegate:nil
+                                                                            dynamicLinksDelegate:nil
+                                                                                 autoRequestsATT:NO] autorelease]];
     CHECK(waitForSetup());
     host.journal->clear();
 
@@ -224,7 +221,8 @@ static void eventsReachTheirServices()
     CHECK(trackedNames(host, u"Amplitude"_s).contains(u"objc_raw"_s));
     CHECK(trackedNames(host, u"AppsFlyer"_s).contains(u"objc_raw"_s));
     CHECK(!trackedNames(host, u"Corvex"_s).contains(u"objc_raw"_s));
-    CHECK(trackedProperties(host, u"Amplitude"_s, u"objc_raw"_s) == std::optional<QVariantMap>(QVariantMap{{u"meal"_s, u"dinner"_s}}));
+    CHECK(trackedProperties(host, u"Amplitude"_s, u"objc_raw"_s) ==
+          std::optional<QVariantMap>(QVariantMap{{u"meal"_s, u"dinner"_s}}));
     CHECK(!host.allCalls().join(u" "_s).contains(u"objc_nowhere"_s));
     CHECK(!host.allCalls().join(u" "_s).contains(u"no_such_key"_s));
     const bool shareToAmplitude = defaultTargetServices(VTREventKey::share).contains(TargetService::amplitude);
@@ -298,8 +296,8 @@ static void consentAndTrackingCompleteOnTheMainThread()
     NSInteger* statusRef = &status;
     BOOL* statusOnMainThreadRef = &statusOnMainThread;
     [VTRCoreObjC requestATTWithCompletion:^(VTRATTStatusObjC answer) {
-        *statusRef = answer;
-        *statusOnMainThreadRef = [NSThread isMainThread];
+      *statusRef = answer;
+      *statusOnMainThreadRef = [NSThread isMainThread];
     }];
     host.authorization.scriptAnswer(3);
     CHECK(QTest::qWaitFor([&] { return status != -1; }, 2000));
@@ -312,15 +310,15 @@ static void consentAndTrackingCompleteOnTheMainThread()
     BOOL onMainThread = NO;
     VTRCMPResultObjC** answeredRef = &answered;
     BOOL* onMainThreadRef = &onMainThread;
-    VTRCMPDebugConfigObjC* debug = [[[VTRCMPDebugConfigObjC alloc]
-        initWithTestDeviceIDs:[NSArray arrayWithObject:@"device-1"]
-                    geography:VTRCMPDebugGeographyObjCEEA] autorelease];
+    VTRCMPDebugConfigObjC* debug =
+        [[[VTRCMPDebugConfigObjC alloc] initWithTestDeviceIDs:[NSArray arrayWithObject:@"device-1"]
+                                                    geography:VTRCMPDebugGeographyObjCEEA] autorelease];
     [VTRCoreObjC requestCMPFromViewController:&presenter
                                 isForUnderAge:YES
                                   debugConfig:debug
                                    completion:^(VTRCMPResultObjC* result) {
-                                       *answeredRef = [result retain];
-                                       *onMainThreadRef = [NSThread isMainThread];
+                                     *answeredRef = [result retain];
+                                     *onMainThreadRef = [NSThread isMainThread];
                                    }];
     CHECK(answered == nil); // the member returns before the request finishes
     CHECK(QTest::qWaitFor([&] { return answered != nil; }, 2000));
@@ -330,21 +328,20 @@ static void consentAndTrackingCompleteOnTheMainThread()
     CHECK(answered.errorCode == VTRCMPErrorCodeObjCFormPresentationFailed);
     CHECK([[answered.error domain] isEqualToString:@"consent"] && [answered.error code] == 7);
     [answered release];
-    const std::optional<RecordedCall> request = host.journal->callsOf(u"CMP"_s).isEmpty()
-        ? std::nullopt
-        : std::optional<RecordedCall>(host.journal->callsOf(u"CMP"_s).last());
+    const std::optional<RecordedCall> request =
+        host.journal->callsOf(u"CMP"_s).isEmpty() ? std::nullopt
+                                                  : std::optional<RecordedCall>(host.journal->callsOf(u"CMP"_s).last());
     CHECK(request && request->arguments.value(1).toBool() && request->arguments.value(2).toBool());
     CHECK(VTRCoreObjC.cmpResult.errorCode == VTRCMPErrorCodeObjCFormPresentationFailed);
 
     const std::optional<VTRCMPDebugConfig> converted = VTRObjCBridge::toDebugConfig(debug);
-    CHECK(converted && converted->testDeviceIDs == QStringList{u"device-1"_s}
-          && converted->geography == VTRCMPDebugConfig::Geography::EEA);
+    CHECK(converted && converted->testDeviceIDs == QStringList{u"device-1"_s} &&
+          converted->geography == VTRCMPDebugConfig::Geography::EEA);
     CHECK(!VTRObjCBridge::toDebugConfig(nil).has_value());
     VTRCMPResultObjC* notLinked = VTRObjCBridge::toCMPResultObjC(VTRCMPResult::notLinked());
     CHECK(notLinked.errorCode == VTRCMPErrorCodeObjCAdapterNotLinked && notLinked.error == nil);
     VTRCMPResultObjC* clean = VTRObjCBridge::toCMPResultObjC(VTRCMPResult{});
     CHECK(clean.errorCode == VTRCMPErrorCodeObjCNone && clean.error == nil);
-
 }
 
 static void serverConfigurationAndRemoteValues()
@@ -352,20 +349,20 @@ static void serverConfigurationAndRemoteValues()
     VTRCoreTestHost host;
     host.peer.on("GET", VTRCoreTestHost::configPath,
                  PeerReply::json(200, ConfigFixture::sealedFixture([](nlohmann::json& document) {
-                     document["datadog"].erase("percentage");
-                     document["ag_config"]["whole"] = 3.0;
-                     document["ag_config"]["fraction"] = 3.5;
-                     document["ag_config"]["text_number"] = "3";
-                 })));
+                                     document["datadog"].erase("percentage");
+                                     document["ag_config"]["whole"] = 3.0;
+                                     document["ag_config"]["fraction"] = 3.5;
+                                     document["ag_config"]["text_number"] = "3";
+                                 })));
     host.install();
     CHECK(VTRCoreObjC.serverConfig == nil);
     CHECK(VTRCoreObjC.agConfig.isEmpty);
     CHECK([VTRCoreObjC.agConfig.values count] == 0);
 
     [VTRCoreObjC setupWithConfiguration:[[[VTRCoreConfigurationObjC alloc] initWithLaunchOptions:nil
-                                                                                         delegate:nil
-                                                                             dynamicLinksDelegate:nil
-                                                                                  autoRequestsATT:NO] autorelease]];
+                                                                                        delegate:nil
+                                                                            dynamicLinksDelegate:nil
+                                                                                 autoRequestsATT:NO] autorelease]];
     CHECK(waitForSetup());
     VTRServerConfigurationObjC* configuration = VTRCoreObjC.serverConfig;
     CHECK(configuration != nil);
@@ -423,12 +420,13 @@ static void ratingStyleConvertsBothWays()
 
     style.separatorColor = nil;
     style.cardCornerRadius = 30;
-    style.primaryButton = [[[VTRRatingButtonStyleObjC alloc] initWithTitleColor:[VTRColorObjC colorWithRed:1 green:0 blue:0 alpha:1]
-                                                              backgroundColor:nil
-                                                                         font:[VTRFontObjC fontWithFamily:nil pixelSize:18 weight:700]
-                                                                 cornerRadius:8
-                                                                       height:50
-                                                                        inset:4] autorelease];
+    style.primaryButton =
+        [[[VTRRatingButtonStyleObjC alloc] initWithTitleColor:[VTRColorObjC colorWithRed:1 green:0 blue:0 alpha:1]
+                                              backgroundColor:nil
+                                                         font:[VTRFontObjC fontWithFamily:nil pixelSize:18 weight:700]
+                                                 cornerRadius:8
+                                                       height:50
+                                                        inset:4] autorelease];
     const VTRRatingStyle converted = VTRObjCBridge::toRatingStyle(style);
     CHECK(!converted.hasSeparators());
     CHECK(converted.cardCornerRadius == 30);
@@ -457,25 +455,25 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
 
     // The eligibility-gated prompt: shown once, counted, its outcomes reported as objects.
     [VTRCoreObjC showRatingPostCFEFromViewController:&cards
-                             minimumStarsForRedirect:4
-                                                icon:nil
-                                               title:@"Enjoying Platewise?"
-                                            subtitle:@"Tell us"
-                                        dismissTitle:@"Later"
-                                         reviewTitle:@"Thanks!"
-                                      reviewSubtitle:nil
-                                  reviewPrimaryTitle:@"Review"
-                                  reviewDismissTitle:nil
-                                       thankYouTitle:@"Thank you"
-                                    thankYouSubtitle:nil
-                                thankYouDismissTitle:nil
-                                               style:style
-                                           onOutcome:^(VTRRatingOutcomeObjC* outcome) {
-                                               [outcomes addObject:outcome];
-                                           }
-                                          completion:^{
-                                              ++*completionsRef;
-                                          }];
+        minimumStarsForRedirect:4
+        icon:nil
+        title:@"Enjoying Platewise?"
+        subtitle:@"Tell us"
+        dismissTitle:@"Later"
+        reviewTitle:@"Thanks!"
+        reviewSubtitle:nil
+        reviewPrimaryTitle:@"Review"
+        reviewDismissTitle:nil
+        thankYouTitle:@"Thank you"
+        thankYouSubtitle:nil
+        thankYouDismissTitle:nil
+        style:style
+        onOutcome:^(VTRRatingOutcomeObjC* outcome) {
+          [outcomes addObject:outcome];
+        }
+        completion:^{
+          ++*completionsRef;
+        }];
     VTRRatingCard* star = cards.top<VTRRatingCard>();
     CHECK(star != nullptr);
     CHECK(VTRRatingStore(host.defaults).promptCount() == 1);
@@ -498,7 +496,7 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
     // A second gated prompt in the same run is refused: the completion runs before the call returns.
     [VTRCoreObjC showRatingPostCFEFromViewController:&cards
                                           completion:^{
-                                              ++*completionsRef;
+                                            ++*completionsRef;
                                           }];
     CHECK(completions == 2);
     CHECK(cards.shownCount() == 0);
@@ -522,7 +520,7 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
                          thankYouDismissTitle:@"Close"
                                         style:style
                           reviewPrimaryAction:^(NSInteger stars) {
-                              *primaryStarsRef = stars;
+                            *primaryStarsRef = stars;
                           }
                                    completion:nil];
     if (VTRRatingCard* ungated = cards.top<VTRRatingCard>()) {
