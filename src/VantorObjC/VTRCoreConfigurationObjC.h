@@ -31,6 +31,7 @@ typedef NS_ENUM(NSInteger, VTRCMPErrorCodeObjC) {
     VTRCMPErrorCodeObjCFormPresentationFailed = 3,
 };
 
+// A value the enumeration does not know switches the test geography off.
 typedef NS_ENUM(NSInteger, VTRCMPDebugGeographyObjC) {
     VTRCMPDebugGeographyObjCDisable = 0,
     VTRCMPDebugGeographyObjCEEA = 1,
@@ -38,7 +39,7 @@ typedef NS_ENUM(NSInteger, VTRCMPDebugGeographyObjC) {
     VTRCMPDebugGeographyObjCOther = 3,
 };
 
-// An impression's optional format: 0 when it has none, 1 to 5 the formats.
+// An impression's optional format: 0 when it has none, 1 to 5 the formats; any other value counts as none.
 typedef NS_ENUM(NSInteger, VTRAdFormatObjC) {
     VTRAdFormatObjCNone = 0,
     VTRAdFormatObjCBanner = 1,
@@ -48,6 +49,7 @@ typedef NS_ENUM(NSInteger, VTRAdFormatObjC) {
     VTRAdFormatObjCNative = 5,
 };
 
+// A value the enumeration does not know is reported as customMediation.
 typedef NS_ENUM(NSInteger, VTRAdMediationNetworkObjC) {
     VTRAdMediationNetworkObjCGoogleAdMob = 0,
     VTRAdMediationNetworkObjCIronSource = 1,
