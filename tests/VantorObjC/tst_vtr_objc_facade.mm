@@ -265,6 +265,24 @@ static void eventsReachTheirServices()
     [VTRCoreObjC performanceStopTraceWithKey:@"meal_log"];
     CHECK(host.journal->callsOf(u"Firebase Performance"_s).size() == 2);
 
+    // Deep links: warm starts reach the attribution service, and a link request answers nil when none was made.
+    [VTRCoreObjC handleWarmStartWithURL:[NSURL URLWithString:@"platewise://meal/7"]];
+    [VTRCoreObjC handleWarmStartWithUserActivity:[[[VTRUserActivityObjC alloc]
+                                                     initWithActivityType:@"browsing"
+                                                               webpageURL:[NSURL URLWithString:@"https://example.com/m"]
+                                                                 userInfo:nil] autorelease]];
+    CHECK(host.callsOf(u"AppsFlyer"_s).contains(u"handleOpenUrl(platewise://meal/7)"_s));
+    CHECK(host.callsOf(u"AppsFlyer"_s).contains(u"continueUserActivity(browsing)"_s));
+    BOOL linkAnswered = NO;
+    BOOL* linkAnsweredRef = &linkAnswered;
+    [VTRCoreObjC generateAppsflyerDynamicLinkWithReferrerName:@"ann"
+                                                   referrerId:@"42"
+                                                       params:[NSDictionary dictionary]
+                                                generatedLink:^(NSString* link) {
+                                                  *linkAnsweredRef = link == nil;
+                                                }];
+    CHECK(QTest::qWaitFor([&] { return linkAnswered == YES; }, 2000));
+
     [VTRCoreObjC logAdRevenueWithMonetizationNetwork:@"admob"
                                     mediationNetwork:VTRAdMediationNetworkObjCApplovinMax
                                               amount:1.5
