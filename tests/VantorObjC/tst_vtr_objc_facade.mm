@@ -571,6 +571,27 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
     [VTRCoreObjC checkForceUpdateFromViewController:&cards];
 }
 
+static void postOnboardingPromptShowsOnce()
+{
+    VTRCoreTestHost host;
+    host.install();
+    FakeCardHost cards;
+    [VTRCoreObjC showRatingPostOnboardingFromViewController:&cards];
+    CHECK(cards.kinds().size() == 1);
+    if (VTRRatingCard* card = cards.top<VTRRatingCard>()) {
+        card->close();
+    }
+    QTest::qWait(0);
+    int completions = 0;
+    int* completionsRef = &completions;
+    [VTRCoreObjC showRatingPostOnboardingFromViewController:&cards
+                                                 completion:^{
+                                                   ++*completionsRef;
+                                                 }];
+    CHECK(cards.kinds().size() == 1);
+    CHECK(QTest::qWaitFor([&] { return completions == 1; }, 2000));
+}
+
 int main(int argc, char** argv)
 {
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
@@ -583,6 +604,7 @@ int main(int argc, char** argv)
     run("serverConfigurationAndRemoteValues", serverConfigurationAndRemoteValues);
     run("ratingStyleConvertsBothWays", ratingStyleConvertsBothWays);
     run("ratingEntriesShowTheCardsAndReportOutcomes", ratingEntriesShowTheCardsAndReportOutcomes);
+    run("postOnboardingPromptShowsOnce", postOnboardingPromptShowsOnce);
     VTRCoreObjC.delegate = nil;
     VTRCoreObjC.dynamicLinksDelegate = nil;
     [pool drain];
