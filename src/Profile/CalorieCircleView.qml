@@ -8,15 +8,16 @@ import Platewise.UI
 Item {
     id: ring
 
+    // The model whose rules place the knob.
+    required property WidgetPreviewModel figures
     property real fraction: 0
     property real lineWidth: 4
 
     readonly property real radius: Math.min(width, height) / 2 - 2
-    readonly property point knob: WidgetPreviewModel.knobCenter(fraction, width, height, lineWidth)
+    readonly property point knob: figures.knobCenter(fraction, width, height, lineWidth)
 
     Shape {
         anchors.fill: parent
-        preferredRendererType: Shape.CurveRenderer
 
         ShapePath {
             strokeColor: Theme.ringTrack

@@ -58,6 +58,7 @@ Rectangle {
 
                 HowToWidgetsStep {
                     required property int index
+                    model: howTo
                     page: index
                     appIcon: howTo.appIcon
                 }

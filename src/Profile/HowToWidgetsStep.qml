@@ -7,6 +7,7 @@ import Platewise.UI
 Item {
     id: step
 
+    required property HowToWidgetsModel model
     property int page: 0
     property url appIcon
 
@@ -49,7 +50,7 @@ Item {
 
             Text {
                 objectName: "howToStepLabel"
-                text: HowToWidgetsModel.stepLabel(step.page)
+                text: step.model.stepLabel(step.page)
                 color: Theme.black
                 font.pixelSize: 20
                 font.weight: Font.Bold
@@ -58,10 +59,10 @@ Item {
             Text {
                 objectName: "howToStepText"
                 width: parent.width
-                text: HowToWidgetsModel.stepText(step.page)
+                text: step.model.stepText(step.page)
                 wrapMode: Text.WordWrap
                 color: Theme.black
-                font.pixelSize: HowToWidgetsModel.stepTextSize(step.page)
+                font.pixelSize: step.model.stepTextSize(step.page)
                 font.weight: Font.Bold
             }
         }

@@ -80,7 +80,7 @@ BottomSheet {
         Item {
             id: deleteRow
 
-            anchors.bottom: parent.contentItem.bottom
+            anchors.bottom: parent.bottom
             anchors.bottomMargin: Theme.screenPadding
             width: parent.width
             height: deleteButton.height + 2

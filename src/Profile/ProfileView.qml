@@ -97,10 +97,10 @@ Item {
                     x: Theme.planCardInset
                     width: column.width - 2 * Theme.planCardInset
                     userInfo: view.userInfo
-                    services: view.services.weights
+                    services: view.services ? view.services.weights : null
                     // The history plays its own haptic each time it comes into view.
-                    onHistoryRequested: stack.push(weightHistory, { userInfo: view.userInfo,
-                                                                    services: view.services.weights })
+                    onHistoryRequested: view.stack.push(weightHistory, { userInfo: view.userInfo,
+                                                                    services: view.services ? view.services.weights : null })
                 }
 
                 StepsView {
@@ -109,7 +109,7 @@ Item {
                     width: column.width - 2 * Theme.planCardInset
                     height: Theme.stepsCardHeight
                     userInfo: view.userInfo
-                    services: view.services.steps
+                    services: view.services ? view.services.steps : null
                 }
 
                 MacroView {
@@ -124,7 +124,7 @@ Item {
                     visible: plan.showsHealthProfile
                     userInfo: view.userInfo
                     // The menu plays its own haptic each time it comes into view.
-                    onEditRequested: stack.push(healthProfileEditors, { userInfo: view.userInfo,
+                    onEditRequested: view.stack.push(healthProfileEditors, { userInfo: view.userInfo,
                                                                         services: view.services })
                 }
 

@@ -16,6 +16,7 @@ Item {
 
     CalorieCircleView {
         anchors.fill: parent
+        figures: summary.figures
         fraction: summary.figures.ringFraction
         lineWidth: 4
     }

@@ -45,24 +45,30 @@ Item {
             wrapMode: Text.WordWrap
         }
 
-        Row {
+        Item {
             objectName: "sourceLink"
-            spacing: 6
+            width: linkRow.implicitWidth
+            height: linkRow.implicitHeight
 
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: card.entry.linkLabel ?? ""
-                font.pixelSize: 13
-                font.underline: true
-                color: Theme.black
-            }
+            Row {
+                id: linkRow
+                spacing: 6
 
-            SystemSymbol {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 11
-                height: 11
-                name: "arrow.up.right"
-                color: Theme.black
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.entry.linkLabel ?? ""
+                    font.pixelSize: 13
+                    font.underline: true
+                    color: Theme.black
+                }
+
+                SystemSymbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 11
+                    height: 11
+                    name: "arrow.up.right"
+                    color: Theme.black
+                }
             }
 
             MouseArea {

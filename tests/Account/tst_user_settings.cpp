@@ -646,7 +646,10 @@ private Q_SLOTS:
 
         const std::optional<QString> result = QCoro::waitFor(settings->deleteAccount());
         QCOMPARE(result.value_or(QString()), answer);
-        QVERIFY2(m_rig->console.lines().last().startsWith(line), qPrintable(m_rig->console.lines().last()));
+        // The answer's own line; a deletion then ends the session, which says so after it.
+        const QStringList lines = m_rig->console.lines();
+        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(line); }),
+                 qPrintable(lines.join(u'\n')));
         // A deleted account leaves nothing here: the session, the reminders, the widgets' identity and the stored
         // answers go at once. A failure leaves everything as it was.
         const bool deleted = answer.isEmpty();

@@ -227,7 +227,7 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     auto* sources = engine.rootObjects().constFirst()->findChild<QObject*>(u"planSourcesSheet"_s);
     QVERIFY(sources);
     for (int round = 0; round < 2; ++round) {
-        click(*window, find(*window, u"planSourcesLink"_s));
+        click(*window, find(*window, u"sourcesFooterLink"_s));
         QTRY_VERIFY(sources->property("opened").toBool());
         QMetaObject::invokeMethod(sources, "close");
         QTRY_VERIFY(!sources->property("visible").toBool());
