@@ -15,11 +15,6 @@ Rectangle {
 
     color: Theme.white
 
-    Component {
-        id: standIn
-        StandInPage {}
-    }
-
     // The pages over the router's step model (the questions and the information pages), by the router's page.
     readonly property var questionPages: ({
             [OnboardingPages.Gender]: genderPage,
@@ -184,18 +179,8 @@ Rectangle {
             return calculating.createObject(flow, { model: r.calculating });
         case OnboardingPages.PlanReady:
             return planReady.createObject(flow, { model: r.planReady });
-        case OnboardingPages.NoScreen:
-            return noScreen.createObject(flow);
         default:
-            return standIn.createObject(flow, {
-                router: r,
-                visit: r.visit,
-                screen: r.currentScreen,
-                title: r.title,
-                hasProgressLine: r.hasProgressLine,
-                progress: r.progress,
-                choices: r.standInChoices
-            });
+            return noScreen.createObject(flow);
         }
     }
 

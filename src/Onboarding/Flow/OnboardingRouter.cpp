@@ -42,15 +42,6 @@ void OnboardingRouter::flowShown()
     startPage();
 }
 
-QVariantList OnboardingRouter::standInChoices() const
-{
-    QVariantList list;
-    for (const StandIns::Choice& choice : m_choices) {
-        list.append(QVariantMap{{QStringLiteral("label"), choice.label}, {QStringLiteral("writes"), choice.writes}});
-    }
-    return list;
-}
-
 void OnboardingRouter::setRecord(const UserOnboarding& record)
 {
     if (record == m_record) {
@@ -93,27 +84,6 @@ bool OnboardingRouter::finishCarousel(int visit)
     return true;
 }
 
-bool OnboardingRouter::chooseStandIn(int visit, int choice)
-{
-    if (!isCurrentVisit(visit) || choice < 0 || choice >= m_choices.size()) {
-        return false;
-    }
-    const StandIns::Choice chosen = m_choices.at(choice);
-    if (chosen.apply) {
-        UserOnboarding record = m_record;
-        chosen.apply(record);
-        setRecord(record);
-    }
-    if (chosen.finishesCarousel) {
-        return finishCarousel(visit);
-    }
-    if (chosen.steps != 0) {
-        m_services.haptics.impact(HapticImpact::Medium);
-        show(m_currentScreen + chosen.steps, kDefaultTransitionMs);
-    }
-    return true;
-}
-
 void OnboardingRouter::show(int screen, int transitionMs)
 {
     // Redirect entries never show anything: they pass on to their target at once, without animation, haptic or
@@ -134,8 +104,6 @@ void OnboardingRouter::show(int screen, int transitionMs)
     m_entry = entry;
     m_transitionMs = transitionMs;
     ++m_visit;
-    m_choices = isStandIn() ? StandIns::choicesFor(entry.page, m_record, m_services.clock.now().date())
-                            : QList<StandIns::Choice>{};
 
     if (!entry.screenEvent.isEmpty()) {
         Q_EMIT screenAppeared(screen, entry.screenEvent);

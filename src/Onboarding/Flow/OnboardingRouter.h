@@ -6,14 +6,12 @@
 #include "OnboardingScreens.h"
 #include "PlanCalculatingModel.h"
 #include "PlanReadyModel.h"
-#include "StandIns.h"
 #include "StepModel.h"
 #include "UserOnboarding.h"
 #include "VideoCarouselModel.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -48,8 +46,6 @@ class OnboardingRouter : public QObject
     Q_PROPERTY(double progress READ progress NOTIFY displayChanged)
     Q_PROPERTY(bool fades READ fades NOTIFY displayChanged)
     Q_PROPERTY(int transitionMs READ transitionMs NOTIFY displayChanged)
-    Q_PROPERTY(bool isStandIn READ isStandIn NOTIFY displayChanged)
-    Q_PROPERTY(QVariantList standInChoices READ standInChoices NOTIFY displayChanged)
     Q_PROPERTY(PlanCalculatingModel* calculating READ calculating NOTIFY displayChanged)
     Q_PROPERTY(PlanReadyModel* planReady READ planReady NOTIFY displayChanged)
     Q_PROPERTY(StepModel* step READ step NOTIFY displayChanged)
@@ -95,9 +91,6 @@ public:
     bool fades() const { return m_entry.fades; }
     // The cross-fade of the change that showed the current entry, in ms; 0 switches at once.
     int transitionMs() const { return m_transitionMs; }
-    bool isStandIn() const { return !OnboardingPages::isBuilt(m_entry.page); }
-    // The current stand-in's choices as {label, writes} maps.
-    QVariantList standInChoices() const;
     // The models of the last calculating-plan and plan-ready pages shown.
     PlanCalculatingModel* calculating() const { return m_calculating; }
     PlanReadyModel* planReady() const { return m_planReady; }
@@ -123,8 +116,6 @@ public:
     Q_INVOKABLE bool back(int visit);
     // The video introduction's end: index 1 shows the gender question from now on.
     Q_INVOKABLE bool finishCarousel(int visit);
-    // A stand-in's choice: writes its answer, plays a medium haptic when it moves on, and moves the router.
-    Q_INVOKABLE bool chooseStandIn(int visit, int choice);
 
 Q_SIGNALS:
     void displayChanged();
@@ -158,7 +149,6 @@ private:
     bool m_firstPageWaiting = false;
     UserOnboarding m_record;
     OnboardingPages::Entry m_entry;
-    QList<StandIns::Choice> m_choices;
     QPointer<PlanCalculatingModel> m_calculating;
     QPointer<PlanReadyModel> m_planReady;
     QPointer<StepModel> m_step;

@@ -93,39 +93,4 @@ Entry entryFor(int screen, bool carouselFinished)
     }
 }
 
-bool isBuilt(Page page)
-{
-    switch (page) {
-    case Page::Intro:
-    case Page::Carousel:
-    case Page::Notifications:
-    case Page::ReferralCode:
-    case Page::Gender:
-    case Page::ActivityLevel:
-    case Page::OtherTrackers:
-    case Page::Age:
-    case Page::HeightWeight:
-    case Page::ChooseGoal:
-    case Page::NewWeight:
-    case Page::WeeklyPace:
-    case Page::RealisticGoal:
-    case Page::Accomplish:
-    case Page::FollowingDiet:
-    case Page::ReminderTimes:
-    case Page::CrushGoal:
-    case Page::Results:
-    case Page::LongTermResults:
-    case Page::AppleHealth:
-    case Page::ThankUser:
-    case Page::TapAndHold:
-    case Page::CalculatingPlan:
-    case Page::PlanReady:
-    case Page::Redirect:
-    case Page::NoScreen:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace OnboardingPages

@@ -52,7 +52,7 @@ inline constexpr int kPlanReadyScreen = 24;
 struct Entry
 {
     Page page = Page::NoScreen;
-    QString title;                  // what the page is, for people reading a stand-in
+    QString title;                  // what the page is
     QString screenEvent;            // product-analytics event on appearance; empty for none
     std::optional<double> progress; // the page's progress line; absent when it has none (and so no back arrow)
     std::optional<int> redirectTo;  // redirect entries only
@@ -62,8 +62,5 @@ struct Entry
 // The entry for a screen number; index 1 shows the video carousel until it has been finished, then the gender
 // question. Numbers outside 0 to 25 give the "no screen" fallback.
 Entry entryFor(int screen, bool carouselFinished);
-
-// Whether a page is built (a question page or one of this module's) rather than shown by a stand-in.
-bool isBuilt(Page page);
 
 } // namespace OnboardingPages

@@ -53,26 +53,16 @@ struct Flow
                          [this](int steps) { completeEvents.append(steps); });
     }
 
-    // Picks the current stand-in's choice whose label starts with `label`.
-    bool choose(const QString& label)
-    {
-        const QVariantList choices = router->standInChoices();
-        for (int i = 0; i < choices.size(); ++i) {
-            if (choices[i].toMap().value(u"label"_s).toString().startsWith(label)) {
-                return router->chooseStandIn(router->visit(), i);
-            }
-        }
-        qWarning("no choice %s on screen %d", qPrintable(label), router->currentScreen());
-        return false;
-    }
-    // Moves on from an information page once its "Next" has unlocked, or takes a stand-in's "Next".
+    // Moves on from an information page once its "Next" has unlocked.
     bool next()
     {
-        if (auto* page = step<TimedPageModel>()) {
-            clock.advance(2s);
-            return page->next();
+        auto* page = step<TimedPageModel>();
+        if (!page) {
+            qWarning("no information page on screen %d", router->currentScreen());
+            return false;
         }
-        return choose(u"Next"_s);
+        clock.advance(2s);
+        return page->next();
     }
     bool getStarted() { return router->intro() && router->intro()->getStarted(); }
     // "Continue" through the three pages of the video introduction.
@@ -219,7 +209,7 @@ private Q_SLOTS:
             QCOMPARE(flow.router->progress(), progress);
         }
         QCOMPARE(flow.router->fades(), fades);
-        // Every question and information page gets its own model; the pages still to come are stand-ins.
+        // Every question and information page gets its own model.
         const QList<Page> questions{
             Page::Gender,        Page::ActivityLevel, Page::OtherTrackers, Page::Age,           Page::HeightWeight,
             Page::ChooseGoal,    Page::NewWeight,     Page::WeeklyPace,    Page::RealisticGoal, Page::Accomplish,
@@ -230,8 +220,6 @@ private Q_SLOTS:
         if (question && progress >= 0) {
             QCOMPARE(flow.router->step()->progress(), progress);
         }
-        QCOMPARE(flow.router->isStandIn(),
-                 !question && page != Page::Intro && page != Page::PlanReady && page != Page::NoScreen);
     }
 
     void redirectsLandOnRealPages_data()
@@ -271,7 +259,6 @@ private Q_SLOTS:
         QCOMPARE(flow.page(), Page::Gender);
         QCOMPARE(flow.events, QStringList{u"[Platewise] Gender Screen"_s});
         // A second tap on the fading carousel must not answer the gender question behind it.
-        QVERIFY(!flow.router->chooseStandIn(carouselVisit, 0));
         QVERIFY(!flow.router->finishCarousel(carouselVisit));
         QVERIFY(!flow.router->record().gender);
 
@@ -366,11 +353,7 @@ private Q_SLOTS:
         // The page of screen 2 is still fading out: its second tap does nothing.
         QVERIFY(!flow.router->advance(stale, 1));
         QVERIFY(!flow.router->back(stale));
-        QVERIFY(!flow.router->chooseStandIn(stale, 0));
         QCOMPARE(flow.screen(), 3);
-        flow.router->setCurrentScreen(4);
-        QVERIFY(!flow.router->chooseStandIn(flow.router->visit(), 5)); // no such choice
-        QCOMPARE(flow.screen(), 4);
 
         // A question page that has been left neither writes nor moves, whatever is tapped on it while it fades.
         flow.router->setCurrentScreen(1);
@@ -397,7 +380,6 @@ private Q_SLOTS:
             QVERIFY(!flow.back());
             QCOMPARE(flow.screen(), screen);
         }
-        QVERIFY(flow.router->standInChoices().isEmpty()); // the tap-and-hold page has no way out
     }
 
     void calculatingScreenComputesAndHandsOver()
@@ -418,7 +400,6 @@ private Q_SLOTS:
         QCOMPARE(flow.router->record().plan->calorieGoal, 1584);
         QVERIFY(UserOnboarding::load(flow.store).value() == flow.router->record());
         QVERIFY(flow.router->calculating());
-        QVERIFY(!flow.router->isStandIn());
 
         flow.clock.advance(11999ms);
         QCOMPARE(flow.screen(), 22);

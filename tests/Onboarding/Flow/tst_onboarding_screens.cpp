@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
     }
 
-    void standInsMoveTheRouter()
+    void pagesMoveTheRouter()
     {
         Screen screen;
         QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
