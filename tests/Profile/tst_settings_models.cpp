@@ -253,7 +253,11 @@ private Q_SLOTS:
         QVERIFY(!sheet.presented());
         QVERIFY(!sheet.showConversionError());
         QCOMPARE(reported.size(), 0);
-        QCOMPARE(m_rig->backend.peer().requestCount(), requests);
+        QStringList sent;
+        for (const auto& request : m_rig->backend.peer().requests()) {
+            sent << QString::fromStdString(request.method + " " + request.path);
+        }
+        QVERIFY2(m_rig->backend.peer().requestCount() == requests, qPrintable(sent.join(u", ")));
         QCOMPARE(count("POST", "/user/update_unit_of_measurement"), size_t(1));
         QCOMPARE(m_rig->userInfo->userInfo()->unit, QStringLiteral("metric"));
     }
