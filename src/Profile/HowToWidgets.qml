@@ -53,6 +53,8 @@ Rectangle {
             currentIndex: howTo.selectedTab
             onCurrentIndexChanged: howTo.selectedTab = currentIndex
 
+            // Ids of this file used inside the delegates: qmllint 6.4 cannot resolve them there, the engine does.
+            // qmllint disable unqualified
             Repeater {
                 model: howTo.pageCount
 
@@ -63,6 +65,7 @@ Rectangle {
                     appIcon: howTo.appIcon
                 }
             }
+            // qmllint enable unqualified
         }
 
         Row {
@@ -72,6 +75,7 @@ Rectangle {
             bottomPadding: 10
             spacing: 8
 
+            // qmllint disable unqualified
             Repeater {
                 model: howTo.pageCount
 
@@ -93,6 +97,7 @@ Rectangle {
                         onClicked: howTo.selectPage(parent.index)
                     }
                 }
+            // qmllint enable unqualified
             }
         }
 

@@ -153,7 +153,8 @@ Item {
                     width: 42
                     height: 42
                     source: step.appIcon
-                    sourceSize: Qt.size(84, 84)
+                    sourceSize.width: 84
+                    sourceSize.height: 84
                     fillMode: Image.PreserveAspectFit
                 }
 

@@ -41,6 +41,7 @@ BottomSheet {
                 color: Theme.black
             }
 
+            // qmllint disable unqualified
             Repeater {
                 model: [
                     [qsTr("Nutritional Resources"), qsTr("The sources behind our nutritional data and calculations, and the medical disclaimer, live in Settings under Sources & Medical Disclaimer.")],
@@ -74,6 +75,7 @@ BottomSheet {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
 
         // The button row: the red button, centred, at the bottom.

@@ -208,6 +208,7 @@ Item {
         visible: card.isPickerPresented
         onClosed: card.isPickerPresented = false
 
+        // qmllint disable unqualified
         Loader {
             anchors.fill: parent
             active: card.isPickerPresented
@@ -216,5 +217,6 @@ Item {
                 onDismissRequested: card.isPickerPresented = false
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -235,14 +235,14 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
 
     // The pencil pushes the editor menu and the gear the settings screen, each with a medium haptic.
     click(*window, find(*window, u"healthProfilePencil"_s));
-    QTRY_VERIFY(find(*window, u"healthProfileEditorMenu"_s));
+    QTRY_VERIFY(find(*window, u"healthProfileList"_s));
     settle(*window);
-    click(*window, find(*window, u"healthProfileEditorBack"_s));
-    QTRY_VERIFY(!find(*window, u"healthProfileEditorMenu"_s));
+    click(*window, find(*window, u"backButton"_s));
+    QTRY_VERIFY(!find(*window, u"healthProfileList"_s));
     settle(*window);
     findAny(*window, u"planScroll"_s)->setProperty("contentY", 0);
     click(*window, find(*window, u"planGear"_s));
-    QTRY_VERIFY(find(*window, u"settingsScreen"_s));
+    QTRY_VERIFY(find(*window, u"advancedSettingsView"_s));
     settle(*window);
     QCOMPARE(rig.haptics.calls(),
              (QStringList{u"impact:Light"_s, u"impact:Light"_s, u"impact:Medium"_s, u"impact:Medium"_s}));
@@ -252,7 +252,7 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     QTRY_VERIFY(find(*window, u"homeTab"_s));
     click(*window, find(*window, u"planTabButton"_s));
     QTRY_VERIFY(find(*window, u"planTab"_s));
-    QVERIFY(!find(*window, u"settingsScreen"_s));
+    QVERIFY(!find(*window, u"advancedSettingsView"_s));
     QCOMPARE(findAny(*window, u"planScroll"_s)->property("contentY").toReal(), 0.0);
 }
 
