@@ -70,24 +70,24 @@ SignedInShell::SignedInShell(const Services& services, QObject* parent)
       m_stepServices(std::make_unique<StepServices>(StepServices::Services{services.steps, services.lifecycle})),
       m_weightServices(std::make_unique<WeightServices>(
           WeightServices::Services{services.clock, services.haptics, services.console})),
-      m_profile(std::make_unique<ProfileServices>(
-          ProfileServices::Services{services.haptics,
-                                    services.clock,
-                                    services.console,
-                                    services.userSettings,
-                                    &services.api,
-                                    services.bundle,
-                                    [opener = services.urlOpener](const QUrl& url) { return opener && opener->open(url); },
-                                    [](const QString& text) {
-                                        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-                                            clipboard->setText(text);
-                                        }
-                                    },
-                                    // The desktop has no per-app notification settings page to open.
-                                    {},
-                                    services.presenter,
-                                    m_stepServices.get(),
-                                    m_weightServices.get()})),
+      m_profile(std::make_unique<ProfileServices>(ProfileServices::Services{
+          services.haptics,
+          services.clock,
+          services.console,
+          services.userSettings,
+          &services.api,
+          services.bundle,
+          [opener = services.urlOpener](const QUrl& url) { return opener && opener->open(url); },
+          [](const QString& text) {
+              if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+                  clipboard->setText(text);
+              }
+          },
+          // The desktop has no per-app notification settings page to open.
+          {},
+          services.presenter,
+          m_stepServices.get(),
+          m_weightServices.get()})),
       m_currentDate(services.clock.now())
 {
     connect(&services.lifecycle, &AppLifecycle::becameActive, this, &SignedInShell::sceneBecameActive);

@@ -6,9 +6,9 @@
 #include "FoodLogsViewModel.h"
 #include "ProfileServices.h"
 #include "StepServices.h"
-#include "WeightServices.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
+#include "WeightServices.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -72,8 +72,8 @@ public:
         const AppBundle* bundle = nullptr;    // the Info.plist the settings screen reads; null in rigs without it
         // Shows the rating prompt after a successful meal log (Vantor decides whether it appears); may be empty.
         std::function<void()> showRatingPrompt = {};
-        Presenter* presenter = nullptr;       // alerts that must outlive the signed-in screens
-        UrlOpener* urlOpener = nullptr;       // links handed to the system (the feedback mail)
+        Presenter* presenter = nullptr; // alerts that must outlive the signed-in screens
+        UrlOpener* urlOpener = nullptr; // links handed to the system (the feedback mail)
     };
 
     explicit SignedInShell(const AppServices& services, QObject* parent = nullptr);

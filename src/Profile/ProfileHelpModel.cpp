@@ -53,9 +53,9 @@ QCoro::Task<> ProfileHelpModel::deleteAccount()
     const std::optional<QString> error = co_await settings->deleteAccount();
     if (!error && presenter) {
         // Shown over the window: the signed-in screens, this sheet among them, are on their way out.
-        presenter->showAlert({tr("Account deleted"), tr("Your account and all of your data have been deleted."),
-                              {tr("OK")}},
-                             [](int) {});
+        presenter->showAlert(
+            {tr("Account deleted"), tr("Your account and all of your data have been deleted."), {tr("OK")}},
+            [](int) {});
     }
     if (!self) {
         co_return;

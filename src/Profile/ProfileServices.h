@@ -46,9 +46,9 @@ public:
         std::function<void(const QString&)> copyText = {};
         // Shows the system's notification settings for the app. Unset where the system has no such page.
         std::function<void()> openNotificationSettings = {};
-        Presenter* presenter = nullptr;       // alerts over the window, which outlive the signed-in screens
-        StepServices* steps = nullptr;        // what the steps card reads through
-        WeightServices* weights = nullptr;    // what the weight card and history run on
+        Presenter* presenter = nullptr;    // alerts over the window, which outlive the signed-in screens
+        StepServices* steps = nullptr;     // what the steps card reads through
+        WeightServices* weights = nullptr; // what the weight card and history run on
     };
 
     explicit ProfileServices(const Services& services, QObject* parent = nullptr)

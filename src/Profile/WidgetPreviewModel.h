@@ -9,7 +9,6 @@
 #include "FoodLogsViewModel.h"
 #include "UserInfoViewModel.h"
 
-
 // The figures of the settings screen's widget previews: the calorie ring and the macros left, from the person's
 // daily goals and the meals of the day the food log holds. Nothing is stored: every figure is worked out afresh
 // from both view models, and `changed` fires whenever either publishes.
@@ -73,7 +72,12 @@ public:
     // starting at twelve o'clock and turning clockwise with the fraction.
     Q_INVOKABLE static QPointF knobCenter(double fraction, double width, double height, double lineWidth);
 
-    enum class Macro { Protein, Carbs, Fats };
+    enum class Macro
+    {
+        Protein,
+        Carbs,
+        Fats
+    };
     static QString macroAmount(double left);
     static QString macroLabel(double left, Macro macro);
 

@@ -5,7 +5,8 @@ const QList<NutritionalSources::Source>& NutritionalSources::all()
     static const QList<Source> sources{
         {QStringLiteral("usda"), tr("USDA FoodData Central"), QUrl(QStringLiteral("https://fdc.nal.usda.gov/")),
          tr("Primary source for generic, raw, and whole foods.")},
-        {QStringLiteral("openFoodFacts"), tr("Open Food Facts"), QUrl(QStringLiteral("https://world.openfoodfacts.org/")),
+        {QStringLiteral("openFoodFacts"), tr("Open Food Facts"),
+         QUrl(QStringLiteral("https://world.openfoodfacts.org/")),
          tr("Primary source for packaged and branded products via barcode scanning.")},
         {QStringLiteral("mifflin"), tr("Mifflin-St Jeor equation"),
          QUrl(QStringLiteral("https://pubmed.ncbi.nlm.nih.gov/2305711/")),

@@ -588,9 +588,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!settings->isLoggedIn());
         QVERIFY(m_rig->accounts->record(kAlice).deleted);
         QTRY_VERIFY(!m_rig->keychain.items().contains(QStringLiteral("accessToken")));
-        QVERIFY(m_rig->console.lines().contains(QStringLiteral("Failed with: ") +
-                                                WebLoginError{WebLoginError::Kind::Network, QStringLiteral("offline")}
-                                                    .describe()));
+        QVERIFY(m_rig->console.lines().contains(
+            QStringLiteral("Failed with: ") +
+            WebLoginError{WebLoginError::Kind::Network, QStringLiteral("offline")}.describe()));
     }
 
     void deleteAccount_data()

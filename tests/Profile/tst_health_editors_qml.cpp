@@ -1,6 +1,6 @@
-// Runs the Qt Quick tests of the health-profile menu and its editors (tests/Profile/qml/editors/tst_*.qml) over the editor
-// rig: Alice signed in against the fake backend on loopback, with recording haptics. The tests reach the rig through
-// the context property "rig".
+// Runs the Qt Quick tests of the health-profile menu and its editors (tests/Profile/qml/editors/tst_*.qml) over the
+// editor rig: Alice signed in against the fake backend on loopback, with recording haptics. The tests reach the rig
+// through the context property "rig".
 
 #include "EditorRig.h"
 #include "PlatewiseQmlPlugins.h"

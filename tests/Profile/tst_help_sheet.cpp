@@ -66,10 +66,9 @@ private Q_SLOTS:
         m_rig->storeSession(kAlice);
         m_keychain = std::make_unique<KeychainWorker>(m_rig->keychain);
         m_webLogin = std::make_unique<FakeWebLogin>();
-        m_settings = std::make_unique<UserSettings>(UserSettings::Services{*m_keychain, m_rig->defaults,
-                                                                           m_rig->appGroup.get(), m_rig->api,
-                                                                           m_rig->console, *m_webLogin,
-                                                                           m_rig->notifications});
+        m_settings = std::make_unique<UserSettings>(
+            UserSettings::Services{*m_keychain, m_rig->defaults, m_rig->appGroup.get(), m_rig->api, m_rig->console,
+                                   *m_webLogin, m_rig->notifications});
         QTRY_VERIFY(m_settings->isLoggedIn());
         m_haptics.clear();
         m_presenter = RecordingPresenter();
@@ -174,7 +173,8 @@ private Q_SLOTS:
         QVERIFY(m_rig->accounts->record(kAlice).deleted);
         QCOMPARE(m_presenter.shown().size(), 1);
         QCOMPARE(m_presenter.shown().first().title, QStringLiteral("Account deleted"));
-        QCOMPARE(m_presenter.shown().first().message, QStringLiteral("Your account and all of your data have been deleted."));
+        QCOMPARE(m_presenter.shown().first().message,
+                 QStringLiteral("Your account and all of your data have been deleted."));
         QCOMPARE(m_presenter.shown().first().buttons, QStringList{QStringLiteral("OK")});
     }
 

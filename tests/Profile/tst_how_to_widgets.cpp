@@ -21,8 +21,8 @@ private Q_SLOTS:
         const QString appIcon = QStringLiteral("qrc:/qt/qml/Platewise/Profile/images/AppIcon.svg");
         QTest::newRow("no entry") << QVariant() << QString();
         QTest::newRow("entry not a dictionary") << QVariant(QStringLiteral("AppIcon")) << QString();
-        QTest::newRow("no primary icon")
-            << QVariant(QVariantMap{{QStringLiteral("Other"), QVariantMap{}}}) << QString();
+        QTest::newRow("no primary icon") << QVariant(QVariantMap{{QStringLiteral("Other"), QVariantMap{}}})
+                                         << QString();
         QTest::newRow("empty list") << iconFiles(QVariantList{}) << QString();
         QTest::newRow("list of something else") << iconFiles(QVariantList{qint64(1)}) << QString();
         QTest::newRow("one name") << iconFiles(QVariantList{QStringLiteral("AppIcon")}) << appIcon;

@@ -1,5 +1,5 @@
-// Runs the Qt Quick tests of the settings screens (tests/Profile/qml/settings/tst_*.qml) over the profile rig: Alice signed
-// in against the fake backend, her profile fetched, recording link opener and clipboard. The tests reach the rig
+// Runs the Qt Quick tests of the settings screens (tests/Profile/qml/settings/tst_*.qml) over the profile rig: Alice
+// signed in against the fake backend, her profile fetched, recording link opener and clipboard. The tests reach the rig
 // through the context property "rig".
 
 #include "PlatewiseQmlPlugins.h"

@@ -32,9 +32,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<QString>("label");
-        QTest::newRow("leading www. dropped") << QUrl(QStringLiteral("https://www.cdc.gov/a/b.html")) << QStringLiteral("cdc.gov");
-        QTest::newRow("other prefixes kept") << QUrl(QStringLiteral("https://fdc.nal.usda.gov/")) << QStringLiteral("fdc.nal.usda.gov");
-        QTest::newRow("www only at the start") << QUrl(QStringLiteral("https://a.www.example.org")) << QStringLiteral("a.www.example.org");
+        QTest::newRow("leading www. dropped")
+            << QUrl(QStringLiteral("https://www.cdc.gov/a/b.html")) << QStringLiteral("cdc.gov");
+        QTest::newRow("other prefixes kept")
+            << QUrl(QStringLiteral("https://fdc.nal.usda.gov/")) << QStringLiteral("fdc.nal.usda.gov");
+        QTest::newRow("www only at the start")
+            << QUrl(QStringLiteral("https://a.www.example.org")) << QStringLiteral("a.www.example.org");
     }
 
     void linkLabel()
