@@ -36,6 +36,8 @@ struct ProfileRig : AccountTest::Rig
         defaults.setValue(QStringLiteral("hasLaunchedBefore"), true);
         bundle.set(QStringLiteral("CFBundleVersion"), QStringLiteral("45"));
         storeSession(AccountTest::kAlice);
+        // Alice is registered already: no registration request races the requests a test counts.
+        keychain.set(QStringLiteral("userStoredInDB"), QStringLiteral("true"));
         signIn(AccountTest::kAlice);
         fillWidgetStore(AccountTest::kAlice);
         settings = std::make_unique<UserSettings>(
