@@ -186,6 +186,12 @@ private Q_SLOTS:
         QCOMPARE(m_rig->requests("POST", "/user/update_fitness_goal").size(), std::size_t(sent ? 1 : 0));
         // The profile is never patched: whatever changes it is the refetch, which brings the backend's own goals.
         QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+        // A refetch that failed waits for its retries on the fake clock: let them run out, so no request is left
+        // suspended when the rig goes.
+        for (int retry = 0; retry < 3; ++retry) {
+            m_rig->clock.advance(std::chrono::seconds(3));
+            QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+        }
         if (changed.count() > 0) {
             QCOMPARE(m_userInfo->userInfo()->protein_goal, std::optional<qint64>(120));
         } else {
