@@ -95,7 +95,7 @@ QtObject {
     // The onboarding's information pages (crush goal, results comparison, long-term results, thank you, health
     // access, tap and hold).
     // The empty track behind a results bar, and the outline of a bar's label.
-    readonly property color barTrack: "#F9F9FA"
+    readonly property color barTrack: streakTrack
     readonly property color barLabelOutline: "#F4F4F4"
 
     // The Plan tab (ProfileView), its health profile card and macro goals grid.
@@ -121,7 +121,7 @@ QtObject {
     // Weight screens: the weight charts, the period control, the weight entry sheet and its date picker, the
     // history screen and the current-weight card.
     readonly property color weightGoalLine: "#F42160"
-    readonly property color periodTrack: "#F9F9FA"
+    readonly property color periodTrack: streakTrack
     readonly property color periodPillStroke: "#E7EBF0"
     readonly property color periodPillShadow: "#0F496A"
     readonly property color sheetDivider: "#E1E1E1"

@@ -1,6 +1,7 @@
 #include "CarouselPageModel.h"
 
-CarouselPageModel::CarouselPageModel(Spec spec, QObject* parent) : QObject(parent), m_spec(std::move(spec)) {}
+CarouselPageModel::CarouselPageModel(Content content, QObject* parent) : QObject(parent), m_content(std::move(content))
+{}
 
 void CarouselPageModel::activate(const QUrl& source)
 {
@@ -29,8 +30,8 @@ void CarouselPageModel::tick(qint64 positionMs)
         return;
     }
     const double seconds = double(positionMs) / 1000.0;
-    setShowText(m_spec.showTextAfter > 0 ? seconds >= m_spec.showTextAfter : true);
-    if (m_spec.showGradient && m_spec.tabIndex == kGradientPage) {
+    setShowText(m_content.showTextAfter > 0 ? seconds >= m_content.showTextAfter : true);
+    if (m_content.showGradient && m_content.tabIndex == kGradientPage) {
         setShowGradientNow(seconds >= kGradientFrom);
     }
 }

@@ -31,7 +31,7 @@ public:
     static constexpr double kGradientFrom = 2.0;
     static constexpr int kGradientPage = 2;
 
-    struct Spec
+    struct Content
     {
         int tabIndex = 0;
         QString videoName;
@@ -40,12 +40,12 @@ public:
         bool showGradient = false;
     };
 
-    CarouselPageModel(Spec spec, QObject* parent = nullptr);
+    CarouselPageModel(Content content, QObject* parent = nullptr);
 
-    int tabIndex() const { return m_spec.tabIndex; }
-    QString videoName() const { return m_spec.videoName; }
-    QString caption() const { return m_spec.caption; }
-    double showTextAfter() const { return m_spec.showTextAfter; }
+    int tabIndex() const { return m_content.tabIndex; }
+    QString videoName() const { return m_content.videoName; }
+    QString caption() const { return m_content.caption; }
+    double showTextAfter() const { return m_content.showTextAfter; }
     bool isActive() const { return m_active; }
     // Active with a clip found: the page shows the video and ticks.
     bool hasPlayer() const { return m_active && !m_source.isEmpty(); }
@@ -73,7 +73,7 @@ private:
     void setShowText(bool show);
     void setShowGradientNow(bool show);
 
-    Spec m_spec;
+    Content m_content;
     bool m_active = false;
     QUrl m_source;
     bool m_showText = false;

@@ -5,13 +5,13 @@
 VideoCarouselModel::VideoCarouselModel(PageContext context, Services services, QObject* parent)
     : QObject(parent), m_context(std::move(context)), m_services(std::move(services))
 {
-    const QList<CarouselPageModel::Spec> specs = {
+    const QList<CarouselPageModel::Content> pages = {
         {0, QStringLiteral("video1"), tr("AI Photo-Based Calorie Counter"), 2.7, false},
         {1, QStringLiteral("video2"), tr("Personalized Nutrition for Your Goals"), 0, false},
         {2, QStringLiteral("video3"), tr("Full Progress Tracking"), 0, true},
     };
-    for (const CarouselPageModel::Spec& spec : specs) {
-        m_pages.append(new CarouselPageModel(spec, this));
+    for (const CarouselPageModel::Content& content : pages) {
+        m_pages.append(new CarouselPageModel(content, this));
     }
     if (m_services.lifecycle) {
         m_lastState = m_services.lifecycle->state();
