@@ -8,6 +8,11 @@
 #     [TIMEOUT <seconds>])
 #
 # Every test runs offscreen, in the UTC time zone and the C.UTF-8 locale unless it sets its own.
+#
+# Every test fails on a QML warning: a binding loop, a warning that points into a .qml file or one the QML engine
+# reports without a place. QtTest installs its own message handler when a test starts and never passes messages on
+# to one installed before it, so the check reads what the test printed instead; a warning a test expects on purpose
+# is swallowed by QTest::ignoreMessage and never printed.
 function(platewise_add_test name)
     cmake_parse_arguments(ARG "" "LABEL;QML_DIR;TIMEOUT" "SOURCES;LIBS;WRAPPER;ENVIRONMENT" ${ARGN})
     if(NOT ARG_LABEL)
@@ -26,5 +31,7 @@ function(platewise_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
-    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+    set(qml_warning "Binding loop detected" "Q(WARN|CRITICAL|FATAL) *: .*([.]qml:[0-9]+|<Unknown File>|QML [A-Za-z_]+:)")
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT}
+        FAIL_REGULAR_EXPRESSION "${qml_warning}")
 endfunction()

@@ -1,5 +1,7 @@
 #include "DeclaredAgeRangeManager.h"
 
+#include "Formatting.h"
+
 #include "AgeRangeService.h"
 #include "AwaitedAnswer.h"
 #include "BackendServices.h"
@@ -420,7 +422,7 @@ AgeVerificationState DeclaredAgeRangeManager::fallbackState() const
     }
     const double now = static_cast<double>(m_services.clock.now().toMSecsSinceEpoch()) / 1000.0;
     const double age = now - stamp.toDouble();
-    const QString hours = QString::asprintf("%.1f", age / 3600.0);
+    const QString hours = Formatting::printfFixed(age / 3600.0, 1);
     if (age < 0.0) {
         log(QStringLiteral("Fallback: Adult cache in the future (") + hours +
             QStringLiteral("h), returning minorFallback"));

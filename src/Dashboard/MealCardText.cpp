@@ -1,5 +1,7 @@
 #include "MealCardText.h"
 
+#include "Formatting.h"
+
 #include <QDateTime>
 #include <QUrl>
 
@@ -12,15 +14,18 @@ QString mealTitle(int index)
 
 QString timeText(const QString& logDate, const QTimeZone& zone, const QLocale& locale)
 {
-    const QLocale posix(QLocale::C);
-    for (const QString& pattern : {QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss")}) {
-        QDateTime instant = posix.toDateTime(logDate, pattern);
-        if (instant.isValid()) {
-            instant.setTimeZone(QTimeZone::utc());
-            return locale.toString(instant.toTimeZone(zone).time(), QLocale::ShortFormat);
-        }
+    // Read as UTC from the start: read as local time first, a time in the hour a clock change skips (02:30 on a
+    // spring-forward night in Berlin) does not exist and the whole text would be refused.
+    if (logDate.size() != 19 || (logDate[10] != u'T' && logDate[10] != u' ')) {
+        return logDate;
     }
-    return logDate;
+    const QDate date = QDate::fromString(logDate.first(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(logDate.sliced(11), QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || !time.isValid()) {
+        return logDate;
+    }
+    const QDateTime instant(date, time, QTimeZone::utc());
+    return Formatting::shortTime(instant.toTimeZone(zone).time(), locale);
 }
 
 QString capitalizedWords(const QString& text)

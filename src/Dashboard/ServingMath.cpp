@@ -1,5 +1,7 @@
 #include "ServingMath.h"
 
+#include "Formatting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -83,7 +85,7 @@ ServingsDisplay servingsDisplay(std::optional<double> servings)
             return {0, QString::number(*servings, 'f', 0)};
         }
     }
-    return {0, QString::asprintf("%.1f", servings.value_or(0.0))};
+    return {0, Formatting::printfFixed(servings.value_or(0.0), 1)};
 }
 
 bool differs(const Values& values, const FoodLog& food)

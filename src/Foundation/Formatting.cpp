@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -191,15 +192,53 @@ QColor uiColorFromHex(const QString& hex)
     return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
 }
 
+QString printfFixed(double value, int decimals)
+{
+    if (std::isnan(value)) {
+        return QStringLiteral("nan");
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    }
+    // std::to_chars with a precision is specified as printf in the C locale: the exact binary value, ties to
+    // even. 400 characters hold any double's integral digits (at most 309) and the decimals asked for here.
+    decimals = std::clamp(decimals, 0, 40);
+    std::array<char, 400> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+}
+
+QString shortTime(const QTime& time, const QLocale& locale)
+{
+    const QString format = locale.timeFormat(QLocale::ShortFormat);
+    // Drop every seconds field ("s" or "ss" outside quotes) with the separator in front of it.
+    QString withoutSeconds;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+        } else if (!quoted && c == u's') {
+            while (!withoutSeconds.isEmpty() && !withoutSeconds.back().isLetter() && withoutSeconds.back() != u'\'') {
+                withoutSeconds.chop(1);
+            }
+            while (i + 1 < format.size() && format[i + 1] == u's') {
+                ++i;
+            }
+            continue;
+        }
+        withoutSeconds.append(c);
+    }
+    return locale.toString(time, withoutSeconds);
+}
+
 QString formatNumber(std::optional<double> value)
 {
     const double number = value.value_or(0.0);
     if (std::isnan(number)) {
         return QStringLiteral("nan");
     }
-    // std::to_chars formats like printf in the C locale (exact binary value, ties to even), so the
-    // text never depends on the locale the process runs in.
-    std::array<char, 400> buffer{};
     const double whole = std::round(number); // halves away from zero
     if (whole == number) {
         // Doubles in [-2^63, 2^63) convert to qint64 exactly; anything outside (or infinite) is
@@ -208,13 +247,9 @@ QString formatNumber(std::optional<double> value)
         if (whole >= -kTwoTo63 && whole < kTwoTo63) {
             return QString::number(static_cast<qint64>(whole));
         }
-        const auto result =
-            std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole, std::chars_format::fixed, 0);
-        return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+        return printfFixed(whole, 0);
     }
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), number, std::chars_format::fixed, 1);
-    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+    return printfFixed(number, 1);
 }
 
 QString macroDisplayName(const QString& key)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLocale>
 #include <QString>
+#include <QTime>
 
 #include <optional>
 
@@ -23,6 +24,15 @@ QColor uiColorFromHex(const QString& hex);
 // Text of a nutrition number: whole values without a decimal point ("12", "-3", "0" for an absent
 // value), anything else with one decimal ("12.3"). Never depends on the locale.
 QString formatNumber(std::optional<double> value);
+
+// A number as C's printf writes it with "%.<decimals>f": a "." decimal point whatever the locale, and the exact
+// binary value rounded to nearest, ties to even (180.25 gives "180.2", 0.35 gives "0.3" as 0.35 is just below).
+// Every text that stands for a printf format goes through this, never QString::number, which rounds ties away.
+QString printfFixed(double value, int decimals);
+
+// A time of day in the locale's short style, never with seconds: some locales' short format (the C locale's
+// "HH:mm:ss") carries them, and a short time is hours and minutes everywhere.
+QString shortTime(const QTime& time, const QLocale& locale = QLocale());
 
 // "calorie", "protein", "carbs", "fats" (any case) as localised titles; other keys capitalised.
 QString macroDisplayName(const QString& key);

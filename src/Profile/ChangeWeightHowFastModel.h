@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HealthEditorModel.h"
+#include "Formatting.h"
 
 #include <QString>
 
@@ -47,7 +48,7 @@ public:
     bool isMetric() const { return m_metric; }
     double yOffset() const { return m_offset; }
     double pace() const { return m_pace; }
-    QString paceText() const { return QString::number(m_pace, 'f', 1); }
+    QString paceText() const { return Formatting::printfFixed(m_pace, 1); }
     QString unitText() const { return m_metric ? QStringLiteral("kgs") : QStringLiteral("lbs"); }
     QString verdict() const { return verdictFor(m_pace, m_metric); }
     QString question() const;

@@ -17,10 +17,10 @@ QString tr(const char* text)
     return QCoreApplication::translate("ProfileRows", text);
 }
 
-// One decimal, rounded, with a point whatever the locale.
+// "%.1f": one decimal, with a point whatever the locale.
 QString oneDecimal(std::optional<double> value)
 {
-    return QString::number(value.value_or(0.0), 'f', 1);
+    return Formatting::printfFixed(value.value_or(0.0), 1);
 }
 
 QString heightText(const UserInfo& info, bool metric)

@@ -1,5 +1,7 @@
 #include "WeightText.h"
 
+#include "Formatting.h"
+
 #include <QRegularExpression>
 
 namespace WeightText {
@@ -11,7 +13,7 @@ QString unitLabel(const std::optional<UserInfo>& info)
 
 QString weight(double value)
 {
-    return QString::number(value, 'f', 1);
+    return Formatting::printfFixed(value, 1);
 }
 
 QString longDate(const QDate& day, const QLocale& locale)

@@ -18,6 +18,13 @@ BottomSheet {
         open();
     }
 
+    // Whether a row stands for a day after today. The selection is read here so that the rows are asked again
+    // whenever it changes.
+    function isFutureRow(kind, index) {
+        return picker.month >= 0 && picker.day >= 0 && picker.yearIndex >= 0 && picker.daysInMonth >= 0
+            && picker.isFutureRow(kind, index);
+    }
+
     objectName: "wheelDatePicker"
     detents: [Theme.datePickerDetent]
     dragIndicator: false
@@ -84,32 +91,29 @@ BottomSheet {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
 
-            DateWheel {
+            WheelPicker {
                 objectName: "monthWheel"
                 width: 120
                 height: sheet.height - 60
-                picker: picker
-                kind: WheelDatePickerModel.MonthWheel
+                rowDimmed: index => sheet.isFutureRow(WheelDatePickerModel.MonthWheel, index)
                 labels: picker.monthNames
                 selectedIndex: picker.month
                 onPicked: index => picker.pickMonth(index)
             }
-            DateWheel {
+            WheelPicker {
                 objectName: "dayWheel"
                 width: 80
                 height: sheet.height - 60
-                picker: picker
-                kind: WheelDatePickerModel.DayWheel
+                rowDimmed: index => sheet.isFutureRow(WheelDatePickerModel.DayWheel, index)
                 labels: picker.days
                 selectedIndex: picker.day
                 onPicked: index => picker.pickDay(index)
             }
-            DateWheel {
+            WheelPicker {
                 objectName: "yearWheel"
                 width: 100
                 height: sheet.height - 60
-                picker: picker
-                kind: WheelDatePickerModel.YearWheel
+                rowDimmed: index => sheet.isFutureRow(WheelDatePickerModel.YearWheel, index)
                 labels: picker.years
                 selectedIndex: picker.yearIndex
                 onPicked: index => picker.pickYear(index)

@@ -27,6 +27,8 @@ QtObject {
     readonly property color systemGray4: "#C7C7CC"
     readonly property color systemGray5: "#E5E5EA"
     readonly property color systemGray6: "#F2F2F7"
+    // A wheel row that cannot be chosen (a day after today).
+    readonly property color dimmedRow: Qt.rgba(0.5, 0.5, 0.5, 0.5)
     readonly property color systemYellow: "#FFCC00"
     readonly property color alertFill: "#F2F2F2"
     // The arrow at the end of a settings row.

@@ -2,8 +2,11 @@
 // any other text unchanged), capitalised food names and the newest-first photo order.
 
 #include "MealCardText.h"
+#include "TimeZoneScope.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class TestMealCardText : public QObject
 {
@@ -13,6 +16,8 @@ private Q_SLOTS:
     void titleCountsFromOne();
     void timeText_data();
     void timeText();
+    void timeTextAroundBerlinClockChanges_data();
+    void timeTextAroundBerlinClockChanges();
     void capitalizedWords_data();
     void capitalizedWords();
     void photosAreNewestFirstAndSkipTextsThatAreNoUrl();
@@ -60,6 +65,53 @@ void TestMealCardText::timeText()
     // Locale data may put a narrow or a plain space before AM/PM.
     QCOMPARE(QString(text).replace(QChar(0x202f), QLatin1Char(' ')),
              QString(shown).replace(QChar(0x202f), QLatin1Char(' ')));
+}
+
+void TestMealCardText::timeTextAroundBerlinClockChanges_data()
+{
+    QTest::addColumn<QString>("logDate");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shown");
+
+    // 2025-03-30: Berlin's clocks go from 02:00 to 03:00 local (01:00 UTC); 2025-10-26: from 03:00 back to 02:00
+    // local (01:00 UTC). The log dates are UTC; 02:30 does not exist as a Berlin time on the first night.
+    struct Row
+    {
+        const char* name;
+        const char* logDate;
+        const char* twentyFour;
+        const char* twelve;
+    };
+    const Row rows[] = {
+        {"spring, before the change", "2025-03-30T00:30:00", "01:30", "1:30 AM"},
+        {"spring, first hour after", "2025-03-30T01:30:00", "03:30", "3:30 AM"},
+        {"spring, a UTC time inside the skipped local hour", "2025-03-30T02:30:00", "04:30", "4:30 AM"},
+        {"spring, space form", "2025-03-30 02:30:00", "04:30", "4:30 AM"},
+        {"autumn, first 02:30", "2025-10-26T00:30:00", "02:30", "2:30 AM"},
+        {"autumn, repeated 02:30", "2025-10-26T01:30:00", "02:30", "2:30 AM"},
+        {"autumn, after", "2025-10-26T02:30:00", "03:30", "3:30 AM"},
+    };
+    for (const Row& row : rows) {
+        QTest::addRow("%s, de_DE", row.name) << QString::fromLatin1(row.logDate) << u"de_DE"_s
+                                             << QString::fromLatin1(row.twentyFour);
+        QTest::addRow("%s, C.UTF-8", row.name) << QString::fromLatin1(row.logDate) << u"C"_s
+                                               << QString::fromLatin1(row.twentyFour);
+        QTest::addRow("%s, en_US", row.name) << QString::fromLatin1(row.logDate) << u"en_US"_s
+                                             << QString::fromLatin1(row.twelve);
+    }
+}
+
+void TestMealCardText::timeTextAroundBerlinClockChanges()
+{
+    QFETCH(QString, logDate);
+    QFETCH(QString, locale);
+    QFETCH(QString, shown);
+
+    // The machine itself is in Berlin, and the card shows the machine's time.
+    const TimeZoneScope berlin("Europe/Berlin");
+    const QLocale chosen = locale == u"C"_s ? QLocale::c() : QLocale(locale);
+    const QString text = MealCardText::timeText(logDate, QTimeZone::systemTimeZone(), chosen);
+    QCOMPARE(QString(text).replace(QChar(0x202f), QLatin1Char(' ')), shown);
 }
 
 void TestMealCardText::capitalizedWords_data()

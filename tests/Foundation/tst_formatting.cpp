@@ -5,7 +5,9 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <array>
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -65,6 +67,10 @@ private Q_SLOTS:
     void formatNumber_data();
     void formatNumber();
     void formatNumberIgnoresLocale();
+    void printfFixed_data();
+    void printfFixed();
+    void shortTime_data();
+    void shortTime();
     void displayNames_data();
     void displayNames();
     void displayNamesAreLocalised();
@@ -183,6 +189,75 @@ void TestFormatting::formatNumberIgnoresLocale()
     QLocale::setDefault(previous);
     QCOMPARE(fraction, u"1234.5"_s);
     QCOMPARE(whole, u"1234567"_s);
+}
+
+void TestFormatting::printfFixed_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+
+    // Exact binary halves round to even, as glibc's printf does; 0.35 and 2.45 lie just below their half.
+    QTest::newRow("0.25") << 0.25 << 1 << u"0.2"_s;
+    QTest::newRow("0.35") << 0.35 << 1 << u"0.3"_s;
+    QTest::newRow("180.25") << 180.25 << 1 << u"180.2"_s;
+    QTest::newRow("1.25") << 1.25 << 1 << u"1.2"_s;
+    QTest::newRow("2.45") << 2.45 << 1 << u"2.5"_s;
+    QTest::newRow("0.75 up to even") << 0.75 << 1 << u"0.8"_s;
+    QTest::newRow("negative half") << -1.25 << 1 << u"-1.2"_s;
+    QTest::newRow("whole with decimals") << 172.0 << 1 << u"172.0"_s;
+    QTest::newRow("no decimals, half to even") << 2.5 << 0 << u"2"_s;
+    QTest::newRow("two decimals") << 1.005 << 2 << u"1.00"_s;
+    QTest::newRow("negative zero") << -0.04 << 1 << u"-0.0"_s;
+}
+
+void TestFormatting::printfFixed()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+
+    // The reference is the C library itself, in the C locale the tests run in.
+    std::array<char, 64> reference{};
+    std::snprintf(reference.data(), reference.size(), "%.*f", decimals, value);
+    QCOMPARE(QString::fromLatin1(reference.data()), expected);
+    QCOMPARE(Formatting::printfFixed(value, decimals), expected);
+
+    // A decimal-comma locale in Qt and in the C library changes nothing.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const char* previousNumeric = std::setlocale(LC_NUMERIC, nullptr);
+    const QByteArray savedNumeric = previousNumeric ? QByteArray(previousNumeric) : QByteArray("C");
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const QString underGerman = Formatting::printfFixed(value, decimals);
+    std::setlocale(LC_NUMERIC, savedNumeric.constData());
+    QLocale::setDefault(previous);
+    QCOMPARE(underGerman, expected);
+}
+
+void TestFormatting::shortTime_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("C carries seconds in its short format") << u"C"_s << QTime(14, 23, 50) << u"14:23"_s;
+    QTest::newRow("C morning") << u"C"_s << QTime(8, 0) << u"08:00"_s;
+    QTest::newRow("de_DE") << u"de_DE"_s << QTime(14, 23, 50) << u"14:23"_s;
+    QTest::newRow("en_US afternoon") << u"en_US"_s << QTime(13, 30, 5) << u"1:30\u202fPM"_s;
+    QTest::newRow("en_US midnight") << u"en_US"_s << QTime(0, 5) << u"12:05\u202fAM"_s;
+}
+
+void TestFormatting::shortTime()
+{
+    QFETCH(QString, locale);
+    QFETCH(QTime, time);
+    QFETCH(QString, expected);
+    const QLocale chosen = locale == u"C"_s ? QLocale::c() : QLocale(locale);
+    QString text = Formatting::shortTime(time, chosen);
+    // Qt's CLDR data may put a plain or a narrow no-break space before AM/PM.
+    text.replace(u' ', QChar(0x202f));
+    QCOMPARE(text, expected);
 }
 
 void TestFormatting::displayNames_data()

@@ -1,5 +1,7 @@
 #include "MealTimeText.h"
 
+#include "Formatting.h"
+
 #include <QStringList>
 #include <QTime>
 
@@ -27,7 +29,7 @@ std::optional<QString> formatTimeString(const QString& stored, const QLocale& lo
     if (!time.isValid()) {
         return std::nullopt;
     }
-    return locale.toString(time, QLocale::ShortFormat);
+    return Formatting::shortTime(time, locale);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "WeeklyRate.h"
 
+#include "Formatting.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,7 @@ double roundToTenth(double value)
 {
     // Through the "%.1f" text, as the readout shows it.
     bool ok = false;
-    const double rounded = QString::number(value, 'f', 1).toDouble(&ok);
+    const double rounded = Formatting::printfFixed(value, 1).toDouble(&ok);
     return ok ? rounded : value;
 }
 
@@ -62,7 +64,7 @@ QString rowLabel(int row, bool metric)
     if (row != -10 && row != 0 && row != 10) {
         return {};
     }
-    return QString::number(paceAt(row * 15.0, metric), 'f', 1);
+    return Formatting::printfFixed(paceAt(row * 15.0, metric), 1);
 }
 
 } // namespace WeeklyRate

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StepModel.h"
+#include "Formatting.h"
 
 // "How much weight would you like to lose (gain) each week?": the pace is set by dragging the dial's knob and shown
 // in pounds or kilograms as the switch says. "Next" writes the pace in the answers' own unit, converted when the
@@ -33,7 +34,7 @@ public:
     // The switch: halves or doubles the pace, so the knob keeps its place on the dial.
     void setMetric(bool metric);
     double pace() const { return m_pace; }
-    QString paceText() const { return QString::number(m_pace, 'f', 1); }
+    QString paceText() const { return Formatting::printfFixed(m_pace, 1); }
     QString unitText() const { return m_metric ? QStringLiteral("kgs") : QStringLiteral("lbs"); }
     QString rateLabel() const;
     // What "Next" writes: the pace in the answers' unit.

@@ -1,4 +1,5 @@
 #include "OnboardingScreen.h"
+#include "WheelDrag.h"
 
 #include "PlatewiseQmlPlugins.h"
 #include "ReferralCodeStepModel.h"
@@ -243,6 +244,67 @@ private Q_SLOTS:
     }
 
     // The profile's height editor embeds the vertical height ruler; here it stands alone, in inches.
+    // The birth-date wheels turned by a finger: whenever a turn leaves a day or month that the new month or year
+    // does not have, the model's clamped date is what is stored and what the wheels show, never the row 0 that
+    // Qt's Tumbler jumps to when its rows shrink.
+    void ageWheelsKeepTheClampedDate()
+    {
+        Screen screen; // today is June 1, 2024
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
+        screen.router->setCurrentScreen(5);
+        QVERIFY(screen.settleOn(OnboardingPages::Page::Age));
+        QQuickItem* month = screen.find(u"monthWheel"_s);
+        QQuickItem* day = screen.find(u"dayWheel"_s);
+        QQuickItem* year = screen.find(u"yearWheel"_s);
+        QVERIFY(month && day && year);
+        QObject* model = screen.currentPage()->property("model").value<QObject*>();
+        QVERIFY(model);
+
+        const auto shows = [&](const QString& bornDate) {
+            const QString stored = model->property("bornDate").toString();
+            if (stored != bornDate) {
+                qWarning("the page holds %s, not %s", qPrintable(stored), qPrintable(bornDate));
+                return false;
+            }
+            // The wheels show the model's date.
+            const int monthRow = model->property("month").toInt() - 1;
+            const int dayRow = model->property("day").toInt() - 1;
+            const int yearRow = model->property("year").toInt() - 1900;
+            return QTest::qWaitFor([&] {
+                return month->property("currentIndex").toInt() == monthRow &&
+                       day->property("currentIndex").toInt() == dayRow &&
+                       year->property("currentIndex").toInt() == yearRow;
+            });
+        };
+
+        QVERIFY(shows(u"January 1, 2005"_s));
+        QVERIFY(WheelDrag::turnBy(screen.view, day, 30));
+        QVERIFY(shows(u"January 31, 2005"_s));
+        QVERIFY(WheelDrag::turnBy(screen.view, month, 1));
+        QVERIFY(shows(u"February 28, 2005"_s));
+
+        QVERIFY(WheelDrag::turnBy(screen.view, year, -5));
+        QVERIFY(shows(u"February 28, 2000"_s));
+        QVERIFY(WheelDrag::turnBy(screen.view, day, 1));
+        QVERIFY(shows(u"February 29, 2000"_s));
+        QVERIFY(WheelDrag::turnBy(screen.view, year, 1));
+        QVERIFY(shows(u"February 28, 2001"_s));
+
+        QVERIFY(WheelDrag::turnBy(screen.view, month, 10));
+        QVERIFY(WheelDrag::turnBy(screen.view, day, 3));
+        QVERIFY(shows(u"December 31, 2001"_s));
+        // This year ends with today's month and day.
+        QVERIFY(WheelDrag::turnBy(screen.view, year, 23));
+        QVERIFY(shows(u"June 1, 2024"_s));
+        QCOMPARE(month->property("count").toInt(), 6);
+        QCOMPARE(day->property("count").toInt(), 1);
+
+        screen.clock.advance(1s);
+        QVERIFY(screen.tap(u"nextButton"_s));
+        QCOMPARE(screen.router->record().bornDate.value_or(QString()), u"June 1, 2024"_s);
+        QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
+    }
+
     void heightChooserClampsAndCaptions()
     {
         QQuickView view;

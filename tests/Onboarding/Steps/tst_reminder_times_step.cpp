@@ -22,6 +22,8 @@ private Q_SLOTS:
         QTest::newRow("morning") << u"08:00:00"_s << u"en_US"_s << u"8:00 AM"_s;
         QTest::newRow("midnight") << u"00:00:00"_s << u"en_US"_s << u"12:00 AM"_s;
         QTest::newRow("24-hour locale") << u"13:00:00"_s << u"de_DE"_s << u"13:00"_s;
+        // The C locale's own short format has seconds; a short time never shows them.
+        QTest::newRow("C locale") << u"08:00:00"_s << u"C"_s << u"08:00"_s;
         QTest::newRow("empty") << u""_s << u"en_US"_s << u""_s;
         QTest::newRow("no seconds") << u"7:05"_s << u"en_US"_s << u""_s;
         QTest::newRow("one-digit hour") << u"7:05:00"_s << u"en_US"_s << u""_s;
@@ -34,7 +36,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, locale);
         QFETCH(QString, shown);
-        const std::optional<QString> text = MealTimeText::formatTimeString(stored, QLocale(locale));
+        const std::optional<QString> text = MealTimeText::formatTimeString(stored, locale == u"C"_s ? QLocale::c() : QLocale(locale));
         // Newer locale data puts a narrow no-break space before AM and PM.
         QCOMPARE(text.value_or(QString()).replace(QChar(0x202F), u' '), shown);
         QCOMPARE(text.has_value(), !shown.isEmpty());

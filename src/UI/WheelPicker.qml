@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import Platewise.UI
+
+// A wheel of rows that turns to one selection: the app's only wheel, used by the onboarding's questions, the Plan
+// tab's editors and the date picker. Rows are either the whole numbers `from` to `to` shown through `format`
+// ("%1 lb"), or the texts of `labels`; either way the wheel only builds the rows it shows, so a range of a
+// thousand values costs no more than one of ten.
+//
+// `selectedIndex` belongs to the owner and the wheel follows it. `picked` reports only what the person did: the
+// row a turn of theirs comes to rest on. Everything else that moves the current row (the owner's selection, a
+// range that shrinks under the selection, which makes Qt's Tumbler jump to row 0) is the wheel following, never a
+// pick, so a value the owner has just corrected is never written back.
+Tumbler {
+    id: wheel
+
+    property int from: 0
+    property int to: 0
+    property string format: "%1"
+    property var labels: []
+    property int selectedIndex: 0
+    // Rows drawn grey (days after today, say). Property reads inside it are followed, so a rule that reads the
+    // owner's state is asked again when that state changes.
+    property var rowDimmed: null
+
+    signal picked(int index)
+
+    function textAt(index) {
+        return wheel.labels.length > 0 ? wheel.labels[index] : wheel.format.arg(wheel.from + index);
+    }
+
+    // Brings the view to the owner's selection; while the person turns the wheel, the wheel leads.
+    function follow() {
+        if (wheel.moving || wheel.selectedIndex < 0 || wheel.selectedIndex >= wheel.count)
+            return;
+        if (wheel.currentIndex !== wheel.selectedIndex)
+            wheel.positionViewAtIndex(wheel.selectedIndex, Tumbler.Center);
+    }
+
+    // What a turn of the person's that comes to rest on row `index` does (for tests that need a value, not a drag).
+    function turnTo(index) {
+        wheel.positionViewAtIndex(index, Tumbler.Center);
+        if (index !== wheel.selectedIndex)
+            wheel.picked(index);
+    }
+
+    model: Math.max(0, labels.length > 0 ? labels.length : to - from + 1)
+    visibleItemCount: 5
+    wrap: false
+    clip: true
+    currentIndex: selectedIndex
+
+    Component.onCompleted: follow()
+    onSelectedIndexChanged: follow()
+    onCountChanged: follow()
+    onVisibleChanged: follow()
+    onHeightChanged: follow()
+    // Qt's Tumbler moves its current row by itself when its rows are replaced or shrink under the selection (to
+    // row 0); the wheel goes back to the owner's selection once that is done.
+    onModelChanged: Qt.callLater(wheel.follow)
+    onCurrentIndexChanged: {
+        if (!moving)
+            Qt.callLater(wheel.follow);
+    }
+    onMovingChanged: {
+        if (!moving && currentIndex >= 0 && currentIndex !== selectedIndex)
+            wheel.picked(currentIndex);
+        follow();
+    }
+
+    // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+    // qmllint disable unqualified
+    delegate: Text {
+        required property int index
+
+        text: wheel.textAt(index)
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: Theme.title3Size
+        color: wheel.rowDimmed && wheel.rowDimmed(index) ? Theme.dimmedRow : Theme.black
+        opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2 + 0.5)
+    }
+    // qmllint enable unqualified
+
+    // The band of the selected row.
+    Rectangle {
+        z: -1
+        anchors.verticalCenter: parent.verticalCenter
+        width: parent.width
+        height: parent.height / wheel.visibleItemCount
+        radius: 8
+        color: Theme.systemGray6
+    }
+}
