@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HealthEditorModel.h"
 #include "Formatting.h"
+#include "HealthEditorModel.h"
 
 #include <QString>
 

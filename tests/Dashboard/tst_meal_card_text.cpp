@@ -92,12 +92,12 @@ void TestMealCardText::timeTextAroundBerlinClockChanges_data()
         {"autumn, after", "2025-10-26T02:30:00", "03:30", "3:30 AM"},
     };
     for (const Row& row : rows) {
-        QTest::addRow("%s, de_DE", row.name) << QString::fromLatin1(row.logDate) << u"de_DE"_s
-                                             << QString::fromLatin1(row.twentyFour);
-        QTest::addRow("%s, C.UTF-8", row.name) << QString::fromLatin1(row.logDate) << u"C"_s
-                                               << QString::fromLatin1(row.twentyFour);
-        QTest::addRow("%s, en_US", row.name) << QString::fromLatin1(row.logDate) << u"en_US"_s
-                                             << QString::fromLatin1(row.twelve);
+        QTest::addRow("%s, de_DE", row.name)
+            << QString::fromLatin1(row.logDate) << u"de_DE"_s << QString::fromLatin1(row.twentyFour);
+        QTest::addRow("%s, C.UTF-8", row.name)
+            << QString::fromLatin1(row.logDate) << u"C"_s << QString::fromLatin1(row.twentyFour);
+        QTest::addRow("%s, en_US", row.name)
+            << QString::fromLatin1(row.logDate) << u"en_US"_s << QString::fromLatin1(row.twelve);
     }
 }
 

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <clocale>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace Formatting;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StepModel.h"
 #include "Formatting.h"
+#include "StepModel.h"
 
 // "How much weight would you like to lose (gain) each week?": the pace is set by dragging the dial's knob and shown
 // in pounds or kilograms as the switch says. "Next" writes the pace in the answers' own unit, converted when the

@@ -36,7 +36,8 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, locale);
         QFETCH(QString, shown);
-        const std::optional<QString> text = MealTimeText::formatTimeString(stored, locale == u"C"_s ? QLocale::c() : QLocale(locale));
+        const std::optional<QString> text =
+            MealTimeText::formatTimeString(stored, locale == u"C"_s ? QLocale::c() : QLocale(locale));
         // Newer locale data puts a narrow no-break space before AM and PM.
         QCOMPARE(text.value_or(QString()).replace(QChar(0x202F), u' '), shown);
         QCOMPARE(text.has_value(), !shown.isEmpty());
