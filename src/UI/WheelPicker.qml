@@ -57,10 +57,17 @@ Tumbler {
     onHeightChanged: follow()
     // Qt's Tumbler moves its current row by itself when its rows are replaced or shrink under the selection (to
     // row 0); the wheel goes back to the owner's selection once that is done.
-    onModelChanged: Qt.callLater(wheel.follow)
+    onModelChanged: followLater.restart()
     onCurrentIndexChanged: {
         if (!moving)
-            Qt.callLater(wheel.follow);
+            followLater.restart();
+    }
+
+    // On the next turn of the event loop, once the Tumbler is done with its own correction.
+    Timer {
+        id: followLater
+        interval: 0
+        onTriggered: wheel.follow()
     }
     onMovingChanged: {
         if (!moving && currentIndex >= 0 && currentIndex !== selectedIndex)

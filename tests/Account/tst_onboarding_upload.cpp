@@ -8,6 +8,8 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+#include <memory>
+
 using namespace AccountTest;
 using nlohmann::json;
 
