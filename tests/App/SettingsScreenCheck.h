@@ -2,7 +2,7 @@
 
 // The settings screen as a person finds it in the app's window, whichever gear pushed it: the header, the rows and
 // "Logout" one above the other, nothing of the tab bar over them, every row reachable; and the rows' scroll driven
-// by a finger.
+// by a finger, and "Help" opened from the end of them.
 
 #include "QuickDriver.h"
 
@@ -10,6 +10,8 @@
 #include <QQuickWindow>
 #include <QRectF>
 #include <QTest>
+
+#include <functional>
 
 namespace SettingsScreenCheck {
 
@@ -78,6 +80,35 @@ inline void scrollRowsToEnd(QQuickWindow& window)
     QTest::mouseRelease(&window, Qt::LeftButton, {}, from - QPoint(0, 300), 20);
     QTRY_VERIFY(!area->property("moving").toBool());
     QCOMPARE(area->property("contentY").toReal(), area->property("contentHeight").toReal() - area->height());
+}
+
+// Taps "Help" (scrolled into view already), waits for its sheet and closes it again.
+inline void openAndCloseHelp(QQuickWindow& window, QObject* root)
+{
+    QuickDriver::click(window, QuickDriver::find(window, QStringLiteral("settingsRow5")));
+    auto* help = root->findChild<QObject*>(QStringLiteral("helpSheet"));
+    QVERIFY(help);
+    QTRY_VERIFY(help->property("opened").toBool());
+    QMetaObject::invokeMethod(help, "close");
+    QTRY_VERIFY(!help->property("visible").toBool());
+}
+
+// The whole check of a settings screen just pushed: its layout, a finger's scroll to the end of the rows, and "Help"
+// opened and closed there. `picture(name)` keeps a picture of the screen before the scroll (`name`) and after it.
+inline void check(QQuickWindow& window, QObject* root, const std::function<void(const QString&)>& picture,
+                  const QString& name)
+{
+    checkLayout(window);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    picture(name);
+    scrollRowsToEnd(window);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    picture(name + QStringLiteral("_scrolled"));
+    openAndCloseHelp(window, root);
 }
 
 } // namespace SettingsScreenCheck

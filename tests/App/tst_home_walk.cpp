@@ -222,22 +222,12 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     settle(*window);
     // Every row and "Logout" can be reached, none over another; "Help" opens its sheet after a finger scrolls the
     // rows to their end.
-    SettingsScreenCheck::checkLayout(*window);
+    SettingsScreenCheck::check(
+        *window, engine.rootObjects().constFirst(), [&](const QString& picture) { save(*window, picture); },
+        QStringLiteral("settings_from_home"));
     if (QTest::currentTestFailed()) {
         return;
     }
-    save(*window, QStringLiteral("settings_from_home"));
-    SettingsScreenCheck::scrollRowsToEnd(*window);
-    if (QTest::currentTestFailed()) {
-        return;
-    }
-    save(*window, QStringLiteral("settings_from_home_scrolled"));
-    click(*window, find(*window, QStringLiteral("settingsRow5")));
-    auto* help = engine.rootObjects().constFirst()->findChild<QObject*>(QStringLiteral("helpSheet"));
-    QVERIFY(help);
-    QTRY_VERIFY(help->property("opened").toBool());
-    QMetaObject::invokeMethod(help, "close");
-    QTRY_VERIFY(!help->property("visible").toBool());
     click(*window, settingsBack);
     QTRY_VERIFY(!find(*window, QStringLiteral("advancedSettingsView")));
     settle(*window);

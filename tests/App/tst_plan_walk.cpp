@@ -252,22 +252,12 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
 
     // The settings screen covers the whole window, the tab bar included: every row and "Logout" can be reached, and
     // "Help", at the end of the rows, opens its sheet after a finger scrolls the rows.
-    SettingsScreenCheck::checkLayout(*window);
+    SettingsScreenCheck::check(
+        *window, engine.rootObjects().constFirst(), [&](const QString& picture) { save(*window, picture); },
+        u"settings_from_plan"_s);
     if (QTest::currentTestFailed()) {
         return;
     }
-    save(*window, u"settings_from_plan"_s);
-    SettingsScreenCheck::scrollRowsToEnd(*window);
-    if (QTest::currentTestFailed()) {
-        return;
-    }
-    save(*window, u"settings_from_plan_scrolled"_s);
-    click(*window, find(*window, u"settingsRow5"_s));
-    auto* help = engine.rootObjects().constFirst()->findChild<QObject*>(u"helpSheet"_s);
-    QVERIFY(help);
-    QTRY_VERIFY(help->property("opened").toBool());
-    QMetaObject::invokeMethod(help, "close");
-    QTRY_VERIFY(!help->property("visible").toBool());
 
     // A switch of tabs while the screen is pushed (the app's own, the tab bar being hidden) and back: the tab at its
     // root, the pushed screen gone, the tab bar back.

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QCoro/QCoroTask>
+
 struct ProfileRig : AccountTest::Rig
 {
     KeychainWorker keychainWorker{keychain};
@@ -67,6 +69,20 @@ struct ProfileRig : AccountTest::Rig
     bool restored()
     {
         return QTest::qWaitFor([this] { return settings->isRestored(); }) && settings->isLoggedIn();
+    }
+
+    // Keeps Alice's profile (her uuid, a fitness profile set up, and these JSON fields) on the backend and publishes
+    // it by a fetch; an empty text publishes no profile at all. False when the fetch failed.
+    bool publish(const QString& fields)
+    {
+        if (fields.isEmpty()) {
+            userInfo->setUserInfo(std::nullopt);
+            return true;
+        }
+        nlohmann::json profile = {{"user_uuid", AccountTest::kAlice.uuid}, {"fitness_profile_setup", true}};
+        profile.update(nlohmann::json::parse(fields.toStdString()));
+        setProfile(AccountTest::kAlice, profile);
+        return QCoro::waitFor(userInfo->fetchUserInfo()).has_value();
     }
 
     void setReminderTimes(const char* breakfast, const char* lunch, const char* dinner)

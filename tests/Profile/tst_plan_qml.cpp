@@ -6,7 +6,6 @@
 #include "ProfileRig.h"
 #include "Screenshots.h"
 
-#include <QCoro/QCoroTask>
 #include <QLocale>
 #include <QObject>
 #include <QQmlContext>
@@ -27,21 +26,13 @@ public:
     UserInfoViewModel* userInfo() { return m_rig.userInfo.get(); }
     ProfileServices* services() { return m_rig.profile.get(); }
 
-    // Keeps Alice's profile (her uuid, a fitness profile set up, and these JSON fields) on the backend and publishes
-    // it by a fetch; the requests so far are forgotten. An empty text publishes no profile at all.
+    // Alice's profile with these JSON fields, published (see ProfileRig::publish); the requests so far are
+    // forgotten.
     Q_INVOKABLE bool publish(const QString& fields)
     {
-        if (fields.isEmpty()) {
-            m_rig.userInfo->setUserInfo(std::nullopt);
-            m_rig.backend.peer().clearRequests();
-            return true;
-        }
-        nlohmann::json profile = {{"user_uuid", AccountTest::kAlice.uuid}, {"fitness_profile_setup", true}};
-        profile.update(nlohmann::json::parse(fields.toStdString()));
-        m_rig.setProfile(AccountTest::kAlice, profile);
-        const bool fetched = QCoro::waitFor(m_rig.userInfo->fetchUserInfo()).has_value();
+        const bool published = m_rig.publish(fields);
         m_rig.backend.peer().clearRequests();
-        return fetched;
+        return published;
     }
     // A goal field of the profile the backend holds, or -1.
     Q_INVOKABLE int backendGoal(const QString& field) const

@@ -47,19 +47,8 @@ public:
     ProfileServices* profile() { return m_rig.profile.get(); }
     FoodLogsViewModel* foodLogs() { return &m_foodLogs; }
 
-    // Keeps Alice's profile (her uuid, a fitness profile set up, and these JSON fields) on the backend and publishes
-    // it by a fetch; an empty text publishes no profile at all.
-    Q_INVOKABLE bool publish(const QString& fields)
-    {
-        if (fields.isEmpty()) {
-            m_rig.userInfo->setUserInfo(std::nullopt);
-            return true;
-        }
-        nlohmann::json profile = {{"user_uuid", AccountTest::kAlice.uuid}, {"fitness_profile_setup", true}};
-        profile.update(nlohmann::json::parse(fields.toStdString()));
-        m_rig.setProfile(AccountTest::kAlice, profile);
-        return QCoro::waitFor(m_rig.userInfo->fetchUserInfo()).has_value();
-    }
+    // Alice's profile with these JSON fields, published (see ProfileRig::publish).
+    Q_INVOKABLE bool publish(const QString& fields) { return m_rig.publish(fields); }
     // The day's meals, each {"calories", "protein", "carbs", "fats"}.
     Q_INVOKABLE void setMeals(const QVariantList& meals)
     {
