@@ -25,8 +25,14 @@ Item {
     // The navigation stack that screens of a tab push onto (the food editor, the save-meal screen).
     property StackView stack: null
 
+    // A screen pushed from the Plan tab (settings, the weight history, the health-profile editors) covers the whole
+    // window, as one pushed from Home does: the tab bar steps aside while it shows.
+    readonly property bool planScreenPushed: (tabContent.item as ProfileView)?.showsPushedScreen ?? false
+
     // 1. The tab content; a tab shown anew starts from scratch.
     Loader {
+        id: tabContent
+
         anchors.fill: parent
         sourceComponent: view.model.selectedTab === 0 ? home : plan
     }
@@ -86,6 +92,7 @@ Item {
     // 3. The tab bar.
     CustomTabBar {
         objectName: "tabBar"
+        visible: !view.planScreenPushed
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -22,71 +22,108 @@ Rectangle {
         services: screen.services
     }
 
-    // The header: the title centred whatever the back button does.
-    Text {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: Theme.topInset + 20
-        text: qsTr("Settings")
-        font.pixelSize: Theme.settingsTitleSize
-        font.bold: true
-        color: Theme.black
+    // One column from top to bottom: the header, the rows, and "Logout" at the bottom. The six rows are taller than
+    // what a 390 x 844 window leaves between the header and "Logout", so they scroll between the two, which stay in
+    // place; every row can be brought into view and none lies under "Logout".
+    Item {
+        id: header
+
+        width: screen.width
+        height: Theme.topInset + 20 + Math.max(title.implicitHeight, back.height)
+
+        // The title centred whatever the back button does.
+        Text {
+            id: title
+
+            objectName: "settingsTitle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Theme.topInset + 20
+            text: qsTr("Settings")
+            font.pixelSize: Theme.settingsTitleSize
+            font.bold: true
+            color: Theme.black
+        }
+
+        BackButton {
+            id: back
+
+            objectName: "settingsBack"
+            x: 15
+            y: Theme.topInset + 20
+            onTapped: screen.StackView.view.pop()
+        }
     }
 
-    BackButton {
-        objectName: "settingsBack"
-        x: 15
-        y: Theme.topInset + 20
-        onTapped: screen.StackView.view.pop()
-    }
+    Flickable {
+        id: rowsArea
 
-    Column {
-        id: rows
+        objectName: "settingsRows"
+        anchors.top: header.bottom
+        anchors.topMargin: 8
+        anchors.bottom: logout.top
+        anchors.bottomMargin: 8
+        width: screen.width
+        contentWidth: width
+        contentHeight: rows.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
 
-        x: 15
-        y: Theme.topInset + 90
-        width: screen.width - 30
-        spacing: 10
+        ScrollIndicator.vertical: ScrollIndicator {}
 
-        // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
-        // qmllint disable unqualified
-        Repeater {
-            model: settings.rowLabels
+        Column {
+            id: rows
 
-            Loader {
-                id: row
+            x: 15
+            width: rowsArea.width - 30
+            topPadding: Theme.screenPadding
+            bottomPadding: Theme.screenPadding
+            spacing: 10
 
-                required property int index
-                required property string modelData
+            // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
+            // qmllint disable unqualified
+            Repeater {
+                model: settings.rowLabels
 
-                width: rows.width
-                sourceComponent: index === AdvancedSettingsModel.Widgets ? widgetsRow : settingsRow
+                Loader {
+                    id: row
 
-                Component {
-                    id: settingsRow
+                    required property int index
+                    required property string modelData
 
-                    SettingsCardView {
-                        objectName: "settingsRow" + row.index
-                        label: row.modelData
-                        onTapped: settings.tapRow(row.index)
+                    width: rows.width
+                    sourceComponent: index === AdvancedSettingsModel.Widgets ? widgetsRow : settingsRow
+
+                    Component {
+                        id: settingsRow
+
+                        SettingsCardView {
+                            objectName: "settingsRow" + row.index
+                            label: row.modelData
+                            onTapped: settings.tapRow(row.index)
+                        }
                     }
-                }
 
-                Component {
-                    id: widgetsRow
+                    Component {
+                        id: widgetsRow
 
-                    WidgetsSettingsCardView {
-                        userInfo: screen.userInfo
-                        foodLogs: screen.foodLogs
-                        services: screen.services
+                        WidgetsSettingsCardView {
+                            objectName: "settingsRow" + row.index
+                            label: row.modelData
+                            userInfo: screen.userInfo
+                            foodLogs: screen.foodLogs
+                            services: screen.services
+                        }
                     }
                 }
             }
+            // qmllint enable unqualified
         }
-        // qmllint enable unqualified
     }
 
     // "Logout": at once, without asking.
     Item {
+        id: logout
+
         objectName: "logoutButton"
         x: 15
         width: screen.width - 30
@@ -132,6 +169,7 @@ Rectangle {
     }
 
     ProfileHelpSheet {
+        objectName: "helpSheet"
         userInfo: screen.userInfo
         services: screen.services
         visible: settings.showHelpSheet

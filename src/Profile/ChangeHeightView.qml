@@ -39,6 +39,7 @@ Rectangle {
         }
 
         Text {
+            objectName: "heightTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -75,6 +76,7 @@ Rectangle {
                 }
 
                 Text {
+                    objectName: "heightUnit"
                     anchors.baseline: readout.baseline
                     visible: text.length > 0
                     text: editor.readoutUnit

@@ -70,6 +70,7 @@ Rectangle {
 
                 Text {
                     id: unitText
+                    objectName: "paceUnit"
                     anchors.left: pace.right
                     anchors.leftMargin: 4
                     anchors.baseline: pace.baseline

@@ -41,6 +41,7 @@ Popup {
         }
 
         Text {
+            objectName: "remindersTitle"
             width: parent.width
             leftPadding: 20
             rightPadding: 20
@@ -60,6 +61,7 @@ Popup {
             spacing: 16
 
             Text {
+                objectName: "remindersFailureText"
                 width: parent.width
                 leftPadding: 12
                 rightPadding: 12
@@ -122,12 +124,14 @@ Popup {
                         spacing: 8
 
                         Text {
+                            objectName: "reminderTitle" + card.modelData.mealCode
                             text: card.modelData.title
                             font.pixelSize: 18
                             font.weight: Font.DemiBold
                         }
 
                         Text {
+                            objectName: "reminderSubtitle" + card.modelData.mealCode
                             text: card.modelData.subtitle
                             font.pixelSize: Theme.smallSize
                             font.weight: Font.Light
@@ -164,6 +168,7 @@ Popup {
                     }
 
                     GradientCircleView {
+                        objectName: "reminderLoading" + card.modelData.mealCode
                         anchors.right: parent.right
                         anchors.rightMargin: 20
                         anchors.verticalCenter: parent.verticalCenter

@@ -40,6 +40,7 @@ Item {
     }
 
     Text {
+        objectName: "healthRowLabel"
         anchors.left: icon.right
         anchors.leftMargin: 8
         anchors.right: value.left

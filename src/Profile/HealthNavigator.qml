@@ -30,6 +30,7 @@ Item {
     }
 
     Text {
+        objectName: "healthNavigatorLabel"
         anchors.left: parent.left
         anchors.leftMargin: Theme.screenPadding
         anchors.right: arrow.left

@@ -40,6 +40,7 @@ Rectangle {
             height: 40
 
             Text {
+                objectName: "healthProfileTitle"
                 anchors.centerIn: parent
                 text: qsTr("Edit Health Profile")
                 font.pixelSize: Theme.title3Size

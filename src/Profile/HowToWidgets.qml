@@ -35,6 +35,7 @@ Rectangle {
             }
 
             Text {
+                objectName: "howToTitle"
                 anchors.centerIn: parent
                 text: qsTr("How To Add Widgets?")
                 color: Theme.black
@@ -83,6 +84,7 @@ Rectangle {
                     required property int index
                     readonly property bool current: howTo.selectedTab === index
 
+                    objectName: "howToDot" + index
                     anchors.verticalCenter: parent.verticalCenter
                     width: current ? 24 : 6
                     height: 6
@@ -102,6 +104,7 @@ Rectangle {
         }
 
         Text {
+            objectName: "howToClosingLine"
             x: 50
             width: parent.width - 100
             text: qsTr("Follow the steps above to add the overview widget")

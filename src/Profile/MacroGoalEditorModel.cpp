@@ -64,6 +64,13 @@ void MacroGoalEditorModel::rowSelected(int row)
     setValue(kMinimum + row);
 }
 
+void MacroGoalEditorModel::rowTurning(int row)
+{
+    if (row >= 0 && row <= kMaximum - kMinimum) {
+        m_wheelRow = row;
+    }
+}
+
 std::optional<int> MacroGoalEditorModel::wheelRow() const
 {
     return m_wheelShown ? std::optional<int>(m_wheelRow) : std::nullopt;

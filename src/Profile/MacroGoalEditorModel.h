@@ -70,8 +70,11 @@ public:
     Q_INVOKABLE void wheelShown();
     // The wheel left the screen; a save then takes the value as it stands.
     Q_INVOKABLE void wheelGone();
-    // The wheel's row under its selection band changed (while turning, too).
+    // The person's turn came to rest on a row: it becomes the goal.
     Q_INVOKABLE void rowSelected(int row);
+    // The row under the wheel's selection band while the person turns it; the goal changes only when the turn
+    // comes to rest, but a save started meanwhile waits on this row.
+    Q_INVOKABLE void rowTurning(int row);
     // "Save": ignored while a save runs.
     Q_INVOKABLE void save();
 

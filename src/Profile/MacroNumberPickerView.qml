@@ -46,6 +46,15 @@ BottomSheet {
                 to: sheet.editor.maximum
                 selectedIndex: sheet.editor.selectedRow
                 onPicked: index => sheet.editor.rowSelected(index)
+                // A save tapped while the wheel still turns waits for the row it comes to rest on.
+                onCurrentIndexChanged: {
+                    if (moving)
+                        sheet.editor.rowTurning(currentIndex);
+                }
+                onMovingChanged: {
+                    if (!moving)
+                        sheet.editor.rowTurning(currentIndex);
+                }
                 Component.onCompleted: sheet.editor.wheelShown()
                 Component.onDestruction: sheet.editor.wheelGone()
             }

@@ -15,6 +15,9 @@ BottomSheet {
     detents: [Theme.largeSheetShare]
     dragIndicator: false
 
+    // Each opening starts at the top of the answers.
+    onAboutToShow: scroll.contentY = 0
+
     ProfileHelpModel {
         id: help
         services: sheet.services
@@ -22,6 +25,9 @@ BottomSheet {
     }
 
     Flickable {
+        id: scroll
+
+        objectName: "helpScroll"
         anchors.fill: parent
         contentHeight: Math.max(height, answers.implicitHeight + deleteRow.height + 2 * Theme.screenPadding + 2)
         clip: true
@@ -29,12 +35,14 @@ BottomSheet {
         Column {
             id: answers
 
+            objectName: "helpAnswers"
             x: Theme.screenPadding
             y: Theme.screenPadding
             width: parent.width - 2 * Theme.screenPadding
 
             // The title, with the default padding below it.
             Text {
+                objectName: "helpTitle"
                 bottomPadding: Theme.screenPadding
                 text: qsTr("Help")
                 font.pixelSize: Theme.titleSize
@@ -55,9 +63,11 @@ BottomSheet {
                 Column {
                     required property var modelData
 
+                    objectName: "helpEntry"
                     width: answers.width
 
                     Text {
+                        objectName: "helpQuestion"
                         width: parent.width
                         topPadding: Theme.screenPadding
                         text: parent.modelData[0]
@@ -67,6 +77,7 @@ BottomSheet {
                     }
 
                     Text {
+                        objectName: "helpAnswer"
                         width: parent.width
                         text: parent.modelData[1]
                         font.pixelSize: Theme.footnoteSize
@@ -105,6 +116,7 @@ BottomSheet {
                     spacing: 8
 
                     BusyIndicator {
+                        objectName: "deleteAccountSpinner"
                         visible: help.isDeletingAccount
                         running: visible
                         width: 18
@@ -113,6 +125,7 @@ BottomSheet {
                     }
 
                     Text {
+                        objectName: "deleteAccountLabel"
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("Delete Account")
                         font.pixelSize: Theme.subheadlineSize

@@ -17,6 +17,8 @@ Item {
     required property ProfileServices services
 
     readonly property StackView stack: stack
+    // A screen pushed from the tab is on show (the tab view then hides its tab bar).
+    readonly property bool showsPushedScreen: stack.depth > 1
 
     // Pushes a screen of the tab with the tab's view models and services (or the properties given instead);
     // the medium haptic of a pushed screen plays as it comes into view.
@@ -69,6 +71,7 @@ Item {
                     height: 40
 
                     Text {
+                        objectName: "planTitle"
                         anchors.centerIn: parent
                         text: qsTr("Plan")
                         font.pixelSize: 24
@@ -113,6 +116,7 @@ Item {
                 }
 
                 MacroView {
+                    objectName: "macroGoals"
                     width: column.width
                     userInfo: view.userInfo
                     services: view.services

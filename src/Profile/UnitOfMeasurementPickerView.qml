@@ -37,6 +37,7 @@ BottomSheet {
         spacing: Theme.screenPadding
 
         Text {
+            objectName: "unitHeading"
             anchors.horizontalCenter: parent.horizontalCenter
             topPadding: Theme.screenPadding
             text: qsTr("Update Unit of Measurement")

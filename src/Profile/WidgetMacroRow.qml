@@ -31,6 +31,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
 
         Text {
+            objectName: "macroAmount"
             text: row.amount
             color: Theme.black
             font.pixelSize: 14
@@ -38,6 +39,7 @@ Row {
         }
 
         Text {
+            objectName: "macroLabel"
             text: row.label
             color: Theme.black
             font.pixelSize: 10

@@ -46,6 +46,7 @@ Item {
         spacing: 8
 
         Text {
+            objectName: "widgetsCardLabel"
             text: qsTr(card.label)
             color: Theme.black
             font.pixelSize: 14
@@ -102,6 +103,7 @@ Item {
                                 spacing: 10
 
                                 WidgetFigure {
+                                    objectName: "widgetScale"
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     shape: Icons.ScaleIcon
                                     tint: Theme.widgetScaleTeal
@@ -186,6 +188,7 @@ Item {
                 border.width: 2
 
                 Text {
+                    objectName: "howToAddLabel"
                     anchors.centerIn: parent
                     text: qsTr("How To Add?")
                     color: Theme.black

@@ -84,7 +84,8 @@ Item {
             Row {
                 spacing: 5
                 Repeater {
-                    model: Math.floor(plot.width / 15)
+                    // None before the chart has its width (a negative count is refused with a warning).
+                    model: Math.max(0, Math.floor(plot.width / 15))
                     delegate: Rectangle {
                         width: 10
                         height: 0.75

@@ -13,6 +13,9 @@ BottomSheet {
 
     detents: [0.85, 1.0]
 
+    // Each opening starts at the top of the sheet, wherever the last one was left.
+    onAboutToShow: scroll.contentY = 0
+
     function finish() {
         sheet.close();
         sheet.done();
@@ -23,6 +26,8 @@ BottomSheet {
         topPadding: 20
 
         Flickable {
+            id: scroll
+
             objectName: "sourcesScroll"
             width: parent.width
             height: parent.height - 20 - gotIt.height - 10

@@ -1,6 +1,7 @@
 // The Home tab on the real root window over fakes and the fake backend, tapped through as a person would: the day's
 // three meals, another day and back, a meal's menu and its deletion, the food editor and its save, saving a meal
-// under a name, and logging it again from the saved-meals list. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
+// under a name, logging it again from the saved-meals list, and the settings screen from the header's gear with its
+// "Help" and "Logout". Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
 
 #include "ApiSession.h"
 #include "AppRig.h"
@@ -16,6 +17,7 @@
 #include "RootNavigation.h"
 #include "RootWindow.h"
 #include "Screenshots.h"
+#include "SettingsScreenCheck.h"
 #include "SignedInShell.h"
 
 #include "PlatewiseQmlPlugins.h"
@@ -218,6 +220,14 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     QQuickItem* settingsBack = nullptr;
     QTRY_VERIFY((settingsBack = find(*window, QStringLiteral("settingsBack"))));
     settle(*window);
+    // Every row and "Logout" can be reached, none over another; "Help" opens its sheet after a finger scrolls the
+    // rows to their end.
+    SettingsScreenCheck::check(
+        *window, engine.rootObjects().constFirst(), [&](const QString& picture) { save(*window, picture); },
+        QStringLiteral("settings_from_home"));
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     click(*window, settingsBack);
     QTRY_VERIFY(!find(*window, QStringLiteral("advancedSettingsView")));
     settle(*window);
@@ -364,6 +374,14 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     QTRY_VERIFY(!placeholder->property("loading").toBool());
     QVERIFY(find(*window, QStringLiteral("mealMenuButton3")));
     QCOMPARE(foodLogs.meals().size(), 4);
+
+    // "Logout" on the settings screen from the header's gear signs the person out at once.
+    scroll->setProperty("contentY", 0);
+    click(*window, find(*window, QStringLiteral("settingsButton")));
+    QTRY_VERIFY(find(*window, QStringLiteral("logoutButton")));
+    settle(*window);
+    click(*window, find(*window, QStringLiteral("logoutButton")));
+    QTRY_VERIFY(find(*window, QStringLiteral("login")));
     QCOMPARE(QString::fromStdString(rig.backend.peer().describeUnexpected()), QString());
 }
 

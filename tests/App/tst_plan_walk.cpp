@@ -1,7 +1,8 @@
 // The Plan tab on the real root window over fakes and the fake backend, tapped through as a person would: the cards
 // of a metric profile, the calorie goal changed on the editor's wheel and saved, the value the backend holds after
-// the refetch, the same tab for an imperial profile, the gear, the pencil and the sources sheet, and the tab at its
-// root again after a switch of tabs. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
+// the refetch, the same tab for an imperial profile, the gear, the pencil and the sources sheet, the settings screen
+// over the whole window with its "Help" and "Logout", and the tab at its root again after a switch of tabs. Pictures
+// go to $PLATEWISE_SCREENSHOT_DIR when set.
 
 #include "ApiSession.h"
 #include "ErrorBannerModel.h"
@@ -10,6 +11,7 @@
 #include "RootNavigation.h"
 #include "RootWindow.h"
 #include "Screenshots.h"
+#include "SettingsScreenCheck.h"
 #include "SignedInShell.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
@@ -237,6 +239,7 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     click(*window, find(*window, u"healthProfilePencil"_s));
     QTRY_VERIFY(find(*window, u"healthProfileList"_s));
     settle(*window);
+    QVERIFY2(!find(*window, u"tabBar"_s), "the tab bar lies over the pushed menu");
     click(*window, find(*window, u"backButton"_s));
     QTRY_VERIFY(!find(*window, u"healthProfileList"_s));
     settle(*window);
@@ -247,13 +250,32 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     QCOMPARE(rig.haptics.calls(),
              (QStringList{u"impact:Light"_s, u"impact:Light"_s, u"impact:Medium"_s, u"impact:Medium"_s}));
 
-    // Home and back: the tab at its root, the pushed screen gone.
-    click(*window, find(*window, u"homeTabButton"_s));
+    // The settings screen covers the whole window, the tab bar included: every row and "Logout" can be reached, and
+    // "Help", at the end of the rows, opens its sheet after a finger scrolls the rows.
+    SettingsScreenCheck::check(
+        *window, engine.rootObjects().constFirst(), [&](const QString& picture) { save(*window, picture); },
+        u"settings_from_plan"_s);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    // A switch of tabs while the screen is pushed (the app's own, the tab bar being hidden) and back: the tab at its
+    // root, the pushed screen gone, the tab bar back.
+    navigation->shell()->tabs()->setSelectedTab(0);
     QTRY_VERIFY(find(*window, u"homeTab"_s));
     click(*window, find(*window, u"planTabButton"_s));
     QTRY_VERIFY(find(*window, u"planTab"_s));
     QVERIFY(!find(*window, u"advancedSettingsView"_s));
+    QVERIFY(find(*window, u"tabBar"_s));
     QCOMPARE(findAny(*window, u"planScroll"_s)->property("contentY").toReal(), 0.0);
+
+    // "Logout" signs the person out at once: the login screen comes back.
+    click(*window, find(*window, u"planGear"_s));
+    QTRY_VERIFY(find(*window, u"advancedSettingsView"_s));
+    settle(*window);
+    QVERIFY(!find(*window, u"tabBar"_s));
+    click(*window, find(*window, u"logoutButton"_s));
+    QTRY_VERIFY(find(*window, u"login"_s));
 }
 
 QTEST_MAIN(TestPlanWalk)

@@ -36,6 +36,12 @@ public:
         return info && info->goal_weight ? *info->goal_weight : -1;
     }
     Q_INVOKABLE int profileUpdates() const { return int(m_rig.requests("PUT", "/user/fitness_profile").size()); }
+    // The fields of the one PUT "/user/fitness_profile" sent (as JSON text), or "" when there was not exactly one.
+    Q_INVOKABLE QString sentFields() const
+    {
+        const nlohmann::json fields = m_rig.sentProfileFields();
+        return fields.is_null() ? QString() : QString::fromStdString(fields.dump());
+    }
     Q_INVOKABLE QStringList haptics() const { return m_rig.haptics.calls(); }
     Q_INVOKABLE void clearHaptics() { m_rig.haptics.clear(); }
     Q_INVOKABLE QString unexpectedRequests() const { return m_rig.unexpected(); }

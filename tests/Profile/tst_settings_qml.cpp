@@ -1,7 +1,10 @@
 // Runs the Qt Quick tests of the settings screens (tests/Profile/qml/settings/tst_*.qml) over the profile rig: Alice
-// signed in against the fake backend, her profile fetched, recording link opener and clipboard. The tests reach the rig
-// through the context property "rig".
+// signed in against the fake backend, her profile fetched, recording link opener and clipboard, and a food log whose
+// day's meals a test sets. The tests reach the rig through the context property "rig".
 
+#include "FakeCloudStorage.h"
+#include "FoodLogsViewModel.h"
+#include "MealStreamRequest.h"
 #include "PlatewiseQmlPlugins.h"
 #include "ProfileRig.h"
 #include "Screenshots.h"
@@ -22,6 +25,7 @@ class SettingsQmlRig : public QObject
     Q_OBJECT
     Q_PROPERTY(UserInfoViewModel* userInfo READ userInfo CONSTANT)
     Q_PROPERTY(ProfileServices* profile READ profile CONSTANT)
+    Q_PROPERTY(FoodLogsViewModel* foodLogs READ foodLogs CONSTANT)
 
 public:
     SettingsQmlRig()
@@ -41,6 +45,52 @@ public:
 
     UserInfoViewModel* userInfo() { return m_rig.userInfo.get(); }
     ProfileServices* profile() { return m_rig.profile.get(); }
+    FoodLogsViewModel* foodLogs() { return &m_foodLogs; }
+
+    // Alice's profile with these JSON fields, published (see ProfileRig::publish).
+    Q_INVOKABLE bool publish(const QString& fields) { return m_rig.publish(fields); }
+    // The day's meals, each {"calories", "protein", "carbs", "fats"}.
+    Q_INVOKABLE void setMeals(const QVariantList& meals)
+    {
+        QList<Meal> list;
+        for (const QVariant& item : meals) {
+            const QVariantMap fields = item.toMap();
+            Meal meal;
+            meal.totalCalories = fields.value(QStringLiteral("calories")).toLongLong();
+            meal.totalProtein = fields.value(QStringLiteral("protein")).toDouble();
+            meal.totalCarbs = fields.value(QStringLiteral("carbs")).toDouble();
+            meal.totalFats = fields.value(QStringLiteral("fats")).toDouble();
+            list << meal;
+        }
+        m_foodLogs.setMeals(list);
+    }
+    // The reminder times the backend holds; the published ones are forgotten, so the screen loads them.
+    Q_INVOKABLE void setReminderTimes(const QString& breakfast, const QString& lunch, const QString& dinner)
+    {
+        m_rig.accounts->update(AccountTest::kAlice, [&](FakeAccountRecord& record) {
+            record.notifications = {{"breakfast_time", breakfast.toStdString()},
+                                    {"lunch_time", lunch.toStdString()},
+                                    {"dinner_time", dinner.toStdString()}};
+        });
+        m_rig.userInfo->setNotificationTimes(std::nullopt);
+    }
+    // The reminder times request fails from now on (or answers again).
+    Q_INVOKABLE void refuseReminderTimes(bool refuse)
+    {
+        if (refuse) {
+            m_rig.backend.addRoute("GET", "/user/notifications", [](const RecordedRequest&, const FakeUser*) {
+                return PeerReply::json(500, {{"detail", "down"}});
+            });
+        } else {
+            installAccountRoutes(m_rig.backend, m_rig.accounts);
+        }
+    }
+    // Signs Alice in again after a test signed her out.
+    Q_INVOKABLE void signInAgain()
+    {
+        m_rig.storeSession(AccountTest::kAlice);
+        m_rig.signIn(AccountTest::kAlice);
+    }
 
     Q_INVOKABLE bool fetchProfile() { return QCoro::waitFor(m_rig.userInfo->fetchUserInfo()).has_value(); }
     Q_INVOKABLE bool loggedIn() const { return m_rig.settings->isRestored() && m_rig.settings->isLoggedIn(); }
@@ -61,6 +111,12 @@ public:
 
 private:
     ProfileRig m_rig;
+    FakeCloudStorage m_storage;
+    RecordingHaptics m_foodHaptics;
+    MealStreamClient m_streams{m_rig.api, m_rig.console};
+    FoodLogsViewModel m_foodLogs{{m_rig.api, m_streams, m_storage, nullptr, m_rig.console, m_rig.clock, m_foodHaptics,
+                                  m_rig.widgets, m_rig.analytics},
+                                 *m_rig.userInfo};
 };
 
 class SettingsQmlSetup : public QObject

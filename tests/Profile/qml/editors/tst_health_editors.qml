@@ -75,16 +75,32 @@ Item {
             compare(rig.unexpectedRequests(), "");
         }
 
-        function test_menuLeavesOutThePaceRowWhileMaintaining() {
-            let menu = openMenu({ goal: "Maintain weight" });
-            verify(!findChild(menu, "paceRow").visible);
-            // "Height" moves up into the pace row's place, 15 points below "Goal Weight".
-            compare(findChild(menu, "heightRow").y, findChild(menu, "goalWeightRow").y + 60 + 15);
+        // The rows the menu offers, top to bottom: no weekly pace for a goal to maintain weight (in any of the
+        // goal's spellings); "Height" moves up into its place, 15 points below "Goal Weight".
+        function test_menuRows_data() {
+            const all = ["Activity Level", "Goal Weight", "Weight Change Per Week", "Height"];
+            return [
+                { tag: "Maintain weight", fields: { goal: "Maintain weight" },
+                  rows: ["Activity Level", "Goal Weight", "Height"] },
+                { tag: "maintain, as the backend may spell it", fields: { goal: "maintain" },
+                  rows: ["Activity Level", "Goal Weight", "Height"] },
+                { tag: "lose weight", fields: { goal: "lose weight", unit: "imperial" }, rows: all },
+                { tag: "gain weight", fields: { goal: "gain weight" }, rows: all },
+                { tag: "no goal", fields: {}, rows: all }
+            ];
+        }
 
-            menu = openMenu({ goal: "lose weight", unit: "imperial" });
-            verify(findChild(menu, "paceRow").visible);
-            compare(findChild(menu, "paceRow").y, findChild(menu, "goalWeightRow").y + 60 + 15);
-            snapshot("health_profile_menu");
+        function test_menuRows(data) {
+            const menu = openMenu(data.fields);
+            compare(findChild(menu, "healthProfileTitle").text, "Edit Health Profile");
+            const rows = ["activityRow", "goalWeightRow", "paceRow", "heightRow"].map(name => findChild(menu, name))
+                .filter(row => row.visible);
+            compare(rows.map(row => findChild(row, "healthNavigatorLabel").text), data.rows);
+            for (let i = 1; i < rows.length; ++i)
+                compare(rows[i].y, rows[i - 1].y + 60 + 15);
+            verify(findChild(menu, "sourcesLink").visible);
+            if (data.tag === "lose weight")
+                snapshot("health_profile_menu");
 
             mouseClick(findChild(menu, "backButton"));
             tryCompare(stack, "depth", 1);
@@ -110,70 +126,157 @@ Item {
             verify(stack.currentItem === menu);
         }
 
-        function test_goalWeightInKilograms() {
-            const menu = openMenu({ unit: "metric", weight: 82.0, goal_weight: 82.0 });
+        // What the goal weight editor opens with: the stored goal as the number, cut to a whole number within 0 to
+        // 699, the unit of the profile, and the sentence from the goal against the current weight.
+        function test_goalWeightOpening_data() {
+            return [
+                { tag: "kilograms, the goal kept", fields: { unit: "metric", weight: 82.0, goal_weight: 82.0 },
+                  number: "82", unit: "kg", verb: "You will maintain", amount: " " },
+                { tag: "kilograms, a goal above", fields: { unit: "metric", weight: 70.4, goal_weight: 75.9 },
+                  number: "75", unit: "kg", verb: "You will gain", amount: "5kg" },
+                { tag: "pounds, a goal below", fields: { unit: "imperial", weight: 180.9, goal_weight: 170.6 },
+                  number: "170", unit: "lb", verb: "You will lose", amount: "10lb" },
+                { tag: "neither weight nor goal", fields: { unit: "imperial" },
+                  number: "150", unit: "lb", verb: "You will maintain", amount: " " },
+                { tag: "beyond the ruler", fields: { unit: "metric", weight: -5, goal_weight: 750 },
+                  number: "699", unit: "kg", verb: "You will gain", amount: "699kg" }
+            ];
+        }
+
+        function test_goalWeightOpening(data) {
+            const menu = openMenu(data.fields);
             const editor = openEditor(menu, "goalWeightRow");
-            compare(findChild(editor, "goalUnit").text, "kg");
-            compare(findChild(editor, "changeVerb").text, "You will maintain");
-            snapshot("health_goal_weight_metric");
+            compare(findChild(editor, "goalNumber").text, data.number);
+            compare(findChild(editor, "goalUnit").text, data.unit);
+            compare(findChild(editor, "changeVerb").text, data.verb);
+            compare(findChild(editor, "changeAmount").text, data.amount);
+            verify(findChild(editor, "updateButton").visible);
+            verify(!findChild(editor, "updateButton").isDisabled);
+            if (data.tag === "kilograms, the goal kept")
+                snapshot("health_goal_weight_metric");
             mouseClick(findChild(editor, "backButton"));
             tryCompare(stack, "depth", 2);
             compare(rig.profileUpdates(), 0);
         }
 
-        function test_activityLevel() {
-            const menu = openMenu({ fitness_level: "3-5" });
-            const editor = openEditor(menu, "activityRow");
-            const update = findChild(editor, "updateButton");
-            verify(update.isDisabled);
-            mouseClick(findChild(editor, "card1"));
-            verify(!update.isDisabled);
-            settled();
-            snapshot("health_activity_level");
-            mouseClick(update);
-            tryCompare(stack, "depth", 2);
-            tryVerify(() => rig.profileUpdates() === 1);
-        }
-
-        function test_weeklyPace_data() {
+        // No card chosen and "Update" disabled whatever the profile holds; a card enables it and sends its level.
+        function test_activityLevel_data() {
             return [
-                { tag: "kilograms", fields: { unit: "metric", goal: "lose weight", weight_change_per_week: 0.5 },
-                  pace: "0.5", unit: "kgs", question: "How much weight would you like to lose each week?",
-                  picture: "health_weekly_pace_metric" },
-                { tag: "pounds", fields: { unit: "imperial", goal: "Gain" }, pace: "1.6", unit: "lbs",
-                  question: "How much weight would you like to gain each week?",
-                  picture: "health_weekly_pace_imperial" }
+                { tag: "Minimal", card: 0, level: 1 },
+                { tag: "Moderate", card: 1, level: 2 },
+                { tag: "Very Active", card: 2, level: 3 }
             ];
         }
 
-        function test_weeklyPace(data) {
+        function test_activityLevel(data) {
+            const menu = openMenu({ fitness_level: "3-5" });
+            const editor = openEditor(menu, "activityRow");
+            const update = findChild(editor, "updateButton");
+            verify(update.visible);
+            verify(update.isDisabled);
+            mouseClick(update);
+            compare(stack.depth, 3);
+            mouseClick(findChild(editor, "card" + data.card));
+            verify(!update.isDisabled);
+            if (data.card === 1) {
+                settled();
+                snapshot("health_activity_level");
+            }
+            mouseClick(update);
+            tryCompare(stack, "depth", 2);
+            tryVerify(() => rig.profileUpdates() === 1);
+            compare(JSON.parse(rig.sentFields()).activity_level, data.level);
+        }
+
+        // The pace the dial opens at ("%.1f" as printf rounds it), its unit, the word for it, the question and the
+        // caption from the goal, and the knob's place.
+        function test_weeklyPaceOpening_data() {
+            const lose = "How much weight would you like to lose each week?";
+            const gain = "How much weight would you like to gain each week?";
+            return [
+                { tag: "kilograms, none stored", fields: { unit: "metric", goal: "lose weight" },
+                  pace: "0.8", unit: "kgs", verdict: "Recommended", offset: 0, question: lose,
+                  caption: "Weight Lost Per Week" },
+                { tag: "pounds, none stored", fields: { unit: "imperial", goal: "gain weight" },
+                  pace: "1.6", unit: "lbs", verdict: "Recommended", offset: 0, question: gain,
+                  caption: "Weight Gained Per Week" },
+                { tag: "kilograms, below the dial", fields: { unit: "metric", weight_change_per_week: 0.05 },
+                  pace: "0.1", unit: "kgs", verdict: "Slow", offset: -150, question: gain,
+                  caption: "Weight Lost Per Week" },
+                { tag: "kilograms, above the dial", fields: { unit: "metric", weight_change_per_week: 2.0 },
+                  pace: "1.5", unit: "kgs", verdict: "Fast", offset: 150, question: gain,
+                  caption: "Weight Lost Per Week" },
+                { tag: "pounds, above the dial", fields: { unit: "imperial", weight_change_per_week: 5.0 },
+                  pace: "3.0", unit: "lbs", verdict: "Fast", offset: 150, question: gain,
+                  caption: "Weight Lost Per Week" },
+                { tag: "kilograms, an exact half", fields: { unit: "metric", weight_change_per_week: 0.25 },
+                  pace: "0.2", unit: "kgs", verdict: "Slow", offset: -150 + 0.15 / 1.4 * 300, question: gain,
+                  caption: "Weight Lost Per Week" },
+                { tag: "kilograms, 0.75", fields: { unit: "metric", goal: "Lose Weight", weight_change_per_week: 0.75 },
+                  pace: "0.8", unit: "kgs", verdict: "Recommended", offset: -150 + 0.65 / 1.4 * 300, question: lose,
+                  caption: "Weight Lost Per Week" },
+                { tag: "pounds, an exact half", fields: { unit: "imperial", goal: "Gain Weight", weight_change_per_week: 1.25 },
+                  pace: "1.2", unit: "lbs", verdict: "Recommended", offset: -150 + 1.05 / 2.8 * 300, question: gain,
+                  caption: "Weight Gained Per Week" },
+                { tag: "zero counts as none", fields: { unit: "imperial", weight_change_per_week: 0 },
+                  pace: "1.6", unit: "lbs", verdict: "Recommended", offset: 0, question: gain,
+                  caption: "Weight Lost Per Week" }
+            ];
+        }
+
+        function test_weeklyPaceOpening(data) {
             const menu = openMenu(data.fields);
             const editor = openEditor(menu, "paceRow");
             compare(findChild(editor, "paceText").text, data.pace);
+            compare(findChild(editor, "paceUnit").text, data.unit);
+            compare(findChild(editor, "rateLabel").text, data.verdict);
             compare(findChild(editor, "paceQuestion").text, data.question);
-            compare(editor.model.unitText, data.unit);
-            snapshot(data.picture);
+            compare(findChild(editor, "paceCaption").text, data.caption);
+            fuzzyCompare(editor.model.yOffset, data.offset, 0.001);
+            verify(findChild(editor, "updateButton").visible);
+            verify(findChild(editor, "sourcesLink").visible);
+            if (data.tag === "kilograms, none stored")
+                snapshot("health_weekly_pace_metric");
+            if (data.tag === "pounds, none stored")
+                snapshot("health_weekly_pace_imperial");
+            mouseClick(findChild(editor, "backButton"));
+            tryCompare(stack, "depth", 2);
+            compare(rig.profileUpdates(), 0);
+        }
 
-            // Two drags of the knob: the second goes on from where the first left it.
+        // Two drags of the knob: the second goes on from where the first left it; the readout and the word follow,
+        // and "Update" sends the pace shown.
+        function test_weeklyPaceDragged() {
+            const menu = openMenu({ unit: "metric", goal: "lose weight" });
+            const editor = openEditor(menu, "paceRow");
             const knob = findChild(editor, "dialKnob");
-            const before = editor.model.yOffset;
             mouseDrag(knob, knob.width / 2, knob.height / 2, 0, 40);
             wait(400); // the knob's move
             mouseDrag(knob, knob.width / 2, knob.height / 2, 0, 40);
             wait(400);
-            fuzzyCompare(editor.model.yOffset, Math.min(150, before + 80), 1);
-
-            mouseClick(findChild(editor, "backButton"));
+            fuzzyCompare(editor.model.yOffset, 80, 1);
+            compare(findChild(editor, "paceText").text, "1.2");
+            compare(findChild(editor, "rateLabel").text, "Fast");
+            mouseClick(findChild(editor, "updateButton"));
             tryCompare(stack, "depth", 2);
-            compare(rig.profileUpdates(), 0);
+            tryVerify(() => rig.profileUpdates() === 1);
+            compare(JSON.parse(rig.sentFields()).weight_change_per_week, 1.2);
         }
 
+        // The height read out in the profile's own unit, and the same height in all three figures on "Update".
         function test_height_data() {
             return [
-                { tag: "centimetres", fields: { unit: "metric", height_centimeters: 182 }, readout: "182",
-                  picture: "health_height_metric" },
+                { tag: "centimetres", fields: { unit: "metric", height_centimeters: 182 }, readout: "182", unit: "cm",
+                  sent: { feet: 6, inches: 0, centimeters: 182 }, picture: "health_height_metric" },
+                { tag: "Metric in capitals", fields: { unit: "Metric" }, readout: "170", unit: "cm",
+                  sent: { feet: 5, inches: 7, centimeters: 170 } },
                 { tag: "feet and inches", fields: { unit: "imperial", height_feet: 5, height_inches: 11 },
-                  readout: "5' 11\"", picture: "health_height_imperial" }
+                  readout: "5' 11\"", unit: "", sent: { feet: 5, inches: 11, centimeters: 180 },
+                  picture: "health_height_imperial" },
+                { tag: "feet without inches", fields: { unit: "imperial", height_feet: 6 }, readout: "6' 0\"",
+                  unit: "", sent: { feet: 6, inches: 0, centimeters: 183 } },
+                { tag: "no unit", fields: {}, readout: "5' 6\"", unit: "",
+                  sent: { feet: 5, inches: 6, centimeters: 168 } }
             ];
         }
 
@@ -181,10 +284,17 @@ Item {
             const menu = openMenu(data.fields);
             const editor = openEditor(menu, "heightRow");
             compare(findChild(editor, "heightReadout").text, data.readout);
-            snapshot(data.picture);
+            compare(findChild(editor, "heightUnit").text, data.unit);
+            compare(findChild(editor, "heightUnit").visible, data.unit !== "");
+            compare(findChild(editor, "heightTitle").text, "What's Your Height?");
+            if (data.picture)
+                snapshot(data.picture);
             mouseClick(findChild(editor, "updateButton"));
             tryCompare(stack, "depth", 2);
             tryVerify(() => rig.profileUpdates() === 1);
+            const sent = JSON.parse(rig.sentFields());
+            compare([sent.feet, sent.inches, sent.centimeters],
+                    [data.sent.feet, data.sent.inches, data.sent.centimeters]);
         }
     }
 }

@@ -1,0 +1,114 @@
+#pragma once
+
+// The settings screen as a person finds it in the app's window, whichever gear pushed it: the header, the rows and
+// "Logout" one above the other, nothing of the tab bar over them, every row reachable; and the rows' scroll driven
+// by a finger, and "Help" opened from the end of them.
+
+#include "QuickDriver.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QTest>
+
+#include <functional>
+
+namespace SettingsScreenCheck {
+
+inline QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Scrolls the rows so that `row` lies wholly in view.
+inline void bringIntoView(QQuickItem* area, QQuickItem* row)
+{
+    auto* content = area->property("contentItem").value<QQuickItem*>();
+    const qreal top = row->mapToItem(content, QPointF()).y();
+    const qreal contentY = area->property("contentY").toReal();
+    if (top < contentY) {
+        area->setProperty("contentY", top);
+    } else if (top + row->height() > contentY + area->height()) {
+        area->setProperty("contentY", top + row->height() - area->height());
+    }
+}
+
+// Every row and "Logout" inside the window and clear of each other and of the header; the tab bar not shown.
+inline void checkLayout(QQuickWindow& window)
+{
+    QQuickItem* back = QuickDriver::find(window, QStringLiteral("settingsBack"));
+    QQuickItem* area = QuickDriver::find(window, QStringLiteral("settingsRows"));
+    QQuickItem* logout = QuickDriver::find(window, QStringLiteral("logoutButton"));
+    QVERIFY(back && area && logout);
+    QVERIFY2(!QuickDriver::find(window, QStringLiteral("tabBar")), "the tab bar lies over the settings screen");
+    const QRectF shown(0, 0, window.width(), window.height());
+    QVERIFY2(shown.contains(sceneRect(logout)), "Logout lies outside the window");
+    QVERIFY2(sceneRect(area).top() >= sceneRect(back).bottom(), "the rows reach into the header");
+    QVERIFY2(sceneRect(area).bottom() <= sceneRect(logout).top(), "the rows reach under Logout");
+    QVERIFY(shown.contains(sceneRect(area)));
+    qreal previousBottom = -1;
+    for (int index = 0; index < 6; ++index) {
+        QQuickItem* row = QuickDriver::findAny(window, QStringLiteral("settingsRow%1").arg(index));
+        QVERIFY(row && row->isVisible());
+        bringIntoView(area, row);
+        const QRectF rect = sceneRect(row);
+        QVERIFY2(rect.top() >= sceneRect(area).top() - 0.5 && rect.bottom() <= sceneRect(area).bottom() + 0.5,
+                 qPrintable(QStringLiteral("row %1 cannot be brought into view").arg(index)));
+        QVERIFY(rect.left() >= 0 && rect.right() <= window.width());
+        if (previousBottom >= 0) {
+            const QQuickItem* above = QuickDriver::findAny(window, QStringLiteral("settingsRow%1").arg(index - 1));
+            QVERIFY2(rect.top() >= sceneRect(above).bottom(), qPrintable(QStringLiteral("row %1 overlaps").arg(index)));
+        }
+        previousBottom = rect.bottom();
+    }
+    area->setProperty("contentY", 0);
+}
+
+// A finger's drag up the rows to their end, held still before it lets go.
+inline void scrollRowsToEnd(QQuickWindow& window)
+{
+    QQuickItem* area = QuickDriver::find(window, QStringLiteral("settingsRows"));
+    QVERIFY(area);
+    const QPoint from = sceneRect(area).center().toPoint() + QPoint(0, 150);
+    QTest::mousePress(&window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 15; ++step) {
+        QTest::mouseMove(&window, from - QPoint(0, 20 * step), 10);
+    }
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseMove(&window, from - QPoint(0, 300), 20);
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, from - QPoint(0, 300), 20);
+    QTRY_VERIFY(!area->property("moving").toBool());
+    QCOMPARE(area->property("contentY").toReal(), area->property("contentHeight").toReal() - area->height());
+}
+
+// Taps "Help" (scrolled into view already), waits for its sheet and closes it again.
+inline void openAndCloseHelp(QQuickWindow& window, QObject* root)
+{
+    QuickDriver::click(window, QuickDriver::find(window, QStringLiteral("settingsRow5")));
+    auto* help = root->findChild<QObject*>(QStringLiteral("helpSheet"));
+    QVERIFY(help);
+    QTRY_VERIFY(help->property("opened").toBool());
+    QMetaObject::invokeMethod(help, "close");
+    QTRY_VERIFY(!help->property("visible").toBool());
+}
+
+// The whole check of a settings screen just pushed: its layout, a finger's scroll to the end of the rows, and "Help"
+// opened and closed there. `picture(name)` keeps a picture of the screen before the scroll (`name`) and after it.
+inline void check(QQuickWindow& window, QObject* root, const std::function<void(const QString&)>& picture,
+                  const QString& name)
+{
+    checkLayout(window);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    picture(name);
+    scrollRowsToEnd(window);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    picture(name + QStringLiteral("_scrolled"));
+    openAndCloseHelp(window, root);
+}
+
+} // namespace SettingsScreenCheck

@@ -1,0 +1,23 @@
+.pragma library
+
+// Turns one of the app's wheels as a finger does, from a Qt Quick test (`test` is its TestCase): pressed on the
+// wheel's middle row, moved in small steps past the drag threshold and then by `rows` whole rows (up for later
+// rows), held still so that nothing flicks. Unless `hold`, the finger lets go and the test waits until the wheel
+// rests; with `hold` the finger stays on the wheel and the function returned lets it go.
+function turn(test, wheel, rows, hold) {
+    const rowHeight = wheel.height / wheel.visibleItemCount;
+    const x = wheel.width / 2;
+    const y = wheel.height / 2;
+    const to = y - rows * rowHeight - Math.sign(rows) * Qt.styleHints.startDragDistance;
+    test.mousePress(wheel, x, y);
+    for (let i = 1; i <= 20; ++i)
+        test.mouseMove(wheel, x, y + (to - y) * i / 20, 10, Qt.LeftButton);
+    for (let i = 0; i < 8; ++i)
+        test.mouseMove(wheel, x, to, 20, Qt.LeftButton);
+    const letGo = () => test.mouseRelease(wheel, x, to, Qt.LeftButton, Qt.NoModifier, 20);
+    if (hold)
+        return letGo;
+    letGo();
+    test.tryCompare(wheel, "moving", false, 60000);
+    return null;
+}
