@@ -34,7 +34,7 @@ Item {
         services: view.services
     }
 
-    StackView {
+    NavigationStack {
         id: stack
 
         objectName: "planStack"
