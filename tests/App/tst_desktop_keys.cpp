@@ -44,13 +44,7 @@ QQuickWindow* signIn(QQmlApplicationEngine& engine, KeysRig& rig)
         return nullptr;
     }
     rig.clock.advance(std::chrono::milliseconds(100));
-    if (!QTest::qWaitFor([&] { return find(*window, u"logInButton"_s) != nullptr; }, 60000)) {
-        return nullptr;
-    }
-    click(*window, find(*window, u"logInButton"_s));
-    const QString idToken = FakeWebLogin::makeIdToken(
-        {{u"sub"_s, QString::fromStdString(kAnn.userId)}, {u"email"_s, QString::fromStdString(kAnn.email)}});
-    if (!rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)) ||
+    if (!logInAs(*window, rig, kAnn) ||
         !QTest::qWaitFor([&] { return find(*window, u"homeTab"_s) && !find(*window, u"shellLoading"_s); }, 60000)) {
         return nullptr;
     }
@@ -117,14 +111,21 @@ void TestDesktopKeys::escapeClosesTheSheetBeforeTheScreen()
     QVERIFY(window);
 
     // The Home gear pushes the settings screen onto the shell's stack; its first row opens the unit sheet.
-    click(*window, find(*window, u"settingsButton"_s));
-    QTRY_VERIFY(find(*window, u"advancedSettingsView"_s));
-    QTRY_VERIFY(settled(*window, u"shellStack"_s));
-    QCOMPARE(depth(*window, u"shellStack"_s), 2);
-    click(*window, find(*window, u"settingsRow0"_s));
-    QPointer<QObject> sheet = engine.rootObjects().constFirst()->findChild<QObject*>(u"unitSheet"_s);
-    QVERIFY(sheet);
-    QTRY_VERIFY(sheet->property("opened").toBool());
+    QPointer<QObject> sheet;
+    const auto openUnitSheet = [&] {
+        click(*window, find(*window, u"settingsButton"_s));
+        QTRY_VERIFY(find(*window, u"advancedSettingsView"_s));
+        QTRY_VERIFY(settled(*window, u"shellStack"_s));
+        QCOMPARE(depth(*window, u"shellStack"_s), 2);
+        click(*window, find(*window, u"settingsRow0"_s));
+        sheet = engine.rootObjects().constFirst()->findChild<QObject*>(u"unitSheet"_s);
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+    };
+    openUnitSheet();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
 
     // The first Escape closes the sheet only, the second goes back to the tabs.
     QTest::keyClick(window, Qt::Key_Escape);
@@ -137,12 +138,10 @@ void TestDesktopKeys::escapeClosesTheSheetBeforeTheScreen()
     QTRY_VERIFY(!find(*window, u"advancedSettingsView"_s));
 
     // The sheet opens again from its smallest detent and closes again with Escape.
-    click(*window, find(*window, u"settingsButton"_s));
-    QTRY_VERIFY(settled(*window, u"shellStack"_s));
-    click(*window, find(*window, u"settingsRow0"_s));
-    sheet = engine.rootObjects().constFirst()->findChild<QObject*>(u"unitSheet"_s);
-    QVERIFY(sheet);
-    QTRY_VERIFY(sheet->property("opened").toBool());
+    openUnitSheet();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QCOMPARE(sheet->property("detentIndex").toInt(), 0);
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!sheet->property("visible").toBool());

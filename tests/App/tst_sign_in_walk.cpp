@@ -27,6 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 using QuickDriver::click;
 using QuickDriver::find;
 using namespace Qt::StringLiterals;
@@ -223,22 +225,20 @@ void TestSignInWalk::reminderTimesChosenInOnboardingAreShownAndScheduled()
     });
     // The start-up fetch of the times is answered before the upload is stored, as a busy backend may answer it:
     // the first answer holds the times from before, every later one what the backend holds then.
-    int answered = 0;
-    rig.backend.addRoute("GET", "/user/notifications", [&](const RecordedRequest&, const FakeUser* caller) {
-        const nlohmann::json times = answered++ == 0 ? usual : rig.accounts->record(*caller).notifications;
-        return PeerReply::json(200, {{"notifications", times}});
-    });
+    rig.backend.addRoute("GET", "/user/notifications",
+                         [usual, accounts = rig.accounts, answered = std::make_shared<int>(0)](const RecordedRequest&,
+                                                                                               const FakeUser* caller) {
+                             const nlohmann::json times =
+                                 (*answered)++ == 0 ? usual : accounts->record(*caller).notifications;
+                             return PeerReply::json(200, {{"notifications", times}});
+                         });
 
     AppComposition& app = rig.build();
     QQmlApplicationEngine engine;
     QQuickWindow* window = showRootWindow(engine, app);
     QVERIFY(window);
     rig.clock.advance(std::chrono::milliseconds(100));
-    QTRY_VERIFY(find(*window, u"login"_s));
-    click(*window, find(*window, u"logInButton"_s));
-    const QString idToken = FakeWebLogin::makeIdToken(
-        {{u"sub"_s, QString::fromStdString(kAnn.userId)}, {u"email"_s, QString::fromStdString(kAnn.email)}});
-    QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
+    QVERIFY(logInAs(*window, rig, kAnn));
     QTRY_VERIFY(find(*window, u"tabBar"_s));
     QTRY_COMPARE_WITH_TIMEOUT(rig.count("POST", "/user/fitness_profiles"), 1, 60000);
 
@@ -309,10 +309,7 @@ void TestSignInWalk::rootScreensShowTheirTexts()
         QTRY_VERIFY(find(*window, u"login"_s));
     }
     if (screen == u"shellLoading"_s) {
-        click(*window, find(*window, u"logInButton"_s));
-        const QString idToken = FakeWebLogin::makeIdToken(
-            {{u"sub"_s, QString::fromStdString(kAnn.userId)}, {u"email"_s, QString::fromStdString(kAnn.email)}});
-        QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
+        QVERIFY(logInAs(*window, rig, kAnn));
         QTRY_VERIFY(find(*window, u"signedInShell"_s));
         QTRY_COMPARE(rig.count("GET", "/user_info/v2"), 1);
     }
