@@ -159,10 +159,14 @@ void TestTabView::tabsMenuAndSheets()
     rig.setStreak(4);
     QVERIFY(rig.tabs.showStreakHalfSheet());
     QTRY_VERIFY(find(*window, QStringLiteral("streakCloseButton")));
-    save(*window, QStringLiteral("tab_view_streak.png"));
     QObject* streakSheet = object->findChild<QObject*>(QStringLiteral("streakSheet"));
     QVERIFY(streakSheet);
     QTRY_VERIFY(streakSheet->property("opened").toBool());
+    // The picture once the ring's arc has grown to the new streak.
+    QQuickItem* ring = find(*window, QStringLiteral("streakRing"));
+    QVERIFY(ring);
+    QTRY_COMPARE(ring->property("fraction").toReal(), 4.0 / 7);
+    save(*window, QStringLiteral("tab_view_streak.png"));
     QCOMPARE(filledStreakDays(*window), 4);
     QVERIFY(QuickDriver::visibleTexts(streakSheet->property("contentItem").value<QQuickItem*>())
                 .contains(QStringLiteral("Well done! You are close to hitting a weekly streak")));
