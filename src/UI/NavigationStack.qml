@@ -21,7 +21,7 @@ StackView {
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequence: "Esc"
         enabled: stack.visible && StackGesture.canGoBack(stack.depth)
         onActivated: {
             if (!stack.busy && !stack.covered())
