@@ -57,6 +57,7 @@ QCoro::Task<bool> UserInfoViewModel::resyncMealNotifications(std::optional<QStri
         co_return false;
     }
 
+    const quint64 fetch = ++m_reminderFetchesStarted;
     const ApiReply reply = co_await m_api.get(*url);
     if (!self) {
         co_return false;
@@ -75,6 +76,11 @@ QCoro::Task<bool> UserInfoViewModel::resyncMealNotifications(std::optional<QStri
         m_console.print(QStringLiteral("Failed to parse notifications from JSON"));
         co_return false;
     }
+    if (fetch < m_reminderFetchPublished) {
+        // A later fetch has already published what the backend holds now.
+        co_return true;
+    }
+    m_reminderFetchPublished = fetch;
     setNotificationTimes(decoded.value());
     m_confirmedNotificationTimes = decoded.value();
     m_reminders.schedule(decoded.value());

@@ -211,7 +211,7 @@ void UserInfoViewModel::postFitnessProfile(const QString& userUUID)
     nlohmann::json body = FitnessProfileUpload::body(answers.value(), userUUID);
     // The local copy follows the answers at once; it never waits for, or depends on, the reply.
     applyOnboardingProfile(answers.value());
-    sendFitnessProfile(*url, std::move(body));
+    sendFitnessProfile(*url, std::move(body), userUUID);
 }
 
 void UserInfoViewModel::restartOnboarding()
@@ -221,13 +221,21 @@ void UserInfoViewModel::restartOnboarding()
     m_defaults.setValue(SettingsKeys::onboardingCompleted, false);
 }
 
-QCoro::Task<> UserInfoViewModel::sendFitnessProfile(QUrl url, nlohmann::json body)
+QCoro::Task<> UserInfoViewModel::sendFitnessProfile(QUrl url, nlohmann::json body, QString userUUID)
 {
-    // The reply changes nothing: the view model may be gone by then, so only services are used below.
+    // The view model may be gone by the reply: only services are used until it is known to be there.
+    const QPointer<UserInfoViewModel> self(this);
     Console& console = m_console;
+    const bool carriesReminderTimes = body.contains("notifications");
     const ApiReply reply = co_await m_api.send("POST", url, std::move(body), std::nullopt);
     if (!reply.isHttp()) {
         console.print(QStringLiteral("Error creating post: ") + reply.errorText);
+        co_return;
+    }
+    // The start-up fetch of the reminder times goes out while this upload is under way and may be answered before
+    // the backend holds the times chosen in onboarding; once it does, they are read again, shown and scheduled.
+    if (self && carriesReminderTimes && reply.succeeded(SuccessRule::Any2xx)) {
+        co_await self->resyncMealNotifications(userUUID);
     }
 }
 

@@ -99,7 +99,8 @@ public:
     QCoro::Task<std::optional<UserInfo>> fetchUserInfo();
     // POST "/user/fitness_profiles" with the stored onboarding answers, and the same answers patched into the local
     // copy at once. Returns before the reply. Answers of another account are never sent: when there are none this
-    // account may use, "isOnboardingCompleted" goes back to false so that this person is asked for their own.
+    // account may use, "isOnboardingCompleted" goes back to false so that this person is asked for their own. When
+    // the answers carried reminder times and the backend took them, the reminder times are fetched again.
     void postFitnessProfile(const QString& userUUID);
     // GET "/user_info/weight"; publishes the history and the backend's logged-today flag.
     QCoro::Task<> fetchWeightHistory();
@@ -154,7 +155,7 @@ private:
     void restartOnboarding();
     void setHasUserLoggedWeightToday(std::optional<bool> value);
 
-    QCoro::Task<> sendFitnessProfile(QUrl url, nlohmann::json body);
+    QCoro::Task<> sendFitnessProfile(QUrl url, nlohmann::json body, QString userUUID);
     QCoro::Task<> sendNotificationTimes(QUrl url, nlohmann::json body, Notifications sent, quint64 generation);
     QCoro::Task<> restoreBackendNotificationTimes(quint64 generation);
     QCoro::Task<> sendFitnessProfileField(nlohmann::json body);
@@ -200,6 +201,10 @@ private:
     // it refuses an edit.
     std::optional<Notifications> m_confirmedNotificationTimes;
     quint64 m_reminderSaveGeneration = 0;
+    // Reminder-time fetches started so far, and the latest one whose times were published: a reply to an older
+    // fetch that arrives after a newer one's is dropped, so stale times never replace fresher ones.
+    quint64 m_reminderFetchesStarted = 0;
+    quint64 m_reminderFetchPublished = 0;
     std::optional<InterruptedConversion> m_interruptedConversion;
     QString m_lastUserUUID;
 };

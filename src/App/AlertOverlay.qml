@@ -13,6 +13,15 @@ Rectangle {
     visible: presenter.hasAlert
     color: Theme.alertDim
 
+    // An alert closes only through its buttons: Escape, which closes sheets and goes back on the stacks beneath,
+    // does nothing while one is shown.
+    onVisibleChanged: {
+        if (visible)
+            forceActiveFocus();
+    }
+    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+    Keys.onEscapePressed: event => event.accepted = true
+
     MouseArea {
         anchors.fill: parent
     }
@@ -58,6 +67,7 @@ Rectangle {
                     required property string modelData
                     required property int index
 
+                    objectName: "alertButton" + index
                     width: content.width
                     text: modelData
                     flat: true

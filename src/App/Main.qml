@@ -22,7 +22,15 @@ ApplicationWindow {
         navigation: window.navigation
     }
 
+    // The desktop's way to quit (Ctrl+Q); closing the window quits too, as the last window of the application.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
+
     AlertOverlay {
+        objectName: "alertOverlay"
         anchors.fill: parent
         navigation: window.navigation
     }

@@ -47,6 +47,7 @@ Item {
     }
 
     IconShape {
+        objectName: "plusIcon"
         anchors.centerIn: parent
         width: 16; height: 16
         shape: Icons.PlusIcon

@@ -1,10 +1,10 @@
 #include "RatingPrompt.h"
 
+#include "AppImages.h"
 #include "VTRCore.h"
 #include "VTRRatingCards.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace RatingPrompt {
 
@@ -14,22 +14,11 @@ QString localized(const char* key, const QString& fallback)
     return translated == QString::fromLatin1(key) ? fallback : translated;
 }
 
-namespace {
-
-// The image named "AppIcon" among the app's pictures, when there is one.
-QUrl appIconImage()
-{
-    const QString path = QStringLiteral(":/qt/qml/Platewise/App/images/AppIcon.png");
-    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
-}
-
-} // namespace
-
 VTRRatingModel model()
 {
     return VTRRatingModel{
         .minimumStarsForRedirect = 4,
-        .icon = appIconImage(),
+        .icon = AppImages::named(QStringLiteral("AppIcon")),
         .title = localized("rating.title", QStringLiteral("Enjoying Platewise?")),
         .subtitle = localized("rating.subtitle", QStringLiteral("We would love to hear your feedback.")),
         .dismissTitle = QStringLiteral("Not now"),

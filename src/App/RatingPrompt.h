@@ -11,7 +11,7 @@ class VTRCardHost;
 namespace RatingPrompt {
 
 // The app's texts: the title and subtitle from the translations under "rating.title" and "rating.subtitle" (with
-// their English defaults), the threshold 4, and the image named "AppIcon" (none: the cards show the app's icon).
+// their English defaults), the threshold 4, and the image named "AppIcon" (none when the app bundles no such image).
 VTRRatingModel model();
 
 // The cards' look, built field by field; the same values as Vantor's default style. A new value on every call.

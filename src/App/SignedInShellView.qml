@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import Platewise.App
+import Platewise.UI
 
 // The signed-in app: a navigation stack whose root shows the loading screen while the shell's start-up fetch runs
 // and the tab view from then on, cross-fading over 0.75 s.
@@ -13,7 +13,7 @@ Item {
 
     Component.onCompleted: shell.appeared()
 
-    StackView {
+    NavigationStack {
         id: shellStack
         objectName: "shellStack"
         anchors.fill: parent

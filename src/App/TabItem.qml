@@ -37,6 +37,7 @@ Rectangle {
             Text {
                 id: titleText
 
+                objectName: "tabTitle"
                 text: item.title
                 font.pixelSize: Theme.smallSize
                 font.weight: Font.DemiBold

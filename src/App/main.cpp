@@ -53,7 +53,9 @@ int main(int argc, char* argv[])
     QString error;
     const auto bundle = PlistAppBundle::load(plistPath, &error);
     if (!bundle) {
-        std::fprintf(stderr, "platewise: cannot read %s: %s\n", qPrintable(plistPath), qPrintable(error));
+        // One line that names the file and what is wrong with it; nothing else runs over a settings file
+        // the app cannot trust.
+        std::fprintf(stderr, "platewise: cannot start: %s\n", qPrintable(error));
         return 1;
     }
 

@@ -1,11 +1,8 @@
 #include "HowToWidgetsModel.h"
 
 #include "AppBundle.h"
+#include "AppImages.h"
 #include "ProfileServices.h"
-
-#include <QFile>
-#include <QVariantList>
-#include <QVariantMap>
 
 HowToWidgetsModel::HowToWidgetsModel(QObject* parent) : QObject(parent) {}
 
@@ -61,32 +58,5 @@ QUrl HowToWidgetsModel::appIcon() const
 
 QUrl HowToWidgetsModel::appIcon(const AppBundle& bundle)
 {
-    const QVariant icons = bundle.infoValue(QStringLiteral("CFBundleIcons"));
-    if (icons.typeId() != QMetaType::QVariantMap) {
-        return {};
-    }
-    const QVariant primary = icons.toMap().value(QStringLiteral("CFBundlePrimaryIcon"));
-    if (primary.typeId() != QMetaType::QVariantMap) {
-        return {};
-    }
-    const QVariant files = primary.toMap().value(QStringLiteral("CFBundleIconFiles"));
-    if (files.typeId() != QMetaType::QVariantList) {
-        return {};
-    }
-    const QVariantList names = files.toList();
-    for (const QVariant& name : names) {
-        if (name.typeId() != QMetaType::QString) {
-            return {};
-        }
-    }
-    if (names.isEmpty()) {
-        return {};
-    }
-    // Only the last name counts, as the bundle lists its icons from the smallest to the largest.
-    const QString name = names.last().toString();
-    const QString path = QStringLiteral(":/qt/qml/Platewise/Profile/images/") + name + QStringLiteral(".svg");
-    if (!QFile::exists(path)) {
-        return {};
-    }
-    return QUrl(QStringLiteral("qrc") + path);
+    return AppImages::primaryIcon(bundle);
 }

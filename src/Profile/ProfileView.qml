@@ -36,7 +36,7 @@ Item {
         services: view.services
     }
 
-    StackView {
+    NavigationStack {
         id: stack
 
         objectName: "planStack"

@@ -4,8 +4,9 @@ import Platewise.UI
 
 // A sheet that rises from the bottom of the window: white with rounded top corners, an optional drag indicator,
 // resting at one of its `detents` (heights as shares of the window, smallest first; it opens at the smallest).
-// Dragged down far enough or flicked it closes; dragged up it moves to a taller detent. Bind `visible` to the
-// presenter's flag and clear the flag in onClosed; the content goes inside.
+// Dragged down far enough or flicked it closes; dragged up it moves to a taller detent. On the desktop Escape closes
+// it as the drag down does: it takes the keyboard focus while open. Bind `visible` to the presenter's flag and clear
+// the flag in onClosed; the content goes inside.
 Popup {
     id: sheet
 
@@ -25,6 +26,7 @@ Popup {
     y: screenHeight - restingHeight + dragOffset
     padding: 0
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: {
         detentIndex = 0;

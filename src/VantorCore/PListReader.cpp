@@ -1,27 +1,16 @@
 #include "PListReader.h"
 
 #include "AppBundle.h"
-#include "JsonDepth.h"
+#include "CheckedPlist.h"
 
 #include <QFile>
 
 #include <plist/plist.h>
 
-#include <cctype>
-#include <cstdlib>
-#include <limits>
-#include <memory>
-#include <string_view>
+#include <optional>
 #include <utility>
-#include <vector>
 
 namespace {
-
-struct PlistDeleter
-{
-    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using PlistPointer = std::unique_ptr<void, PlistDeleter>;
 
 std::optional<PListValueType> typeOf(plist_t node)
 {
@@ -46,159 +35,6 @@ std::optional<PListValueType> typeOf(plist_t node)
     default:
         return std::nullopt;
     }
-}
-
-// Arrays and dictionaries nest no deeper than JSON documents may: libplist reads, writes and frees them recursively.
-constexpr int kMaxNesting = kMaxJsonDepth;
-
-// The end of the markup that starts at `from` (just past its "<"): the index past its ">", minding quoted values.
-std::size_t tagEnd(std::string_view xml, std::size_t from, bool& selfClosing)
-{
-    char quote = 0;
-    for (std::size_t i = from; i < xml.size(); ++i) {
-        const char c = xml[i];
-        if (quote) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            selfClosing = i > from && xml[i - 1] == '/';
-            return i + 1;
-        }
-    }
-    return xml.size();
-}
-
-// Whether `tag` (the text after "<" or "</") names the element `name`.
-bool namesElement(std::string_view tag, std::string_view name)
-{
-    return tag.starts_with(name) &&
-           (tag.size() == name.size() || !std::isalnum(static_cast<unsigned char>(tag[name.size()])));
-}
-
-// Whether XML opens more than kMaxNesting arrays and dictionaries inside one another. A linear scan run before
-// libplist parses, since its parser recurses once per level; comments, processing instructions, CDATA sections
-// and declarations are skipped. Malformed text is left to the parser to refuse.
-bool exceedsXmlNesting(std::string_view xml)
-{
-    int depth = 0;
-    std::size_t i = 0;
-    const auto skipPast = [&](std::string_view end) {
-        const std::size_t at = xml.find(end, i);
-        i = at == std::string_view::npos ? xml.size() : at + end.size();
-    };
-    while ((i = xml.find('<', i)) != std::string_view::npos) {
-        ++i;
-        const std::string_view rest = xml.substr(i);
-        if (rest.starts_with("!--")) {
-            skipPast("-->");
-        } else if (rest.starts_with("![CDATA[")) {
-            skipPast("]]>");
-        } else if (rest.starts_with('?')) {
-            skipPast("?>");
-        } else if (rest.starts_with('!')) {
-            skipPast(">");
-        } else {
-            const bool closing = rest.starts_with('/');
-            const std::string_view name = rest.substr(closing ? 1 : 0);
-            const bool container = namesElement(name, "array") || namesElement(name, "dict");
-            bool selfClosing = false;
-            i = tagEnd(xml, i, selfClosing);
-            if (!container || selfClosing) {
-                continue;
-            }
-            if (closing) {
-                depth = depth > 0 ? depth - 1 : 0;
-            } else if (++depth > kMaxNesting) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Whether a key node's text holds no NUL byte. libplist gives a key's text only through calls that assert on one,
-// so the key is measured through its XML form, which keeps every byte of it.
-bool keyIsWholeText(plist_t key)
-{
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(key, &xml, &length);
-    if (!xml) {
-        return false;
-    }
-    const bool whole = std::string_view(xml, length).find('\0') == std::string_view::npos;
-    plist_to_xml_free(xml);
-    return whole;
-}
-
-bool stringIsWholeText(plist_t node)
-{
-    uint64_t length = 0;
-    const char* text = plist_get_string_ptr(node, &length);
-    return text && std::string_view(text, length).find('\0') == std::string_view::npos;
-}
-
-// Whether a parsed tree is one the reader takes: no array or dictionary deeper than kMaxNesting (a binary file is
-// not scanned before parsing) and no NUL byte inside a key or text, which libplist's text getters assert on. Walks
-// with its own stack, so a deep tree cannot exhaust the call stack.
-bool isReadableTree(plist_t root)
-{
-    std::vector<std::pair<plist_t, int>> pending{{root, 1}};
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
-        switch (plist_get_node_type(node)) {
-        case PLIST_STRING:
-            if (!stringIsWholeText(node)) {
-                return false;
-            }
-            break;
-        case PLIST_ARRAY: {
-            if (depth > kMaxNesting) {
-                return false;
-            }
-            plist_array_iter iter = nullptr;
-            plist_array_new_iter(node, &iter);
-            plist_t item = nullptr;
-            for (plist_array_next_item(node, iter, &item); item; plist_array_next_item(node, iter, &item)) {
-                pending.emplace_back(item, depth + 1);
-            }
-            std::free(iter);
-            break;
-        }
-        case PLIST_DICT: {
-            if (depth > kMaxNesting) {
-                return false;
-            }
-            plist_dict_iter iter = nullptr;
-            plist_dict_new_iter(node, &iter);
-            plist_t item = nullptr;
-            bool keysWhole = true;
-            for (plist_dict_next_item(node, iter, nullptr, &item); item && keysWhole;
-                 plist_dict_next_item(node, iter, nullptr, &item)) {
-                keysWhole = keyIsWholeText(plist_dict_item_get_key(item));
-                pending.emplace_back(item, depth + 1);
-            }
-            std::free(iter);
-            if (!keysWhole) {
-                return false;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return true;
-}
-
-// Only called on a tree isReadableTree took, so the text holds no NUL byte.
-QString stringOf(plist_t node)
-{
-    uint64_t length = 0;
-    const char* text = plist_get_string_ptr(node, &length);
-    return text ? QString::fromUtf8(text, static_cast<qsizetype>(length)) : QString();
 }
 
 } // namespace
@@ -281,22 +117,12 @@ PListReadResult PListReader::value(const QString& key, PListValueType type) cons
         return PListReaderError::missingData(*location);
     }
 
-    if (bytes.size() > std::numeric_limits<uint32_t>::max()) {
+    // The file is parsed through the checked reader: a NUL inside a key or a text, or nesting deep enough to
+    // exhaust the stack, is a parse failure like any malformed file.
+    const CheckedPlist::Tree root = CheckedPlist::parse(bytes);
+    if (!root) {
         return PListParseError{};
     }
-    // XML holds no NUL byte at all; libplist would cut a key or text short at one, or assert on it later.
-    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (!content.starts_with("bplist00") &&
-        (content.find('\0') != std::string_view::npos || exceedsXmlNesting(content))) {
-        return PListParseError{};
-    }
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &parsed);
-    const PlistPointer root(parsed);
-    if (!root || !isReadableTree(root.get())) {
-        return PListParseError{};
-    }
-
     if (plist_get_node_type(root.get()) != PLIST_DICT) {
         return PListReaderError::plistSerializationError();
     }
@@ -316,7 +142,7 @@ PListReadResult PListReader::value(const QString& key, PListValueType type) cons
     if (type != PListValueType::Text) {
         return PListReaderError::valueIsEmpty(key);
     }
-    const QString text = stringOf(entry);
+    const QString text = CheckedPlist::text(entry);
     if (text.isEmpty()) {
         return PListReaderError::valueIsEmpty(key);
     }

@@ -135,6 +135,7 @@ Item {
             clip: true
 
             Image {
+                objectName: "cardIconImage"
                 anchors.fill: parent
                 source: frame.card.iconSource
                 fillMode: Image.PreserveAspectCrop

@@ -1,5 +1,6 @@
 #include "VTRCore.h"
 
+#include "AppImages.h"
 #include "KeychainWorker.h"
 
 #include "VTRConfigurationClient.h"
@@ -53,14 +54,14 @@ VTRCoreRuntime::VTRCoreRuntime(const VTRCoreEnvironment& environment)
       att(environment.trackingAuthorization, environment.lifecycle, environment.bundle, consent, gate,
           [this](VTRConsentSource source, bool granted) { reportConsent(source, granted); }),
       deviceIds(environment.keychain.store(), environment.bundle), ratingStore(environment.standardStore),
-      rating(VTRRating::Services{
-          ratingStore, environment.clock, environment.urlOpener,
-          [this](const ReviewGatingEvent& event) { dispatcher.track(event); },
-          [] {
-              const std::shared_ptr<const VTRServerConfiguration> configuration = VTRCore::serverConfig();
-              return configuration ? configuration->storePage : std::nullopt;
-          },
-          [this] { return appIconImage(this->environment.bundle, QCoreApplication::applicationDirPath()); }}),
+      rating(VTRRating::Services{ratingStore, environment.clock, environment.urlOpener,
+                                 [this](const ReviewGatingEvent& event) { dispatcher.track(event); },
+                                 [] {
+                                     const std::shared_ptr<const VTRServerConfiguration> configuration =
+                                         VTRCore::serverConfig();
+                                     return configuration ? configuration->storePage : std::nullopt;
+                                 },
+                                 [this] { return AppImages::primaryIcon(this->environment.bundle); }}),
       forceUpdate(VTRForceUpdate::Services{environment.presenter, environment.urlOpener, environment.lifecycle,
                                            environment.clock, environment.bundle}),
       testerBadge(environment.clock, environment.haptics)

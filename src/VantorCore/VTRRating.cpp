@@ -1,15 +1,11 @@
 #include "VTRRating.h"
 
-#include "AppBundle.h"
 #include "Clock.h"
 #include "ServiceUrl.h"
 #include "UrlOpener.h"
 #include "VTRDeviceIdProvider.h"
 #include "VTREventCatalogue.h"
 #include "VTRRatingCards.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 // One showing of the prompt: where it is shown (held weakly), what it shows and whom it tells.
 struct VTRRating::Showing
@@ -209,34 +205,4 @@ bool VTRRating::openStorePage(const QString& storeLink, bool writeReview)
     }
     const std::optional<QUrl> link = openableStoreLink(storeLink);
     return link && m_services.opener.open(*link);
-}
-
-QUrl appIconImage(const AppBundle& bundle, const QString& resourceDirectory)
-{
-    const QVariant icons = bundle.infoValue(QStringLiteral("CFBundleIcons"));
-    if (icons.typeId() != QMetaType::QVariantMap) {
-        return {};
-    }
-    const QVariant primary = icons.toMap().value(QStringLiteral("CFBundlePrimaryIcon"));
-    if (primary.typeId() != QMetaType::QVariantMap) {
-        return {};
-    }
-    const QVariant files = primary.toMap().value(QStringLiteral("CFBundleIconFiles"));
-    if (files.typeId() != QMetaType::QVariantList || files.toList().isEmpty() ||
-        files.toList().last().typeId() != QMetaType::QString || resourceDirectory.isEmpty()) {
-        return {};
-    }
-    const QString name = files.toList().last().toString();
-    // A name with a path of its own is not a file of the resource folder.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
-        return {};
-    }
-    const QDir directory(resourceDirectory);
-    for (const QString& candidate : {name + QStringLiteral(".png"), name + QStringLiteral(".svg"), name}) {
-        const QFileInfo file(directory.filePath(candidate));
-        if (file.isFile()) {
-            return QUrl::fromLocalFile(file.absoluteFilePath());
-        }
-    }
-    return {};
 }

@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class AppBundle;
 class Clock;
 class ReviewGatingEvent;
 class UrlOpener;
@@ -84,8 +83,3 @@ private:
 
     Services m_services;
 };
-
-// The app's own icon: the last file named under "CFBundleIcons" / "CFBundlePrimaryIcon" / "CFBundleIconFiles" of the
-// Info.plist, found as <name>.png or <name>.svg (or the name as it is) in `resourceDirectory`; empty when any step
-// is missing or of another type, or no such file exists.
-QUrl appIconImage(const AppBundle& bundle, const QString& resourceDirectory);

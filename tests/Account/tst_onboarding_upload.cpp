@@ -203,6 +203,84 @@ private Q_SLOTS:
         QCOMPARE(qs(record.notifications.value("breakfast_time", "")), QStringLiteral("07:30:00"));
     }
 
+    // The reminder times that went up with the answers are read back once the backend has them, so that the times
+    // shown and scheduled are the chosen ones even when an earlier fetch was answered before the upload.
+    void reminderTimesAfterTheUpload_data()
+    {
+        QTest::addColumn<bool>("withTimes");
+        QTest::addColumn<int>("uploadStatus");
+        QTest::addColumn<size_t>("fetches");
+
+        QTest::newRow("times, taken") << true << 200 << size_t(1);
+        QTest::newRow("times, refused") << true << 500 << size_t(0);
+        QTest::newRow("no times, taken") << false << 200 << size_t(0);
+    }
+
+    void reminderTimesAfterTheUpload()
+    {
+        QFETCH(bool, withTimes);
+        QFETCH(int, uploadStatus);
+        QFETCH(size_t, fetches);
+
+        store(withTimes ? QByteArray(R"({"unit":"metric","weight":80,
+                 "notifications":{"breakfast_time":"07:30:00","lunch_time":"13:30:00","dinner_time":"19:00:00"}})")
+                        : QByteArray(R"({"unit":"metric","weight":80})"));
+        // What the backend held before; a refused upload leaves it so.
+        const json before = {{"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"}, {"dinner_time", "20:00:00"}};
+        m_rig->accounts->update(kAlice, [&](FakeAccountRecord& record) { record.notifications = before; });
+        if (uploadStatus != 200) {
+            m_rig->backend.addRoute("POST", "/user/fitness_profiles",
+                                    [uploadStatus](const RecordedRequest&, const FakeUser*) {
+                                        return PeerReply::json(uploadStatus, {{"detail", "unavailable"}});
+                                    });
+        }
+        UserInfoViewModel model(m_rig->services());
+        // The earlier fetch, answered before the upload is stored.
+        QVERIFY(QCoro::waitFor(model.resyncMealNotifications(qs(kAlice.uuid))));
+        QCOMPARE(model.notificationTimes()->lunch_time, QStringLiteral("13:00:00"));
+
+        QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
+        QTRY_COMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+        QCOMPARE(m_rig->requests("GET", "/user/notifications").size(), 1 + fetches);
+        const QString lunch = fetches > 0 ? QStringLiteral("13:30:00") : QStringLiteral("13:00:00");
+        QCOMPARE(model.notificationTimes()->lunch_time, lunch);
+        const std::optional<NotificationRequest> scheduled =
+            m_rig->notifications.pendingRequest(QStringLiteral("meal_reminder_lunch"));
+        QVERIFY(scheduled);
+        QCOMPARE(scheduled->minute, fetches > 0 ? 30 : 0);
+    }
+
+    // Two fetches in flight: the times of the one started last stay, whichever reply comes last.
+    void anOlderFetchNeverReplacesANewerOne()
+    {
+        m_rig->accounts->update(kAlice, [](FakeAccountRecord& record) {
+            record.notifications = {
+                {"breakfast_time", "08:00:00"}, {"lunch_time", "13:00:00"}, {"dinner_time", "20:00:00"}};
+        });
+        auto answered = std::make_shared<int>(0);
+        m_rig->backend.addRoute("GET", "/user/notifications", [answered](const RecordedRequest&, const FakeUser*) {
+            // The first fetch is answered late, with the times from before; the second at once, with new ones.
+            const bool first = (*answered)++ == 0;
+            const json lunch = first ? "13:00:00" : "12:15:00";
+            PeerReply reply = PeerReply::json(
+                200, {{"notifications",
+                       {{"breakfast_time", "08:00:00"}, {"lunch_time", lunch}, {"dinner_time", "20:00:00"}}}});
+            if (first) {
+                reply.delayed(std::chrono::milliseconds(500));
+            }
+            return reply;
+        });
+        UserInfoViewModel model(m_rig->services());
+        QCoro::Task<bool> older = model.resyncMealNotifications(qs(kAlice.uuid));
+        QTRY_COMPARE(m_rig->requests("GET", "/user/notifications").size(), size_t(1));
+        QVERIFY(QCoro::waitFor(model.resyncMealNotifications(qs(kAlice.uuid))));
+        QCOMPARE(model.notificationTimes()->lunch_time, QStringLiteral("12:15:00"));
+        QVERIFY(QCoro::waitFor(std::move(older)));
+        QCOMPARE(model.notificationTimes()->lunch_time, QStringLiteral("12:15:00"));
+        QCOMPARE(m_rig->notifications.pendingRequest(QStringLiteral("meal_reminder_lunch"))->minute, 15);
+    }
+
     void whoseAnswersAreUploaded_data()
     {
         QTest::addColumn<QString>("owner"); // empty: the answers belong to nobody yet

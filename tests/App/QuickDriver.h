@@ -5,7 +5,10 @@
 #include <QPointF>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTest>
+
+#include <algorithm>
 
 namespace QuickDriver {
 
@@ -48,6 +51,34 @@ inline QQuickItem* findAny(QQuickWindow& window, const QString& objectName)
         pending << item->childItems();
     }
     return nullptr;
+}
+
+// The texts on screen under root (each visible text item with something to show), from the top of the window down
+// and, on one line, from left to right: what a person reads there.
+inline QStringList visibleTexts(QQuickItem* root)
+{
+    QList<QQuickItem*> texts;
+    QList<QQuickItem*> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item->isVisible() || item->opacity() == 0) {
+            continue;
+        }
+        if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+            texts << item;
+        }
+        pending << item->childItems();
+    }
+    std::stable_sort(texts.begin(), texts.end(), [](QQuickItem* a, QQuickItem* b) {
+        const QPointF pa = a->mapToScene(QPointF(0, 0));
+        const QPointF pb = b->mapToScene(QPointF(0, 0));
+        return qRound(pa.y()) != qRound(pb.y()) ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    QStringList result;
+    for (QQuickItem* item : std::as_const(texts)) {
+        result << item->property("text").toString();
+    }
+    return result;
 }
 
 inline void click(QQuickWindow& window, QQuickItem* item)

@@ -8,6 +8,7 @@
 #include "FakeBackend.h"
 #include "FakeBackendAccountRoutes.h"
 #include "FakeBackendMealRoutes.h"
+#include "QuickDriver.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -47,4 +48,24 @@ inline QQuickWindow* showRootWindow(QQmlApplicationEngine& engine, AppCompositio
         return nullptr;
     }
     return window;
+}
+
+// Taps "Log In" on the login screen (waiting for it to come) and completes the hosted login as `person`. False,
+// with the reason logged, when there is no login screen or the login cannot complete.
+inline bool logInAs(QQuickWindow& window, AppRig& rig, const FakeUser& person)
+{
+    const QString button = QStringLiteral("logInButton");
+    if (!QTest::qWaitFor([&] { return QuickDriver::find(window, button) != nullptr; }, 60000)) {
+        qWarning("No login screen came");
+        return false;
+    }
+    QuickDriver::click(window, QuickDriver::find(window, button));
+    const QString idToken =
+        FakeWebLogin::makeIdToken({{QStringLiteral("sub"), QString::fromStdString(person.userId)},
+                                   {QStringLiteral("email"), QString::fromStdString(person.email)}});
+    if (!rig.webLogin.succeed(idToken, QString::fromStdString(person.accessToken))) {
+        qWarning("The hosted login did not complete");
+        return false;
+    }
+    return true;
 }

@@ -24,6 +24,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMap>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -68,6 +69,49 @@ void snapCard(QQuickWindow& window, const QString& name)
 void snap(QQuickWindow& window, const QString& name)
 {
     QVERIFY(saveScreenshot(window.grabWindow(), name));
+}
+
+// What each card shows, top to bottom, with the app's texts; every card shows the app's icon and no close button.
+const QMap<QString, QStringList> kCardTexts{
+    {u"star"_s, {u"Enjoying Platewise?"_s, u"We would love to hear your feedback."_s, u"Not now"_s}},
+    {u"review"_s,
+     {u"Thanks for your feedback!"_s, u"Let others know about your experience."_s, u"Write a Review"_s, u"Not now"_s}},
+    {u"thankYou"_s, {u"Thank you!"_s, u"We appreciate you sharing your experience."_s, u"Close"_s}},
+};
+
+// Checks the card on screen against its row of kCardTexts.
+void checkCard(QQuickWindow& window, const QString& kind)
+{
+    QPointer<QQuickItem> card;
+    QTRY_VERIFY((card = find(window, u"card"_s)));
+    QTRY_COMPARE(QuickDriver::visibleTexts(card), kCardTexts.value(kind));
+    // The app's one icon, found by its name "AppIcon", loaded: not the empty grey square.
+    QVERIFY(find(window, u"cardIcon"_s));
+    QQuickItem* icon = find(window, u"cardIconImage"_s);
+    QVERIFY(icon);
+    QCOMPARE(icon->property("source").toUrl(), QUrl(u"qrc:/platewise/images/AppIcon.svg"_s));
+    QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready
+    QVERIFY(icon->property("paintedWidth").toReal() > 0);
+    QVERIFY(!find(window, u"cardCloseButton"_s));
+}
+
+// How many of the five stars on screen are drawn filled; -1 when a filled star follows an outlined one.
+int filledStars(QQuickWindow& window)
+{
+    int filled = 0;
+    for (int star = 1; star <= 5; ++star) {
+        QQuickItem* item = find(window, u"star"_s + QString::number(star));
+        if (!item) {
+            return -1;
+        }
+        if (item->property("isFilled").toBool()) {
+            if (filled != star - 1) {
+                return -1;
+            }
+            ++filled;
+        }
+    }
+    return filled;
 }
 
 } // namespace
@@ -123,12 +167,18 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     QTRY_VERIFY((fifthStar = find(*window, u"star5"_s)));
     QCOMPARE(rig.defaults.value(QString::fromLatin1(VTRRatingStore::promptCountKey)), QVariant(qint64(1)));
     snapCard(*window, u"rating-star-card"_s);
+    checkCard(*window, u"star"_s);
+    QCOMPARE(filledStars(*window), 0);
 
+    // The chosen stars show at once and stay through the 0.4 s pause.
     click(*window, fifthStar);
+    QCOMPARE(filledStars(*window), 5);
     rig.clock.advance(std::chrono::milliseconds(400));
     QPointer<QQuickItem> writeReview;
     QTRY_VERIFY((writeReview = find(*window, u"reviewPrimaryButton"_s)));
     snapCard(*window, u"rating-review-card"_s);
+    checkCard(*window, u"review"_s);
+    QVERIFY(!find(*window, u"reviewStars"_s)); // the style does not repeat the stars
 
     // The store page is handed over (no store app on this machine) and the conversion counted.
     click(*window, writeReview);
@@ -146,11 +196,16 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     QPointer<QQuickItem> secondStar;
     QTRY_VERIFY((secondStar = find(*window, u"star2"_s)));
     snapCard(*window, u"rating-star-card-again"_s);
+    // A new card: none of the five stars of the last one is still filled.
+    checkCard(*window, u"star"_s);
+    QCOMPARE(filledStars(*window), 0);
     click(*window, secondStar);
+    QCOMPARE(filledStars(*window), 2);
     rig.clock.advance(std::chrono::milliseconds(400));
     QPointer<QQuickItem> close;
     QTRY_VERIFY((close = find(*window, u"thankYouDismissButton"_s)));
     snapCard(*window, u"rating-thank-you-card"_s);
+    checkCard(*window, u"thankYou"_s);
     click(*window, close);
     QTRY_VERIFY(!navigation->ratingCards()->hasCards());
 
@@ -161,16 +216,37 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     rig.lifecycle.setState(AppLifecycle::State::Background);
     rig.lifecycle.setState(AppLifecycle::State::Active);
     QTRY_VERIFY(navigation->presenter()->hasAlert());
-    QCOMPARE(navigation->presenter()->title(), u"Update Required"_s);
+    QPointer<QQuickItem> alert = find(*window, u"alertOverlay"_s);
+    QVERIFY(alert);
+    // Its title, its message and its one button, which alone closes it.
+    const QStringList alertTexts{u"Update Required"_s,
+                                 u"A new version is available. Please update the app to continue."_s, u"Update Now"_s};
+    QTRY_COMPARE(QuickDriver::visibleTexts(alert), alertTexts);
     snap(*window, u"force-update-alert"_s);
-    navigation->presenter()->respond(0);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 20)); // beside the alert
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(alert->isVisible());
+    QCOMPARE(rig.urlOpener.opened().size(), 1);
+    QQuickItem* updateNow = find(*window, u"alertButton0"_s);
+    QVERIFY(updateNow);
+    QCOMPARE(updateNow->property("text").toString(), u"Update Now"_s);
+    click(*window, updateNow);
+    QTRY_VERIFY(!alert->isVisible());
     QCOMPARE(rig.urlOpener.opened().size(), 2);
+    // Back without having updated: the same alert again.
+    rig.lifecycle.setState(AppLifecycle::State::Background);
+    rig.lifecycle.setState(AppLifecycle::State::Active);
+    QTRY_VERIFY(alert->isVisible());
+    QTRY_COMPARE(QuickDriver::visibleTexts(alert), alertTexts);
+    navigation->presenter()->respond(0);
+    QTRY_VERIFY(!alert->isVisible());
 
     // The tester badge, as a tester build shows it.
     VTRCore::testerBadge()->livePresent(u"0F0E0D0C-0B0A-0908-0706-050403020100"_s);
     QPointer<QQuickItem> badge;
     QTRY_VERIFY((badge = find(*window, u"testerBadge"_s)));
     QTRY_COMPARE(badge->opacity(), 1.0);
+    QTRY_COMPARE(QuickDriver::visibleTexts(badge), QStringList{u"🚧 QA/dev purposes only\nTap here to copy your ID"_s});
     snap(*window, u"tester-badge"_s);
     // Touches beside the badge reach the app: the add menu opens under it.
     QPointer<QQuickItem> menuItem = find(*window, u"textItem"_s);
@@ -179,6 +255,7 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     // A tap on the badge copies the identifier and closes it 1.5 s later.
     click(*window, badge);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"0F0E0D0C-0B0A-0908-0706-050403020100"_s);
+    QTRY_COMPARE(QuickDriver::visibleTexts(badge), QStringList{u"✓ Device ID copied"_s});
     rig.clock.advance(std::chrono::milliseconds(1500));
     QVERIFY(!VTRCore::testerBadge()->shown());
 

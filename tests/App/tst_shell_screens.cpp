@@ -2,6 +2,7 @@
 // (to $PLATEWISE_SCREENSHOT_DIR when set) for a person to look at.
 
 #include "ErrorBannerModel.h"
+#include "QuickDriver.h"
 #include "Screenshots.h"
 #include "StreakHalfSheetModel.h"
 #include "ViewModelRig.h"
@@ -98,16 +99,25 @@ void TestShellScreens::streakSheet_data()
 {
     QTest::addColumn<qint64>("current");
     QTest::addColumn<int>("filled");
-    QTest::newRow("3") << qint64(3) << 3;
-    QTest::newRow("7") << qint64(7) << 7;
-    QTest::newRow("8") << qint64(8) << 1;
-    QTest::newRow("0") << qint64(0) << 0;
+    QTest::addColumn<qreal>("arc"); // the share of the ring the arc covers
+    QTest::addColumn<QString>("message");
+    const QString congrats = QStringLiteral("Congrats! You hit a weekly streak");
+    const QString close = QStringLiteral("Well done! You are close to hitting a weekly streak");
+    QTest::newRow("3") << qint64(3) << 3 << 3.0 / 7 << close;
+    QTest::newRow("7") << qint64(7) << 7 << 1.0 << congrats;
+    QTest::newRow("8: one day of a new week, a full ring") << qint64(8) << 1 << 1.0 << close;
+    QTest::newRow("14") << qint64(14) << 7 << 1.0 << congrats;
+    QTest::newRow("15") << qint64(15) << 1 << 1.0 << close;
+    QTest::newRow("0") << qint64(0) << 0 << 0.0 << close;
+    QTest::newRow("-2") << qint64(-2) << 0 << 0.0 << close;
 }
 
 void TestShellScreens::streakSheet()
 {
     QFETCH(qint64, current);
     QFETCH(int, filled);
+    QFETCH(qreal, arc);
+    QFETCH(QString, message);
 
     StreakHalfSheetModel model;
     model.setCurrent(current);
@@ -125,7 +135,8 @@ void TestShellScreens::streakSheet()
     // The picture is taken once the ring's arc has grown to its value.
     QQuickItem* ring = findItem(window->contentItem(), QStringLiteral("streakRing"));
     QVERIFY(ring);
-    QTRY_VERIFY(qFuzzyCompare(1.0 + ring->property("fraction").toReal(), 1.0 + model.arcFraction()));
+    QTRY_VERIFY(qFuzzyCompare(1.0 + ring->property("fraction").toReal(), 1.0 + arc));
+    QCOMPARE(findItem(window->contentItem(), QStringLiteral("streakArc"))->isVisible(), arc > 0);
     const QImage image = window->grabWindow();
     save(image, QStringLiteral("streak-sheet-%1.png").arg(current));
 
@@ -134,24 +145,30 @@ void TestShellScreens::streakSheet()
         QVERIFY2(near(colour, day <= filled ? kRed : kGrey),
                  qPrintable(QStringLiteral("day %1: %2").arg(day).arg(colour.name())));
     }
-    auto* message = findItem(window->contentItem(), QStringLiteral("streakMessage"));
-    QVERIFY(message);
-    QCOMPARE(message->property("text").toString(), model.message());
+    // The title, the seven day numbers and the message, as read on the sheet.
+    QStringList texts{QStringLiteral("Streak")};
+    for (int day = 1; day <= 7; ++day) {
+        texts << QString::number(day);
+    }
+    texts << message;
+    QCOMPARE(QuickDriver::visibleTexts(window->contentItem()), texts);
 }
 
 void TestShellScreens::errorBanner_data()
 {
     QTest::addColumn<std::optional<QString>>("message");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("name");
-    QTest::newRow("message") << std::optional<QString>(
-                                    QStringLiteral("We could not upload your photo. Please try again."))
-                             << QStringLiteral("error-banner-message.png");
-    QTest::newRow("fallback") << std::optional<QString>() << QStringLiteral("error-banner.png");
+    const QString upload = QStringLiteral("We could not upload your photo. Please try again.");
+    QTest::newRow("message") << std::optional<QString>(upload) << upload << QStringLiteral("error-banner-message.png");
+    QTest::newRow("fallback") << std::optional<QString>() << QStringLiteral("Error logging food please try again")
+                              << QStringLiteral("error-banner.png");
 }
 
 void TestShellScreens::errorBanner()
 {
     QFETCH(std::optional<QString>, message);
+    QFETCH(QString, shown);
     QFETCH(QString, name);
 
     ViewModelRig rig;
@@ -181,12 +198,26 @@ void TestShellScreens::errorBanner()
     // Inside the banner, left of its icon: the banner's grey.
     const QPointF inside = item->mapToScene(QPointF(12, item->height() / 2)) * image.devicePixelRatio();
     QVERIFY(near(image.pixelColor(inside.toPoint()), QColor(0xF2, 0xF2, 0xF7), 2));
-    auto* text = findItem(window->contentItem(), QStringLiteral("errorBannerText"));
-    QCOMPARE(text->property("text").toString(), message.value_or(ErrorBannerModel::fallbackText()));
+    QCOMPARE(QuickDriver::visibleTexts(item), QStringList{shown});
 
-    // At 4 s it slides away again.
-    rig.clock.advance(std::chrono::seconds(4));
+    // A second failure while it is shown changes the text only; the banner still goes at 4 s after the first.
+    const QString newer = QStringLiteral("Your meal could not be analysed.");
+    rig.clock.advance(std::chrono::seconds(2));
+    rig.foodLogs.setErrorMessage(newer);
+    rig.foodLogs.setError(true);
+    QCOMPARE(QuickDriver::visibleTexts(item), QStringList{newer});
+    QCOMPARE(item->y(), 0.0);
+    rig.clock.advance(std::chrono::seconds(2));
     QTRY_VERIFY_WITH_TIMEOUT(item->y() < -800, 3000);
+    // A second second later the error is cleared, its message with it.
+    rig.clock.advance(std::chrono::seconds(1));
+    QTRY_VERIFY(!rig.foodLogs.error());
+
+    // The banner shows again, fresh, for the next failure.
+    rig.foodLogs.setErrorMessage(message);
+    rig.foodLogs.setError(true);
+    QTRY_COMPARE_WITH_TIMEOUT(item->y(), 0.0, 3000);
+    QCOMPARE(QuickDriver::visibleTexts(item), QStringList{shown});
 }
 
 QTEST_MAIN(TestShellScreens)

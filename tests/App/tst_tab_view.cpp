@@ -13,6 +13,7 @@
 
 #include "PlatewiseQmlPlugins.h"
 
+#include <QColor>
 #include <QDir>
 #include <QPointer>
 #include <QQmlComponent>
@@ -51,26 +52,10 @@ void save(QQuickWindow& window, const QString& name)
     QVERIFY(saveScreenshot(window.grabWindow(), name));
 }
 
-} // namespace
-
-class TestTabView : public QObject
+// The tab view in a 390 x 844 window over the rig's view models.
+std::unique_ptr<QObject> showTabView(QQmlEngine& engine, Rig& rig)
 {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
-    void tabsMenuAndSheets();
-
-private:
-    QQmlEngine m_engine;
-};
-
-void TestTabView::tabsMenuAndSheets()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*qml.*")));
-    Rig rig;
-    rig.setStreak(3);
-    QQmlComponent component(&m_engine);
+    QQmlComponent component(&engine);
     component.setData(R"(
         import QtQuick
         import QtQuick.Controls
@@ -87,16 +72,66 @@ void TestTabView::tabsMenuAndSheets()
             }
         })",
                       QUrl(QStringLiteral("qrc:/tab_view_test.qml")));
-    QVERIFY2(!component.isError(), qPrintable(component.errorString()));
+    if (component.isError()) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
     std::unique_ptr<QObject> object(
         component.createWithInitialProperties({{QStringLiteral("tabs"), QVariant::fromValue(&rig.tabs)},
                                                {QStringLiteral("foodLogs"), QVariant::fromValue(&rig.foodLogs)},
                                                {QStringLiteral("userInfo"), QVariant::fromValue(&rig.userInfo)},
                                                {QStringLiteral("dashboard"), QVariant::fromValue(&rig.dashboard)}}));
-    QVERIFY2(object, qPrintable(component.errorString()));
     auto* window = qobject_cast<QQuickWindow*>(object.get());
-    QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (!window || !QTest::qWaitForWindowExposed(window)) {
+        qWarning("the tab view did not come up: %s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    return object;
+}
+
+// The streak sheet's day circles drawn filled: the red circle with its check mark.
+int filledStreakDays(QQuickWindow& window)
+{
+    int filled = 0;
+    for (int day = 1; day <= 7; ++day) {
+        QQuickItem* circle = find(window, QStringLiteral("streakDay%1").arg(day));
+        if (!circle) {
+            return -1;
+        }
+        const bool red = circle->property("color").value<QColor>() == QColor(0xF4, 0x21, 0x60);
+        const bool checked = !circle->childItems().isEmpty() && circle->childItems().constFirst()->isVisible();
+        if (red != checked) {
+            return -1;
+        }
+        filled += red ? 1 : 0;
+    }
+    return filled;
+}
+
+} // namespace
+
+class TestTabView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void tabsMenuAndSheets();
+    void tabBarShowsTabAndMenu_data();
+    void tabBarShowsTabAndMenu();
+
+private:
+    QQmlEngine m_engine;
+};
+
+void TestTabView::tabsMenuAndSheets()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*qml.*")));
+    Rig rig;
+    rig.setStreak(3);
+    std::unique_ptr<QObject> object = showTabView(m_engine, rig);
+    QVERIFY(object);
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
     QVERIFY(find(*window, QStringLiteral("homeTab")));
     save(*window, QStringLiteral("tab_view_home.png"));
 
@@ -124,12 +159,33 @@ void TestTabView::tabsMenuAndSheets()
     rig.setStreak(4);
     QVERIFY(rig.tabs.showStreakHalfSheet());
     QTRY_VERIFY(find(*window, QStringLiteral("streakCloseButton")));
-    save(*window, QStringLiteral("tab_view_streak.png"));
-
-    // Dragging the sheet down a little and letting go slowly springs it back; dragging it far closes it.
     QObject* streakSheet = object->findChild<QObject*>(QStringLiteral("streakSheet"));
     QVERIFY(streakSheet);
     QTRY_VERIFY(streakSheet->property("opened").toBool());
+    // The picture once the ring's arc has grown to the new streak.
+    QQuickItem* ring = find(*window, QStringLiteral("streakRing"));
+    QVERIFY(ring);
+    QTRY_COMPARE(ring->property("fraction").toReal(), 4.0 / 7);
+    save(*window, QStringLiteral("tab_view_streak.png"));
+    QCOMPARE(filledStreakDays(*window), 4);
+    QVERIFY(QuickDriver::visibleTexts(streakSheet->property("contentItem").value<QQuickItem*>())
+                .contains(QStringLiteral("Well done! You are close to hitting a weekly streak")));
+
+    // On the desktop Escape closes the sheet, as dragging it down does.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!rig.tabs.showStreakHalfSheet());
+    QTRY_VERIFY(!streakSheet->property("visible").toBool());
+
+    // Opened again by the next rise, the same sheet shows the new streak from its resting place.
+    rig.setStreak(7);
+    QVERIFY(rig.tabs.showStreakHalfSheet());
+    QTRY_VERIFY(streakSheet->property("opened").toBool());
+    QCOMPARE(streakSheet->property("dragOffset").toReal(), 0.0);
+    QCOMPARE(filledStreakDays(*window), 7);
+    QVERIFY(QuickDriver::visibleTexts(streakSheet->property("contentItem").value<QQuickItem*>())
+                .contains(QStringLiteral("Congrats! You hit a weekly streak")));
+
+    // Dragging the sheet down a little and letting go slowly springs it back; dragging it far closes it.
     // Grabbed at the title, beside the close button; returns how far the sheet followed before the release.
     const auto drag = [&](int steps, int step) {
         QQuickItem* closeButton = find(*window, QStringLiteral("streakCloseButton"));
@@ -148,6 +204,76 @@ void TestTabView::tabsMenuAndSheets()
     QTRY_COMPARE(streakSheet->property("dragOffset").toReal(), 0.0);
     drag(6, 40);
     QTRY_VERIFY(!rig.tabs.showStreakHalfSheet());
+}
+
+// The tab bar read back in each tab with the add menu closed and open: which title is drawn as selected (the
+// gradient) and which in "#C1C1C1", where each menu item sits against the plus button's centre, the plus turned
+// into a cross and the dimming layer at 25 % black.
+void TestTabView::tabBarShowsTabAndMenu_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("menuOpen");
+    QTest::newRow("Home, menu closed") << 0 << false;
+    QTest::newRow("Home, menu open") << 0 << true;
+    QTest::newRow("Plan, menu closed") << 1 << false;
+    QTest::newRow("Plan, menu open") << 1 << true;
+}
+
+void TestTabView::tabBarShowsTabAndMenu()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, menuOpen);
+
+    Rig rig;
+    std::unique_ptr<QObject> object = showTabView(m_engine, rig);
+    QVERIFY(object);
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    if (tab == 1) {
+        click(*window, find(*window, QStringLiteral("planTabButton")));
+        QTRY_VERIFY(find(*window, QStringLiteral("planTab")));
+    }
+    if (menuOpen) {
+        click(*window, find(*window, QStringLiteral("plusButton")));
+    }
+
+    const QList<std::pair<QString, QString>> items{{QStringLiteral("homeTabButton"), QStringLiteral("Home")},
+                                                   {QStringLiteral("planTabButton"), QStringLiteral("Plan")}};
+    for (int index = 0; index < items.size(); ++index) {
+        QQuickItem* item = find(*window, items[index].first);
+        QVERIFY(item);
+        auto* title = item->findChild<QQuickItem*>(QStringLiteral("tabTitle"));
+        auto* gradientTitle = item->findChild<QQuickItem*>(QStringLiteral("selectedTitle"));
+        QVERIFY(title && gradientTitle);
+        QCOMPARE(title->property("text").toString(), items[index].second);
+        const bool selected = index == tab;
+        QCOMPARE(gradientTitle->isVisible(), selected);
+        QCOMPARE(title->isVisible(), !selected);
+        QCOMPARE(title->property("color").value<QColor>(), QColor(0xC1, 0xC1, 0xC1));
+    }
+
+    QQuickItem* plus = find(*window, QStringLiteral("plusButton"));
+    const QPointF centre = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2));
+    struct Offset
+    {
+        QString name;
+        QPointF open;
+    };
+    for (const Offset& offset :
+         {Offset{QStringLiteral("cameraItem"), {0, -90}}, Offset{QStringLiteral("textItem"), {-85, -70}},
+          Offset{QStringLiteral("savedItem"), {85, -70}}}) {
+        QQuickItem* item = QuickDriver::findAny(*window, offset.name);
+        QVERIFY(item);
+        const QPointF expected = menuOpen ? offset.open : QPointF();
+        QTRY_COMPARE(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)) - centre, expected);
+    }
+    QQuickItem* cross = QuickDriver::findAny(*window, QStringLiteral("plusIcon"));
+    QVERIFY(cross);
+    QTRY_COMPARE(cross->rotation(), menuOpen ? 45.0 : 0.0);
+    QQuickItem* dimming = QuickDriver::findAny(*window, QStringLiteral("dimmingLayer"));
+    QVERIFY(dimming);
+    QTRY_COMPARE(dimming->opacity(), menuOpen ? 0.25 : 0.0);
+    QCOMPARE(dimming->isVisible(), menuOpen);
+    QCOMPARE(dimming->property("color").value<QColor>(), QColor(Qt::black));
 }
 
 QTEST_MAIN(TestTabView)

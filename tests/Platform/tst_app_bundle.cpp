@@ -18,6 +18,7 @@ class TestAppBundle : public QObject
 
 private:
     static QString fixture(const QString& name) { return QStringLiteral(PLATEWISE_TEST_DATA_DIR "/") + name; }
+    static QString seed(const QString& name) { return QStringLiteral(PLATEWISE_PLIST_SEEDS_DIR "/") + name; }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
@@ -149,6 +150,67 @@ private Q_SLOTS:
         QVERIFY(!bundle);
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY(!PlistAppBundle::load(path)); // no error pointer is fine too
+    }
+
+    // Files that would abort the process in libplist or exhaust the stack while converting are refused, saying
+    // why. The binary ones are the plist fuzz target's seeds.
+    void refusesUnsafeFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+
+        const QString nul = u"NUL character"_s;
+        const QString deep = u"nested more than 256 deep"_s;
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+        QTest::newRow("NUL in an XML key")
+            << writeFile(u"nul-key.plist"_s,
+                         head + QByteArray("<key>API@URL</key><string>x</string></dict></plist>").replace('@', '\0'))
+            << nul;
+        QTest::newRow("NUL in an XML string")
+            << writeFile(u"nul-string.plist"_s,
+                         head + QByteArray("<key>A</key><string>x@y</string></dict></plist>").replace('@', '\0'))
+            << nul;
+        QTest::newRow("NUL in a binary UTF-16 key") << seed(u"nul_in_utf16_key_binary.plist"_s) << nul;
+        QTest::newRow("NUL in a binary UTF-16 string") << seed(u"nul_in_utf16_binary.plist"_s) << nul;
+        constexpr int levels = 100000;
+        QTest::newRow("100000 nested XML arrays")
+            << writeFile(u"deep.plist"_s, head + "<key>deep</key>" + QByteArray("<array>").repeated(levels) +
+                                              QByteArray("</array>").repeated(levels) + "</dict></plist>")
+            << deep;
+        QTest::newRow("deeply nested binary arrays") << seed(u"deep_nesting_binary.plist"_s) << deep;
+        QTest::newRow("257 nested XML dictionaries")
+            << writeFile(u"deep-dicts.plist"_s, head + QByteArray("<key>k</key><dict>").repeated(256) +
+                                                    QByteArray("</dict>").repeated(257) + "</plist>")
+            << deep;
+    }
+
+    void refusesUnsafeFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+
+        QVERIFY(QFile::exists(path));
+        QString error;
+        QVERIFY(!PlistAppBundle::load(path, &error));
+        QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
+    }
+
+    // The limit itself is readable: 256 levels, the root dictionary and 255 inside one another under "k".
+    void readsNestingUpToTheLimit()
+    {
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+        const QString path = writeFile(u"at-limit.plist"_s, head + QByteArray("<key>k</key><dict>").repeated(255) +
+                                                                QByteArray("</dict>").repeated(256) + "</plist>");
+        QString error;
+        const auto bundle = PlistAppBundle::load(path, &error);
+        QVERIFY2(bundle, qPrintable(error));
+        QVariant value = bundle->infoValue(u"k"_s);
+        int depth = 2;
+        while (value.typeId() == QMetaType::QVariantMap && value.toMap().contains(u"k"_s)) {
+            value = value.toMap().value(u"k"_s);
+            ++depth;
+        }
+        QCOMPARE(depth, 256);
     }
 
     void pathFromEnvironment_data()

@@ -18,7 +18,7 @@ private Q_SLOTS:
             return QVariant(QVariantMap{
                 {QStringLiteral("CFBundlePrimaryIcon"), QVariantMap{{QStringLiteral("CFBundleIconFiles"), files}}}});
         };
-        const QString appIcon = QStringLiteral("qrc:/qt/qml/Platewise/Profile/images/AppIcon.svg");
+        const QString appIcon = QStringLiteral("qrc:/platewise/images/AppIcon.svg");
         QTest::newRow("no entry") << QVariant() << QString();
         QTest::newRow("entry not a dictionary") << QVariant(QStringLiteral("AppIcon")) << QString();
         QTest::newRow("no primary icon") << QVariant(QVariantMap{{QStringLiteral("Other"), QVariantMap{}}})

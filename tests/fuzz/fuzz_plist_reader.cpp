@@ -1,5 +1,6 @@
 // A property-list file (XML or binary) among the host app's resources, read through PListReader: the input is
-// written to the file the bundle names, then read for a text and for an array.
+// written to the file the bundle names, then read for a text and for an array. The same file is then loaded as the
+// app's own Info.plist, which goes through the same checked reading and converts the whole tree.
 
 #include "AppBundle.h"
 #include "PListReader.h"
@@ -47,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every call reads and parses the file anew; two calls cover a text and another type.
     (void)reader.value(QStringLiteral("API_KEY")).localizedDescription();
     (void)reader.value(QStringLiteral("LIST"), PListValueType::Array).localizedDescription();
+    (void)PlistAppBundle::load(file.fileName());
     return 0;
 }

@@ -63,6 +63,19 @@ FakeIngestionPeer::FakeIngestionPeer(LoopbackPeer& peer)
         }
         return settle(monitoring, body.size(), {}, 202);
     });
+    peer.on("POST", "/capture/", [settle](const RecordedRequest& request) {
+        const nlohmann::json body = request.jsonBody();
+        if (!body.is_object() || !body.contains("api_key") || !body["api_key"].is_string() || !body.contains("batch") ||
+            !body["batch"].is_array()) {
+            return settle(appAnalytics, 0, "not {api_key, batch}", 200);
+        }
+        for (const auto& event : body["batch"]) {
+            if (!event.is_object() || !event.contains("event") || !event["event"].is_string()) {
+                return settle(appAnalytics, 0, "an event without a name", 200);
+            }
+        }
+        return settle(appAnalytics, body["batch"].size(), {}, 200);
+    });
 }
 
 std::map<std::string, std::size_t> FakeIngestionPeer::accepted() const

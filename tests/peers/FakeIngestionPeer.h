@@ -15,6 +15,10 @@
 //   POST /2/httpapi                JSON {"api_key": text, "events": [objects with "event_type"]}  -> 200
 //   POST /inappevent/<app id>      header "authentication", JSON object with "eventName"           -> 200
 //   POST /api/v2/logs              header "DD-API-KEY", JSON array of objects with "message"        -> 202
+//   POST /capture/                 JSON {"api_key": text, "batch": [objects with "event"]}          -> 200
+//
+// The first three are Vantor's adapters; the last is the app's own product-analytics client
+// ("PRODUCT_ANALYTICS_HOST").
 //
 // An upload of another shape is answered with 400 and listed in rejections().
 class FakeIngestionPeer
@@ -24,6 +28,7 @@ public:
     static constexpr const char* productAnalytics = "product analytics";
     static constexpr const char* attribution = "attribution";
     static constexpr const char* monitoring = "monitoring";
+    static constexpr const char* appAnalytics = "app analytics";
 
     explicit FakeIngestionPeer(LoopbackPeer& peer);
 

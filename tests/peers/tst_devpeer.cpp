@@ -100,11 +100,18 @@ void TestDevPeer::servesVantorConfigurationAndCountsUploads()
     const auto refused = client.Post("/2/httpapi", R"({"events":[]})", "application/json");
     QVERIFY(refused);
     QCOMPARE(refused->status, 400);
+    // The app's own product-analytics client, which scripts/run points at the peer.
+    const auto capture = client.Post(
+        "/capture/", R"({"api_key":"dev_k","batch":[{"event":"app_opened","distinct_id":"d","properties":{}}]})",
+        "application/json");
+    QVERIFY(capture);
+    QCOMPARE(capture->status, 200);
 
     QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
     QVERIFY(process.waitForFinished(5000));
     const QByteArray log = process.readAllStandardError();
     QVERIFY2(log.contains("platewise-devpeer: product analytics upload, 2 items (2 so far)\n"), log.constData());
+    QVERIFY2(log.contains("platewise-devpeer: app analytics upload, 1 items (1 so far)\n"), log.constData());
 }
 
 QTEST_GUILESS_MAIN(TestDevPeer)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "JsonDepth.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+#include <plist/plist.h>
+
+// Property lists from files the app does not control (its Info.plist, a service's settings file), parsed with
+// libplist without trusting them. libplist parses, converts and frees recursively, and asserts on a NUL byte inside
+// a key or a text, so a tree is handed out only once it is known to be shallow enough and free of such bytes.
+namespace CheckedPlist {
+
+// Arrays and dictionaries nest no deeper than JSON documents may.
+inline constexpr int kMaxNesting = kMaxJsonDepth;
+
+struct Free
+{
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using Tree = std::unique_ptr<void, Free>;
+
+// Why parse() gave no tree.
+enum class Refusal
+{
+    NotAPropertyList, // empty, malformed, or too large for libplist
+    TooDeep,          // arrays and dictionaries nested deeper than kMaxNesting
+    NulCharacter,     // a NUL byte in XML text, or inside a key or a text of a binary file
+};
+
+// The parsed tree (XML or binary), or null with *refusal set. XML is scanned for NUL bytes and its nesting before
+// libplist sees it; every tree is walked, without recursion, before it is handed out.
+Tree parse(QByteArrayView bytes, Refusal* refusal = nullptr);
+
+// A sentence saying what is wrong with a file parse() refused.
+QString describe(Refusal refusal);
+
+// The text of a string node of a tree parse() gave.
+QString text(plist_t node);
+
+// The typed value of a node of a tree parse() gave: QString, bool, qint64, double, QVariantList, QVariantMap,
+// QByteArray (data) or QDateTime (date, in UTC). Recurses at most kMaxNesting levels, as parse() bounds the tree.
+QVariant toVariant(plist_t node);
+
+} // namespace CheckedPlist

@@ -1,0 +1,72 @@
+// The app's program itself, started as a person would start it, over an Info.plist it must not trust: it refuses
+// the file with one line on its standard error and a non-zero exit, and never aborts or runs out of stack.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestAppProcess : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void refusesAnUnsafeInfoPlist_data();
+    void refusesAnUnsafeInfoPlist();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestAppProcess::refusesAnUnsafeInfoPlist_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+    constexpr int levels = 100000;
+    QTest::newRow("NUL in a key")
+        << head + QByteArray("<key>API@URL</key><string>x</string></dict></plist>").replace('@', '\0')
+        << u"NUL character"_s;
+    QTest::newRow("100000 nested arrays") << head + "<key>deep</key>" + QByteArray("<array>").repeated(levels) +
+                                                 QByteArray("</array>").repeated(levels) + "</dict></plist>"
+                                          << u"nested more than 256 deep"_s;
+    QTest::newRow("not a property list") << QByteArray("API_URL=http://127.0.0.1\n") << u"not a valid property list"_s;
+}
+
+void TestAppProcess::refusesAnUnsafeInfoPlist()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+
+    QVERIFY(m_dir.isValid());
+    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + u".plist"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+    file.close();
+
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"PLATEWISE_INFO_PLIST"_s, path);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"HOME"_s, m_dir.path());
+    environment.insert(u"XDG_RUNTIME_DIR"_s, m_dir.path()); // as a desktop session has it
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(PLATEWISE_APP_PATH), {});
+    QVERIFY2(app.waitForFinished(60000), "the app did not end");
+
+    const QString errors = QString::fromUtf8(app.readAllStandardError());
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit); // no abort, no stack overflow
+    QCOMPARE(app.exitCode(), 1);
+    const QStringList lines = errors.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(u"platewise: cannot start: "_s + path), qPrintable(errors));
+    QVERIFY2(lines.first().contains(reason), qPrintable(errors));
+    QVERIFY(app.readAllStandardOutput().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestAppProcess)
+#include "tst_app_process.moc"
