@@ -25,8 +25,11 @@ Tumbler {
 
     signal picked(int index)
 
+    // A row that is on its way out as its list gets shorter reads as empty.
     function textAt(index) {
-        return wheel.labels.length > 0 ? wheel.labels[index] : wheel.format.arg(wheel.from + index);
+        if (wheel.labels.length > 0)
+            return index < wheel.labels.length ? wheel.labels[index] : "";
+        return wheel.format.arg(wheel.from + index);
     }
 
     // Brings the view to the owner's selection; while the person turns the wheel, the wheel leads.
