@@ -67,6 +67,13 @@ Item {
             return cards;
         }
 
+        // Taps the newest entry's card once the list has been laid out again: the cards of a history that changed
+        // all stand at the top of the list until then, the oldest over the others.
+        function tapNewestCard(screen) {
+            waitForItemPolished(findChild(screen, "weightMonthList"));
+            mouseClick(entryCards(screen)[0]);
+        }
+
         // The period labels' colours: "black" for the chosen one, "grey" for the others.
         function periodColours(screen) {
             return allNamed(findChild(screen, "periodControl"), "periodLabel").map(
@@ -204,7 +211,7 @@ Item {
             compare(shownTexts(screen, "weightEntryWeight")[0], "78.4");
 
             // Edit today's entry: the sheet opens empty, with the delete icon; 0 is refused and the sheet stays.
-            mouseClick(entryCards(screen)[0]);
+            tapNewestCard(screen);
             tryVerify(() => sheet.opened, 60000);
             compare(shownCount(sheet, "weightSheetDelete"), 1);
             compare(shownTexts(sheet, "weightField"), [""]);
@@ -222,7 +229,7 @@ Item {
             tryVerify(() => shownTexts(screen, "weightEntryWeight")[0] === "77.9", 60000);
 
             // Delete it.
-            mouseClick(entryCards(screen)[0]);
+            tapNewestCard(screen);
             tryVerify(() => sheet.opened, 60000);
             tapIn(sheet, "weightSheetDelete");
             tryVerify(() => !sheet.visible, 60000);
