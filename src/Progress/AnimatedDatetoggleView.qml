@@ -46,6 +46,7 @@ Item {
                 height: control.height
 
                 Text {
+                    objectName: "periodLabel"
                     anchors.centerIn: parent
                     text: segment.modelData
                     font.pixelSize: Theme.smallSize

@@ -95,6 +95,7 @@ Item {
                 border.width: 2
             }
             Text {
+                objectName: "weightCardUpdateTitle"
                 anchors.centerIn: parent
                 text: qsTr("Update Todays Weight")
                 font.pixelSize: Theme.calloutSize

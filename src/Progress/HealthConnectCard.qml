@@ -62,6 +62,7 @@ Item {
             spacing: 2
 
             Text {
+                objectName: "healthConnectTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -72,6 +73,7 @@ Item {
             }
 
             Text {
+                objectName: "healthConnectNote"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -97,6 +99,7 @@ Item {
             border.color: Theme.faintFill
 
             Text {
+                objectName: "connectButtonTitle"
                 anchors.centerIn: parent
                 text: qsTr("Connect")
                 font.pixelSize: Theme.calloutSize

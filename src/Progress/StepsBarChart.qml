@@ -43,6 +43,7 @@ Item {
             }
 
             Text {
+                objectName: "stepsAxisLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 width: chart.axisWidth - 6
                 horizontalAlignment: Text.AlignRight
@@ -101,6 +102,7 @@ Item {
                 spacing: 1
 
                 Text {
+                    objectName: "stepsDayLabel"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: day.modelData.label
                     font.pixelSize: Theme.caption1Size

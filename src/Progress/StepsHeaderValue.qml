@@ -41,6 +41,7 @@ Row {
         }
 
         Text {
+            objectName: column.valueName + "Label"
             text: column.label
             font.pixelSize: Theme.smallSize
             font.weight: Font.Light

@@ -57,6 +57,7 @@ BottomSheet {
                 }
             }
             Text {
+                objectName: "weightSheetTitle"
                 anchors.centerIn: parent
                 text: qsTr("Update Weight")
                 font.pixelSize: Theme.title3Size
@@ -117,6 +118,7 @@ BottomSheet {
                         color: Theme.black
                     }
                     SystemSymbol {
+                        objectName: "weightSheetChevron"
                         anchors.verticalCenter: parent.verticalCenter
                         visible: entry.allowDateToggle
                         width: 8
@@ -170,6 +172,7 @@ BottomSheet {
                 }
                 Text {
                     id: unit
+                    objectName: "weightSheetUnit"
                     anchors.right: parent.right
                     anchors.rightMargin: Theme.pagePadding
                     anchors.verticalCenter: parent.verticalCenter

@@ -24,8 +24,8 @@ Item {
 
         x: 0
         y: 0
-        width: view.width - view.labelWidth
-        height: view.height - view.labelHeight
+        width: Math.max(0, view.width - view.labelWidth)
+        height: Math.max(0, view.height - view.labelHeight)
         clip: view.clipPlot
 
         Component.onCompleted: {
@@ -61,6 +61,7 @@ Item {
         }
 
         Shape {
+            objectName: "weightLine"
             anchors.fill: parent
             visible: view.chart.drawsLine
             ShapePath {
@@ -99,6 +100,7 @@ Item {
             model: view.chart.dotDiameter > 0 ? view.chart.points : []
             delegate: Item {
                 required property point modelData
+                objectName: "weightDot"
                 x: modelData.x
                 y: modelData.y
 
@@ -110,6 +112,7 @@ Item {
                     color: Theme.black
                 }
                 Rectangle {
+                    objectName: "weightDotCentre"
                     anchors.centerIn: parent
                     visible: view.chart.centreDiameter > 0
                     width: view.chart.centreDiameter
@@ -126,6 +129,7 @@ Item {
         model: view.chart.yMarks
         delegate: Text {
             required property var modelData
+            objectName: "weightMarkLabel"
             x: plot.width + 6
             y: modelData.position - height / 2
             text: modelData.label
@@ -148,6 +152,7 @@ Item {
                 color: Theme.systemGray
             }
             Text {
+                objectName: "dateMarkLabel"
                 x: -width / 2
                 y: 10
                 text: modelData.label

@@ -60,6 +60,7 @@ Item {
                         onTapped: screen.StackView.view.pop()
                     }
                     Text {
+                        objectName: "weightHistoryTitle"
                         anchors.centerIn: parent
                         text: qsTr("Weight History")
                         font.pixelSize: Theme.title3Size
@@ -125,6 +126,7 @@ Item {
                         Component {
                             id: monthTitle
                             Text {
+                                objectName: "weightMonthTitle"
                                 topPadding: 14
                                 text: row.title
                                 font.pixelSize: 18

@@ -30,12 +30,14 @@ Item {
         spacing: 8
 
         Text {
+            objectName: "weightEntryWeight"
             text: card.weightText
             font.pixelSize: Theme.smallSize
             font.weight: Font.DemiBold
             color: Theme.black
         }
         Text {
+            objectName: "weightEntryDate"
             text: card.dateText
             font.pixelSize: Theme.smallSize
             font.weight: Font.Light

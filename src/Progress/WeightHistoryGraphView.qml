@@ -50,6 +50,7 @@ Item {
     Item {
         id: tooltip
 
+        objectName: "weightSelectionLabel"
         visible: chartModel.selectionVisible
         x: chartModel.selectionPoint.x - width / 2
         y: chartModel.selectionPoint.y - 30 - height / 2
@@ -73,11 +74,13 @@ Item {
             y: 5
             spacing: 5
             Text {
+                objectName: "weightSelectionWeight"
                 text: chartModel.selectionWeight
                 font.pixelSize: Theme.caption1Size
                 color: Theme.black
             }
             Text {
+                objectName: "weightSelectionDate"
                 text: chartModel.selectionDate
                 font.pixelSize: Theme.caption2Size
                 color: Theme.black

@@ -13,7 +13,7 @@ namespace WeightText {
 
 // "lbs" when the profile's unit is exactly "imperial", else "kgs" (a missing profile or unit included).
 QString unitLabel(const std::optional<UserInfo>& info);
-// One decimal, a point as the separator, whatever the locale: 72 reads 72.0, 72.46 reads 72.5.
+// As printf's "%.1f" writes it, whatever the locale: 72 reads 72.0, 72.46 reads 72.5 and 180.25 reads 180.2.
 QString weight(double value);
 // The day in the locale's long style without the weekday ("March 5, 2025" in US English).
 QString longDate(const QDate& day, const QLocale& locale = QLocale());

@@ -60,6 +60,7 @@ BottomSheet {
                 }
             }
             Text {
+                objectName: "datePickerTitle"
                 anchors.centerIn: parent
                 text: qsTr("Select Date")
                 font.pixelSize: Theme.bodySize
@@ -105,7 +106,9 @@ BottomSheet {
                 width: 80
                 height: sheet.height - 60
                 rowDimmed: index => sheet.isFutureRow(WheelDatePickerModel.DayWheel, index)
-                labels: picker.days
+                // The days 1 to the length of the chosen month.
+                from: 1
+                to: picker.daysInMonth
                 selectedIndex: picker.day
                 onPicked: index => picker.pickDay(index)
             }

@@ -68,15 +68,6 @@ int WheelDatePickerModel::daysInMonth() const
     return first.isValid() ? first.daysInMonth() : 31;
 }
 
-QStringList WheelDatePickerModel::days() const
-{
-    QStringList days;
-    for (int day = 1; day <= daysInMonth(); ++day) {
-        days.append(QString::number(day));
-    }
-    return days;
-}
-
 bool WheelDatePickerModel::isFuture(int year, int month, int day) const
 {
     const QDate today = now().date();

@@ -20,7 +20,6 @@ class WheelDatePickerModel : public QObject
     Q_PROPERTY(int day READ day NOTIFY selectionChanged)             // day of the month minus 1
     Q_PROPERTY(int yearIndex READ yearIndex NOTIFY selectionChanged) // into years
     Q_PROPERTY(int daysInMonth READ daysInMonth NOTIFY selectionChanged)
-    Q_PROPERTY(QStringList days READ days NOTIFY selectionChanged) // "1" to daysInMonth
     Q_PROPERTY(QStringList years READ years NOTIFY servicesChanged)
     Q_PROPERTY(QStringList monthNames READ monthNames CONSTANT)
     Q_PROPERTY(bool isAnimating READ isAnimating NOTIFY isAnimatingChanged)
@@ -47,7 +46,6 @@ public:
     int yearIndex() const { return m_yearIndex; }
     int selectedYear() const;
     int daysInMonth() const;
-    QStringList days() const;
     QStringList years() const;
     QStringList monthNames() const;
     bool isAnimating() const { return m_isAnimating; }

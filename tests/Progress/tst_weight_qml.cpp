@@ -6,6 +6,7 @@
 #include "Screenshots.h"
 #include "WeightRig.h"
 
+#include <QJSValue>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest/quicktest.h>
@@ -13,6 +14,28 @@
 #include <memory>
 
 using namespace AccountTest;
+
+namespace {
+
+// A value handed over from a test: JavaScript objects and arrays arrive as maps and lists.
+QVariant plain(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+}
+
+nlohmann::json toJson(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::QString:
+        return value.toString().toStdString();
+    default:
+        return value.toDouble();
+    }
+}
+
+} // namespace
 
 // What the QML tests may ask of the rig.
 class WeightQmlRig : public QObject
@@ -50,6 +73,57 @@ public:
             QCoro::waitFor(m_userInfo.fetchUserInfo());
         }
     }
+
+    // The backend holds `profile` (its fields over Alice's uuid and a set-up fitness profile) and `weights` (pairs of
+    // "yyyy-MM-dd" and a weight), and the view model has fetched both; a null profile or weight list has not been
+    // fetched at all.
+    Q_INVOKABLE void show(const QVariant& profile, const QVariant& weights)
+    {
+        const QVariant fields = plain(profile);
+        const QVariant entries = plain(weights);
+        m_rig.accounts->update(kAlice, [&](FakeAccountRecord& record) {
+            record.weights.clear();
+            for (const QVariant& row : entries.toList()) {
+                const QVariantList pair = row.toList();
+                record.weights.push_back({pair.value(0).toString().toStdString(), pair.value(1).toDouble()});
+            }
+        });
+        nlohmann::json json = {{"user_uuid", kAlice.uuid}, {"fitness_profile_setup", true}};
+        const QVariantMap map = fields.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            json[it.key().toStdString()] = toJson(it.value());
+        }
+        m_rig.setProfile(kAlice, json);
+        m_userInfo.setUserWeight(std::nullopt);
+        m_userInfo.setUserInfo(std::nullopt);
+        if (entries.typeId() == QMetaType::QVariantList) {
+            QCoro::waitFor(m_userInfo.fetchWeightHistory());
+        }
+        if (fields.typeId() == QMetaType::QVariantMap) {
+            QCoro::waitFor(m_userInfo.fetchUserInfo());
+        }
+    }
+
+    // The backend's record of the weight requests it received, in arrival order: "PUT <date>=<weight>" and
+    // "DELETE <date>".
+    Q_INVOKABLE QStringList weightRequests() const
+    {
+        QStringList out;
+        for (const RecordedRequest& request : m_rig.backend.peer().requests()) {
+            if (request.path != "/user/weight") {
+                continue;
+            }
+            const nlohmann::json body = request.jsonBody();
+            QString line = QString::fromStdString(request.method + ' ' + body.value("date", std::string()));
+            if (body.contains("weight") && body["weight"].is_number()) {
+                line += QLatin1Char('=') + QString::number(body["weight"].get<double>());
+            }
+            out << line;
+        }
+        return out;
+    }
+
+    Q_INVOKABLE QStringList consoleLines() const { return m_rig.console.lines(); }
 
     // "yyyy-MM-dd=weight" of each entry the backend holds.
     Q_INVOKABLE QStringList backendWeights() const
