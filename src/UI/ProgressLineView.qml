@@ -15,6 +15,7 @@ Item {
 
     Item {
         id: backButton
+        objectName: "backButton"
         x: 0
         y: 5
         width: 40
