@@ -106,6 +106,15 @@ inline void check(int index)
                 QStringLiteral("%1 is %2, not %3").arg(fact.key(), factText(readFact(screen, fact.key())), expected)),
             kCeilingMs);
     }
+    // The progress line, where the page has one, is filled to its progress.
+    if (QQuickItem* line = screen.find(QStringLiteral("progressLine"))) {
+        const qreal filled =
+            line->property("progress").toReal() *
+            screen.probe(QStringLiteral("progressLine/progressTrack"), QStringLiteral("width")).toReal();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            screen.probe(QStringLiteral("progressLine/progressFill"), QStringLiteral("width")).toReal(), filled,
+            kCeilingMs);
+    }
     const QStringList cut = screen.cutTexts();
     QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("not shown whole: ") + cut.join(QLatin1String(" | "))));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));

@@ -56,7 +56,8 @@ private Q_SLOTS:
         const QStringList days{u"Day 5"_s, u"Day 10"_s, u"Day 15"_s, u"Day 20"_s};
         QTest::newRow("gain") << withGoal("Gain") << QStringList{}
                               << QStringList{u"You Have a Great Potential to Crush Your Goal"_s, gain, u"Next"_s} + days
-                              << QStringList{loss} << QVariantMap{{u"nextButton.isDisabled"_s, true}};
+                              << QStringList{loss}
+                              << QVariantMap{{u"progressLine.progress"_s, 0.2}, {u"nextButton.isDisabled"_s, true}};
         QTest::newRow("lose") << withGoal("Lose") << QStringList{} << QStringList{loss} << QStringList{gain}
                               << QVariantMap{};
         QTest::newRow("no goal") << kNoAnswers << QStringList{} << QStringList{loss} << QStringList{gain}
@@ -81,7 +82,8 @@ private Q_SLOTS:
                                              u"Platewise"_s,
                                              u"Platewise makes it easy and holds you accountable."_s,
                                              u"Next"_s}
-                              << QStringList{lose} << QVariantMap{{u"nextButton.isDisabled"_s, true}};
+                              << QStringList{lose}
+                              << QVariantMap{{u"progressLine.progress"_s, 0.55}, {u"nextButton.isDisabled"_s, true}};
         QTest::newRow("lose") << withGoal("Lose") << QStringList{} << QStringList{lose} << QStringList{gain}
                               << QVariantMap{};
         QTest::newRow("maintain") << withGoal("Maintain") << QStringList{} << QStringList{lose} << QStringList{gain}
@@ -109,7 +111,9 @@ private Q_SLOTS:
                                              u"Month 6"_s,
                                              u"Next"_s}
                               << QStringList{gain}
-                              << QVariantMap{{u"loseCard.visible"_s, true}, {u"nextButton.isDisabled"_s, true}};
+                              << QVariantMap{{u"progressLine.progress"_s, 0.65},
+                                             {u"loseCard.visible"_s, true},
+                                             {u"nextButton.isDisabled"_s, true}};
         QTest::newRow("gain") << withGoal("Gain") << QStringList{u"wait 0"_s}
                               << QStringList{gain, u"Platewise"_s, u"Traditional Diet"_s, u"Month 1"_s, u"Month 6"_s}
                               << QStringList{loss, u"Your Weight"_s} << QVariantMap{{u"gainCard.visible"_s, true}};
@@ -128,7 +132,8 @@ private Q_SLOTS:
         QTest::newRow("shown") << kNoAnswers << QStringList{}
                                << QStringList{u"Get Notified!"_s, u"Turn Off Notifications Anytime In Settings"_s,
                                               u"Next"_s}
-                               << QStringList{} << QVariantMap{{u"nextButton.isDisabled"_s, true}};
+                               << QStringList{}
+                               << QVariantMap{{u"progressLine.progress"_s, 0.85}, {u"nextButton.isDisabled"_s, true}};
         // Back on this page passes through the redirect before it and shows the page again, grey again.
         QTest::newRow("its own back arrow")
             << kNoAnswers << QStringList{u"wait 2000"_s, u"back"_s} << QStringList{u"Get Notified!"_s} << QStringList{}
@@ -143,7 +148,9 @@ private Q_SLOTS:
                                << QStringList{u"Do You Have A Referral"_s, u"Code?"_s,
                                               u"Enter your referral code here"_s, u"Skip"_s, u"Next"_s}
                                << QStringList{}
-                               << QVariantMap{{u"nextButton.isDisabled"_s, true}, {u"referralField.text"_s, u""_s}};
+                               << QVariantMap{{u"progressLine.progress"_s, 0.875},
+                                              {u"nextButton.isDisabled"_s, true},
+                                              {u"referralField.text"_s, u""_s}};
         QTest::newRow("a code typed") << kNoAnswers << QStringList{u"tap referralField"_s, u"type AB 12"_s}
                                       << QStringList{u"AB 12"_s} << QStringList{u"Enter your referral code here"_s}
                                       << QVariantMap{{u"referralField.text"_s, u"AB 12"_s}};
@@ -163,7 +170,8 @@ private Q_SLOTS:
                                               u"You can change that anytime in the settings"_s,
                                               u"Platewise tracks your steps and adjust your goals accordingly"_s,
                                               u"Continue"_s}
-                               << QStringList{} << QVariantMap{{u"nextButton.isDisabled"_s, false}};
+                               << QStringList{}
+                               << QVariantMap{{u"progressLine.progress"_s, 0.89}, {u"nextButton.isDisabled"_s, false}};
     }
     void healthAccessPage() { PageFacts::check(20); }
 
@@ -175,7 +183,8 @@ private Q_SLOTS:
                                               u"We promise to always keep your personal information private and "
                                               u"secure."_s,
                                               u"Next"_s}
-                               << QStringList{} << QVariantMap{{u"nextButton.isDisabled"_s, true}};
+                               << QStringList{}
+                               << QVariantMap{{u"progressLine.progress"_s, 0.95}, {u"nextButton.isDisabled"_s, true}};
     }
     void thankYouPage() { PageFacts::check(21); }
 

@@ -38,7 +38,8 @@ private Q_SLOTS:
                                                                                       u"?"_s,
                                                                                       u"Next"_s}
                                         << QStringList{}
-                                        << QVariantMap{{u"nextButton.isDisabled"_s, true},
+                                        << QVariantMap{{u"progressLine.progress"_s, 0.05},
+                                                       {u"nextButton.isDisabled"_s, true},
                                                        {u"card0.height"_s, 150},
                                                        {u"card1.height"_s, 150},
                                                        {u"card0/checkBadge.visible"_s, false},
@@ -78,7 +79,8 @@ private Q_SLOTS:
                            u"Tailored for athletes, fitness enthusiasts, or individuals with very active routines."_s,
                            u"Next"_s}
             << QStringList{}
-            << QVariantMap{{u"nextButton.isDisabled"_s, true},
+            << QVariantMap{{u"progressLine.progress"_s, 0.1},
+                           {u"nextButton.isDisabled"_s, true},
                            {u"card0.height"_s, 111},
                            {u"card0/checkmark.visible"_s, false},
                            {u"card1/checkmark.visible"_s, false}};
@@ -104,7 +106,8 @@ private Q_SLOTS:
                                         << QStringList{u"Have You Tried Other Calorie Tracking Apps?"_s, u"Yes"_s,
                                                        u"No"_s, u"Next"_s}
                                         << QStringList{}
-                                        << QVariantMap{{u"nextButton.isDisabled"_s, true},
+                                        << QVariantMap{{u"progressLine.progress"_s, 0.15},
+                                                       {u"nextButton.isDisabled"_s, true},
                                                        {u"card0.height"_s, 150},
                                                        {u"card0/label.color"_s, kGrey},
                                                        {u"card1/label.color"_s, kGrey}};
@@ -124,11 +127,12 @@ private Q_SLOTS:
         PageFacts::addColumns();
         QTest::newRow("January 1, 2005 at first")
             << kNoAnswers << QStringList{} << QStringList{u"How Old Are You?"_s, kSubtitle, u"Next"_s} << QStringList{}
-            << QVariantMap{{u"monthWheel.first"_s, u"January"_s},   {u"monthWheel.last"_s, u"December"_s},
-                           {u"monthWheel.current"_s, u"January"_s}, {u"dayWheel.first"_s, u"1"_s},
-                           {u"dayWheel.last"_s, u"31"_s},           {u"dayWheel.current"_s, u"1"_s},
-                           {u"yearWheel.first"_s, u"1900"_s},       {u"yearWheel.last"_s, u"2024"_s},
-                           {u"yearWheel.current"_s, u"2005"_s},     {u"nextButton.isDisabled"_s, true}};
+            << QVariantMap{{u"progressLine.progress"_s, 0.25},    {u"monthWheel.first"_s, u"January"_s},
+                           {u"monthWheel.last"_s, u"December"_s}, {u"monthWheel.current"_s, u"January"_s},
+                           {u"dayWheel.first"_s, u"1"_s},         {u"dayWheel.last"_s, u"31"_s},
+                           {u"dayWheel.current"_s, u"1"_s},       {u"yearWheel.first"_s, u"1900"_s},
+                           {u"yearWheel.last"_s, u"2024"_s},      {u"yearWheel.current"_s, u"2005"_s},
+                           {u"nextButton.isDisabled"_s, true}};
         QTest::newRow("February of a leap year")
             << kNoAnswers << QStringList{u"drag yearWheel -5"_s, u"drag monthWheel 1"_s} << QStringList{}
             << QStringList{} << QVariantMap{{u"dayWheel.last"_s, u"29"_s}, {u"monthWheel.last"_s, u"December"_s}};
@@ -160,14 +164,14 @@ private Q_SLOTS:
                            u"Height"_s,          u"Weight"_s,
                            u"Continue"_s}
             << QStringList{}
-            << QVariantMap{{u"unitSwitch.checked"_s, false},       {u"imperialLabel.color"_s, kBlack},
-                           {u"metricLabel.color"_s, unchosen},     {u"feetWheel.first"_s, u"1 ft"_s},
-                           {u"feetWheel.last"_s, u"8 ft"_s},       {u"feetWheel.current"_s, u"5 ft"_s},
-                           {u"inchesWheel.first"_s, u"0 in"_s},    {u"inchesWheel.last"_s, u"11 in"_s},
-                           {u"inchesWheel.current"_s, u"6 in"_s},  {u"poundsWheel.first"_s, u"50 lb"_s},
-                           {u"poundsWheel.last"_s, u"999 lb"_s},   {u"poundsWheel.current"_s, u"150 lb"_s},
-                           {u"centimetersWheel.visible"_s, false}, {u"kilogramsWheel.visible"_s, false},
-                           {u"nextButton.isDisabled"_s, false}};
+            << QVariantMap{{u"progressLine.progress"_s, 0.3},       {u"unitSwitch.checked"_s, false},
+                           {u"imperialLabel.color"_s, kBlack},      {u"metricLabel.color"_s, unchosen},
+                           {u"feetWheel.first"_s, u"1 ft"_s},       {u"feetWheel.last"_s, u"8 ft"_s},
+                           {u"feetWheel.current"_s, u"5 ft"_s},     {u"inchesWheel.first"_s, u"0 in"_s},
+                           {u"inchesWheel.last"_s, u"11 in"_s},     {u"inchesWheel.current"_s, u"6 in"_s},
+                           {u"poundsWheel.first"_s, u"50 lb"_s},    {u"poundsWheel.last"_s, u"999 lb"_s},
+                           {u"poundsWheel.current"_s, u"150 lb"_s}, {u"centimetersWheel.visible"_s, false},
+                           {u"kilogramsWheel.visible"_s, false},    {u"nextButton.isDisabled"_s, false}};
         QTest::newRow("metric answers")
             << u"{\"unit\":\"metric\"}"_s << QStringList{} << QStringList{} << QStringList{}
             << QVariantMap{{u"unitSwitch.checked"_s, true},           {u"imperialLabel.color"_s, unchosen},
@@ -212,7 +216,8 @@ private Q_SLOTS:
                                                        u"Gain"_s,
                                                        u"Next"_s}
                                         << QStringList{}
-                                        << QVariantMap{{u"nextButton.isDisabled"_s, true},
+                                        << QVariantMap{{u"progressLine.progress"_s, 0.4},
+                                                       {u"nextButton.isDisabled"_s, true},
                                                        {u"card0.height"_s, 150},
                                                        {u"card0/label.color"_s, kGrey},
                                                        {u"card0/checkBadge.visible"_s, false}};
@@ -236,16 +241,17 @@ private Q_SLOTS:
         PageFacts::addColumns();
         const QString losing =
             u"{\"unit\":\"imperial\",\"height\":{\"feet\":5,\"inches\":10},\"weight\":180,\"goal\":\"Lose\"}"_s;
-        QTest::newRow("losing, in pounds")
-            << losing << QStringList{} << QStringList{u"What Is Your Desired Weight?"_s,
-                                                      u"173"_s,
-                                                      u"lb"_s,
-                                                      u"You will lose"_s,
-                                                      u"7 lb"_s,
-                                                      u"Healthy goal"_s,
-                                                      u"Next"_s}
-            << QStringList{u"kg"_s}
-            << QVariantMap{{u"healthBadge.visible"_s, true}, {u"nextButton.isDisabled"_s, true}};
+        QTest::newRow("losing, in pounds") << losing << QStringList{} << QStringList{u"What Is Your Desired Weight?"_s,
+                                                                                     u"173"_s,
+                                                                                     u"lb"_s,
+                                                                                     u"You will lose"_s,
+                                                                                     u"7 lb"_s,
+                                                                                     u"Healthy goal"_s,
+                                                                                     u"Next"_s}
+                                           << QStringList{u"kg"_s}
+                                           << QVariantMap{{u"progressLine.progress"_s, 0.45},
+                                                          {u"healthBadge.visible"_s, true},
+                                                          {u"nextButton.isDisabled"_s, true}};
         QTest::newRow("gaining, in kilograms")
             << u"{\"unit\":\"metric\",\"height\":{\"centimeters\":170},\"weight\":70,\"goal\":\"Gain\"}"_s
             << QStringList{}
@@ -295,7 +301,8 @@ private Q_SLOTS:
                            u"3.0"_s,
                            u"Data Sources & Medical Disclaimer"_s,
                            u"Next"_s}
-            << QStringList{u"kgs"_s, u"Slow"_s, u"Fast"_s, u"0.1"_s} << QVariantMap{{u"nextButton.isDisabled"_s, true}};
+            << QStringList{u"kgs"_s, u"Slow"_s, u"Fast"_s, u"0.1"_s}
+            << QVariantMap{{u"progressLine.progress"_s, 0.5}, {u"nextButton.isDisabled"_s, true}};
         // A pace in kilograms is named by its weight in pounds: 0.75 kg is 1.65 lb.
         QTest::newRow("metric answers") << u"{\"unit\":\"metric\",\"goal\":\"Lose\"}"_s << QStringList{}
                                         << QStringList{u"0.8"_s, u"kgs"_s, u"Recommended"_s, u"0.1"_s, u"1.5"_s}
@@ -333,7 +340,8 @@ private Q_SLOTS:
                            u"90% of users report noticeable results after using Platewise, with sustained progress "
                            u"that's hard to reverse."_s,
                            u"Next"_s}
-            << QStringList{u"Gaining"_s, u"kgs"_s} << QVariantMap{{u"nextButton.isDisabled"_s, true}};
+            << QStringList{u"Gaining"_s, u"kgs"_s}
+            << QVariantMap{{u"progressLine.progress"_s, 0.6}, {u"nextButton.isDisabled"_s, true}};
         QTest::newRow("gaining 8 kgs") << u"{\"unit\":\"metric\",\"goal\":\"Gain\",\"weight\":60,\"goalWeight\":68}"_s
                                        << QStringList{} << QStringList{u"Gaining"_s, u"8"_s, u"kgs"_s}
                                        << QStringList{u"Losing"_s, u"lbs"_s} << QVariantMap{};
@@ -352,13 +360,18 @@ private Q_SLOTS:
     void accomplishPage_data()
     {
         PageFacts::addColumns();
-        QTest::newRow("nothing chosen")
-            << kNoAnswers << QStringList{}
-            << QStringList{u"What Would You Like To Accomplish?"_s, u"Eat and live healthier"_s,
-                           u"Boost my energy and mood"_s,           u"Stay motivated and consistent"_s,
-                           u"Feel better about my body"_s,          u"Next"_s}
-            << QStringList{}
-            << QVariantMap{{u"nextButton.isDisabled"_s, true}, {u"card0.height"_s, 84}, {u"card2.selected"_s, false}};
+        QTest::newRow("nothing chosen") << kNoAnswers << QStringList{}
+                                        << QStringList{u"What Would You Like To Accomplish?"_s,
+                                                       u"Eat and live healthier"_s,
+                                                       u"Boost my energy and mood"_s,
+                                                       u"Stay motivated and consistent"_s,
+                                                       u"Feel better about my body"_s,
+                                                       u"Next"_s}
+                                        << QStringList{}
+                                        << QVariantMap{{u"progressLine.progress"_s, 0.7},
+                                                       {u"nextButton.isDisabled"_s, true},
+                                                       {u"card0.height"_s, 84},
+                                                       {u"card2.selected"_s, false}};
         QTest::newRow("two chosen") << kNoAnswers << QStringList{u"tap card0"_s, u"tap card2"_s} << QStringList{}
                                     << QStringList{}
                                     << QVariantMap{{u"nextButton.isDisabled"_s, false},
@@ -386,7 +399,8 @@ private Q_SLOTS:
                                                        u"Other"_s,
                                                        u"Next"_s}
                                         << QStringList{}
-                                        << QVariantMap{{u"nextButton.isDisabled"_s, true},
+                                        << QVariantMap{{u"progressLine.progress"_s, 0.75},
+                                                       {u"nextButton.isDisabled"_s, true},
                                                        {u"card0.height"_s, 75},
                                                        {u"card0/icon.visible"_s, true},
                                                        {u"card4/icon.visible"_s, false}};
@@ -418,7 +432,8 @@ private Q_SLOTS:
                            u"Set up your dinner time"_s,
                            u"8:00 PM"_s,
                            u"Next"_s}
-            << QStringList{} << QVariantMap{{u"nextButton.isDisabled"_s, true}} << u"en_US"_s;
+            << QStringList{} << QVariantMap{{u"progressLine.progress"_s, 0.85}, {u"nextButton.isDisabled"_s, true}}
+            << u"en_US"_s;
         QTest::newRow("the defaults, in Germany")
             << kNoAnswers << QStringList{} << QStringList{u"08:00"_s, u"13:00"_s, u"20:00"_s}
             << QStringList{u"8:00 AM"_s} << QVariantMap{} << u"de_DE"_s;
