@@ -9,6 +9,8 @@ Item {
 
     property string title
     property bool disabled: false
+    // A rule of the page that holds the button grey and inert whatever `disabled` and the timer say.
+    property bool locked: false
     property bool showArrow: true
     // Seconds after coming on screen at which the button enables itself; negative for never.
     property int enableAfterSeconds: -1
@@ -23,6 +25,7 @@ Item {
     GradientButtonState {
         id: buttonState
         disabled: button.disabled
+        locked: button.locked
         enableAfterSeconds: button.enableAfterSeconds
         onActivated: button.tapped()
     }

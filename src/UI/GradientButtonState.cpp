@@ -13,7 +13,18 @@ void GradientButtonState::setDisabled(bool disabled)
     }
     m_disabled = disabled;
     Q_EMIT disabledChanged();
-    setIsDisabled(disabled);
+    setFollowsPage(disabled);
+}
+
+void GradientButtonState::setLocked(bool locked)
+{
+    if (locked == m_locked) {
+        return;
+    }
+    const bool before = isDisabled();
+    m_locked = locked;
+    Q_EMIT lockedChanged();
+    reportSince(before);
 }
 
 void GradientButtonState::setEnableAfterSeconds(int seconds)
@@ -31,23 +42,28 @@ void GradientButtonState::appeared()
         return;
     }
     Clock& clock = m_clock ? *m_clock : EngineClock::of(this);
-    clock.schedule(std::chrono::seconds(m_enableAfterSeconds), this, [this] { setIsDisabled(false); });
+    clock.schedule(std::chrono::seconds(m_enableAfterSeconds), this, [this] { setFollowsPage(false); });
 }
 
 bool GradientButtonState::tap()
 {
-    if (m_isDisabled) {
+    if (isDisabled()) {
         return false;
     }
     Q_EMIT activated();
     return true;
 }
 
-void GradientButtonState::setIsDisabled(bool isDisabled)
+void GradientButtonState::setFollowsPage(bool disabled)
 {
-    if (isDisabled == m_isDisabled) {
-        return;
+    const bool before = isDisabled();
+    m_followsPage = disabled;
+    reportSince(before);
+}
+
+void GradientButtonState::reportSince(bool before)
+{
+    if (isDisabled() != before) {
+        Q_EMIT isDisabledChanged();
     }
-    m_isDisabled = isDisabled;
-    Q_EMIT isDisabledChanged();
 }

@@ -15,6 +15,7 @@ Item {
 
     Item {
         id: backButton
+        objectName: "backButton"
         x: 0
         y: 5
         width: 40
@@ -72,6 +73,7 @@ Item {
 
         Item {
             id: track
+            objectName: "progressTrack"
             anchors.verticalCenter: parent.verticalCenter
             x: 20
             width: parent.width - 40
@@ -84,6 +86,7 @@ Item {
             }
 
             Rectangle {
+                objectName: "progressFill"
                 width: track.width * line.progress
                 height: 2
                 radius: 1

@@ -1,5 +1,5 @@
-// The call-to-action button's state: a grey button never acts, it follows the page's flag and it can enable
-// itself a number of seconds after coming on screen.
+// The call-to-action button's state: a grey button never acts, it follows the page's flag, it can enable itself a
+// number of seconds after coming on screen, and a page's lock holds it grey whatever the flag and the timer say.
 
 #include "FakeClock.h"
 #include "GradientButtonState.h"
@@ -8,6 +8,7 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 class GradientButtonTest : public QObject
 {
@@ -93,6 +94,61 @@ private Q_SLOTS:
         QVERIFY(button.tap());
         QVERIFY(button.tap());
         QCOMPARE(activated.size(), 2);
+    }
+
+    // The state second by second after the button came on screen (at 0 s), with the page's lock held from
+    // `lockFrom` until `lockUntil` (seconds; -1 never): "G" grey, "E" enabled, sampled after that second's events.
+    void lockHoldsTheButtonGrey_data()
+    {
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<int>("enableAfter");
+        QTest::addColumn<int>("lockFrom");
+        QTest::addColumn<int>("lockUntil");
+        QTest::addColumn<QString>("states");
+        QTest::newRow("locked through the timer") << true << 2 << 0 << 3 << u"GGGE"_s;
+        QTest::newRow("locked after the timer enabled it") << true << 1 << 2 << 3 << u"GEGE"_s;
+        QTest::newRow("lock let go before the timer") << true << 3 << 0 << 1 << u"GGGE"_s;
+        QTest::newRow("enabled page locked for a while") << false << -1 << 1 << 2 << u"EGEE"_s;
+        QTest::newRow("grey page, lock let go") << true << -1 << 0 << 1 << u"GGGG"_s;
+    }
+
+    void lockHoldsTheButtonGrey()
+    {
+        QFETCH(bool, disabled);
+        QFETCH(int, enableAfter);
+        QFETCH(int, lockFrom);
+        QFETCH(int, lockUntil);
+        QFETCH(QString, states);
+        FakeClock clock;
+        GradientButtonState button;
+        button.setClock(&clock);
+        button.setDisabled(disabled);
+        button.setEnableAfterSeconds(enableAfter);
+        QSignalSpy changes(&button, &GradientButtonState::isDisabledChanged);
+        QSignalSpy activated(&button, &GradientButtonState::activated);
+        int expectedChanges = 0;
+        QChar last = disabled ? u'G' : u'E';
+        for (int second = 0; second < states.size(); ++second) {
+            if (second > 0) {
+                clock.advance(1s);
+            } else {
+                button.appeared();
+            }
+            if (second == lockFrom) {
+                button.setLocked(true);
+            }
+            if (second == lockUntil) {
+                button.setLocked(false);
+            }
+            const bool grey = states[second] == u'G';
+            QCOMPARE(button.isDisabled(), grey);
+            activated.clear();
+            QCOMPARE(button.tap(), !grey);
+            QCOMPARE(activated.size(), grey ? 0 : 1);
+            expectedChanges += states[second] != last;
+            last = states[second];
+        }
+        QCOMPARE(changes.size(), expectedChanges);
     }
 };
 

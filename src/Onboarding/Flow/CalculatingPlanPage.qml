@@ -153,26 +153,31 @@ Rectangle {
             }
 
             ChecklistRow {
+                objectName: "checkRow0"
                 Layout.fillWidth: true
                 label: page.model.checkLabels[0]
                 checked: page.model.checkedCount > 0
             }
             ChecklistRow {
+                objectName: "checkRow1"
                 Layout.fillWidth: true
                 label: page.model.checkLabels[1]
                 checked: page.model.checkedCount > 1
             }
             ChecklistRow {
+                objectName: "checkRow2"
                 Layout.fillWidth: true
                 label: page.model.checkLabels[2]
                 checked: page.model.checkedCount > 2
             }
             ChecklistRow {
+                objectName: "checkRow3"
                 Layout.fillWidth: true
                 label: page.model.checkLabels[3]
                 checked: page.model.checkedCount > 3
             }
             ChecklistRow {
+                objectName: "checkRow4"
                 Layout.fillWidth: true
                 label: page.model.checkLabels[4]
                 checked: page.model.checkedCount > 4

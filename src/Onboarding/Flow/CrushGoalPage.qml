@@ -13,7 +13,8 @@ QuestionPage {
     step: model
     title: qsTr("You Have a Great Potential to Crush Your Goal")
     titleTopMargin: 36
-    buttonDisabled: !model.nextEnabled
+    buttonDisabled: true
+    enableAfterSeconds: model.enableAfterSeconds
     onNext: model.next()
 
     Column {

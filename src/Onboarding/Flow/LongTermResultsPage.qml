@@ -15,7 +15,8 @@ QuestionPage {
     titleWeight: Font.DemiBold
     titleTopMargin: 36
     subtitle: model.detail
-    buttonDisabled: !model.nextEnabled
+    buttonDisabled: true
+    enableAfterSeconds: model.enableAfterSeconds
     onNext: model.next()
 
     // The width of the curves shown so far: the whole screen once the reveal has run.

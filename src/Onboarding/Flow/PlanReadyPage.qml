@@ -174,6 +174,7 @@ Rectangle {
 
             CustomGradientButton {
                 id: nextButton
+                objectName: "planReadyButton"
                 x: Theme.buttonPadding
                 y: 10
                 width: parent.width - 2 * Theme.buttonPadding

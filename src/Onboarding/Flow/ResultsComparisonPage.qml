@@ -14,7 +14,8 @@ QuestionPage {
     step: model
     title: model.headline
     titleTopMargin: 56
-    buttonDisabled: !model.nextEnabled
+    buttonDisabled: true
+    enableAfterSeconds: model.enableAfterSeconds
     contentTopMargin: 20
     onNext: model.next()
 

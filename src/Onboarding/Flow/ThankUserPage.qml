@@ -12,7 +12,8 @@ QuestionPage {
     required property TimedPageModel model
 
     step: model
-    buttonDisabled: !model.nextEnabled
+    buttonDisabled: true
+    enableAfterSeconds: model.enableAfterSeconds
     onNext: model.next()
 
     Column {

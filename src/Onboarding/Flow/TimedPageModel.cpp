@@ -6,7 +6,9 @@ using namespace std::chrono_literals;
 
 TimedPageModel::TimedPageModel(StepContext context, double progress, Clock& clock,
                                std::optional<std::chrono::milliseconds> unlockAfter, QObject* parent)
-    : StepModel(std::move(context), progress, parent), m_clock(clock), m_nextEnabled(!unlockAfter.has_value())
+    : StepModel(std::move(context), progress, parent), m_clock(clock), m_nextEnabled(!unlockAfter.has_value()),
+      m_enableAfterSeconds(unlockAfter ? int(std::chrono::duration_cast<std::chrono::seconds>(*unlockAfter).count())
+                                       : -1)
 {
     later(0ms, [this] {
         m_shown = true;

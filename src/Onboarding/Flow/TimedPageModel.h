@@ -20,6 +20,7 @@ class TimedPageModel : public StepModel
     QML_ELEMENT
     QML_UNCREATABLE("The onboarding router creates each page's model")
     Q_PROPERTY(bool nextEnabled READ nextEnabled NOTIFY nextEnabledChanged)
+    Q_PROPERTY(int enableAfterSeconds READ enableAfterSeconds CONSTANT)
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 
 public:
@@ -30,6 +31,9 @@ public:
                    std::optional<std::chrono::milliseconds> unlockAfter, QObject* parent = nullptr);
 
     bool nextEnabled() const { return m_nextEnabled; }
+    // The page's "Next" button starts grey and enables itself this many whole seconds after coming on screen, in
+    // step with nextEnabled; -1 when it is enabled from the start.
+    int enableAfterSeconds() const { return m_enableAfterSeconds; }
     // False in the moment the page is built, true from the next moment on: what the page draws in or grows when
     // it appears animates from its first state to its shown one.
     bool shown() const { return m_shown; }
@@ -53,5 +57,6 @@ protected:
 private:
     Clock& m_clock;
     bool m_nextEnabled = true;
+    int m_enableAfterSeconds = -1;
     bool m_shown = false;
 };

@@ -50,6 +50,7 @@ QuestionPage {
             spacing: 12
 
             Text {
+                objectName: "imperialLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Imperial")
                 font.pixelSize: Theme.calloutSize
@@ -90,6 +91,7 @@ QuestionPage {
             }
 
             Text {
+                objectName: "metricLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Metric")
                 font.pixelSize: Theme.calloutSize

@@ -3,8 +3,8 @@ import Platewise.Onboarding.Steps
 import Platewise.UI
 
 // "What Is Your Desired Weight?": the chosen weight in large type, the goal-weight ruler, the difference from the
-// current weight and the health badge. "Next" is enabled two seconds after the page appears, for a weight of 1 or
-// more.
+// current weight and the health badge. "Next" is enabled two seconds after the page appears, and stays grey while
+// the weight is below 1.
 QuestionPage {
     id: page
 
@@ -13,8 +13,9 @@ QuestionPage {
     step: model
     title: qsTr("What Is Your Desired Weight?")
     titleTopMargin: 56
-    buttonDisabled: !model.nextEnabled
+    buttonDisabled: true
     enableAfterSeconds: 2
+    buttonLocked: !model.nextEnabled
     onNext: model.next()
 
     Column {

@@ -15,7 +15,10 @@ Rectangle {
     property int titleWeight: Font.Bold
     property real titleTopMargin: 25
     property string buttonTitle: qsTr("Next")
+    // The button's `disabled` (the page's wish, which `enableAfterSeconds` overrides) and `locked` (a rule that
+    // nothing overrides).
     property bool buttonDisabled: false
+    property bool buttonLocked: false
     property bool showArrow: true
     property int enableAfterSeconds: -1
     // Where the content area starts below the heading, and where it ends above the button.
@@ -88,6 +91,7 @@ Rectangle {
         anchors.bottomMargin: Theme.bottomInset
         title: page.buttonTitle
         disabled: page.buttonDisabled
+        locked: page.buttonLocked
         showArrow: page.showArrow
         enableAfterSeconds: page.enableAfterSeconds
         onTapped: page.next()

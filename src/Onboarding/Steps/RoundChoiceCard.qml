@@ -27,6 +27,7 @@ CardFace {
         }
 
         Text {
+            objectName: "label"
             anchors.horizontalCenter: parent.horizontalCenter
             text: card.label
             font.pixelSize: Theme.bodySize
@@ -36,6 +37,7 @@ CardFace {
     }
 
     CheckBadgeCircle {
+        objectName: "checkBadge"
         visible: card.selected && card.showBadge
         x: card.width / 2 + 57.5 - width / 2
         y: card.height / 2 - 57.5 - height / 2

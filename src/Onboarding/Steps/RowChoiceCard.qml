@@ -20,6 +20,7 @@ CardFace {
         spacing: 8
 
         IconShape {
+            objectName: "icon"
             anchors.verticalCenter: parent.verticalCenter
             visible: card.hasIcon
             width: 24
@@ -30,10 +31,12 @@ CardFace {
         }
 
         Text {
+            objectName: "label"
             anchors.verticalCenter: parent.verticalCenter
             text: card.label
             width: card.width - 40 - (card.hasIcon ? 32 : 0)
-            elide: Text.ElideRight
+            // A label is shown whole: one too long for the line wraps onto a second.
+            wrapMode: Text.WordWrap
             font.pixelSize: Theme.bodySize
             font.weight: Font.DemiBold
             color: Theme.black

@@ -66,6 +66,7 @@ Column {
 
                 SystemSymbol {
                     id: check
+                    objectName: "checkmark"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 17
                     height: 17

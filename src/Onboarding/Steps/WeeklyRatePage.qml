@@ -91,6 +91,7 @@ Rectangle {
         spacing: 35
 
         ProgressLineView {
+            objectName: "progressLine"
             width: parent.width
             progress: page.model.progress
             onBack: page.model.back()

@@ -12,6 +12,7 @@
 #include "OnboardingRouter.h"
 #include "RecordingHaptics.h"
 #include "Screenshots.h"
+#include "WheelDrag.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -111,16 +112,17 @@ struct Screen
         return findNamed(top, name);
     }
 
-    static QQuickItem* findNamed(QQuickItem* item, const QString& name)
+    // The first item of that name in `item`'s tree; a hidden one counts only when `shownOnly` is false.
+    static QQuickItem* findNamed(QQuickItem* item, const QString& name, bool shownOnly = true)
     {
-        if (!item->isVisible()) {
+        if (shownOnly && !item->isVisible()) {
             return nullptr;
         }
         if (item->objectName() == name) {
             return item;
         }
         for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findNamed(child, name)) {
+            if (QQuickItem* found = findNamed(child, name, shownOnly)) {
                 return found;
             }
         }
@@ -156,6 +158,51 @@ struct Screen
         return true;
     }
 
+    // Drags the named horizontal ruler by `units` ticks (positive: towards higher values, the finger moving left) as a
+    // person does: slowly, past the drag threshold and the rest of the way, held still before letting go so that
+    // nothing flicks, and again from where it came to rest until it rests on the value that many ticks on. False
+    // when it never gets there.
+    bool slideRuler(const QString& name, int units)
+    {
+        QQuickItem* ruler = find(name);
+        if (!ruler) {
+            qWarning("no ruler %s on screen %d", qPrintable(name), router->currentScreen());
+            return false;
+        }
+        const int target = ruler->property("value").toInt() + units;
+        const qreal pitch = ruler->property("style").value<QObject*>()->property("pitch").toReal();
+        // The ruler only starts to follow the finger once it has gone the drag threshold.
+        const int threshold = QGuiApplication::styleHints()->startDragDistance();
+        for (int drags = 0; drags < 4; ++drags) {
+            const int left = target - ruler->property("value").toInt();
+            if (left == 0) {
+                return true;
+            }
+            const QPoint by(qRound(-left * pitch) + (left > 0 ? -threshold : threshold), 0);
+            const QPoint from = ruler->mapToScene(ruler->boundingRect().center()).toPoint();
+            QTest::mousePress(&view, Qt::LeftButton, {}, from);
+            const int steps = std::abs(by.x());
+            for (int i = 1; i <= steps; ++i) {
+                QTest::mouseMove(&view, from + by * i / steps, 5);
+            }
+            for (int i = 0; i < 5; ++i) {
+                QTest::mouseMove(&view, from + by, 20);
+            }
+            QTest::mouseRelease(&view, Qt::LeftButton, {}, from + by, 20);
+            // The value is the one under the centre once the ruler stops moving; the glide to the nearest tick
+            // after it does not change it.
+            QQuickItem* flick = findAny(ruler, QStringLiteral("rulerFlickable"));
+            if (!QTest::qWaitFor([flick] { return !flick->property("moving").toBool(); }, 60000)) {
+                return false;
+            }
+        }
+        if (ruler->property("value").toInt() == target) {
+            return true;
+        }
+        qWarning("the ruler %s rests at %d, not %d", qPrintable(name), ruler->property("value").toInt(), target);
+        return false;
+    }
+
     // Turns the named wheel to the row showing `text`, as a flick that comes to rest there would.
     bool turn(const QString& name, const QString& text)
     {
@@ -181,6 +228,211 @@ struct Screen
     bool settleOn(OnboardingPages::Page page)
     {
         return QTest::qWaitFor([&] { return router->page() == page && view.rootObject()->childItems().size() == 1; });
+    }
+
+    // Waits until only one page is on screen.
+    bool settle()
+    {
+        return QTest::qWaitFor([&] { return view.rootObject()->childItems().size() == 1; }, 60000);
+    }
+
+    // Shows screen `index` over the answers `record`, as a page comes on screen in the flow, and waits until it is
+    // the only page shown. Index 1 shows the gender question: the video introduction counts as finished. The
+    // intro, which reads no answers, is the one the flow opened on.
+    bool show(int index, const UserOnboarding& record = {})
+    {
+        router->setRecord(record);
+        // The flow opens on the intro.
+        if (index != router->currentScreen()) {
+            router->setCurrentScreen(index);
+        }
+        if (index == 1 && !router->carouselFinished()) {
+            router->finishCarousel(router->visit());
+        }
+        return settle();
+    }
+
+    // The window's top item: the pages and the popups (sheets) above them.
+    QQuickItem* windowRoot() const
+    {
+        QQuickItem* top = view.contentItem();
+        while (top->parentItem()) {
+            top = top->parentItem();
+        }
+        return top;
+    }
+
+    // Whether a person can see `item` at all: visible and not faded out.
+    static bool seen(const QQuickItem* item)
+    {
+        if (!item->isVisible()) {
+            return false;
+        }
+        qreal opacity = 1;
+        for (const QQuickItem* up = item; up; up = up->parentItem()) {
+            opacity *= up->opacity();
+        }
+        return opacity > 0.01;
+    }
+
+    // Whether the named item is shown, all of it inside the window.
+    bool whollyShown(const QString& name) const
+    {
+        const QQuickItem* item = find(name);
+        return item && QRectF(0, 0, view.width(), view.height())
+                           .contains(item->mapRectToScene(item->boundingRect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
+    // Whether all of `item` lies outside the window (a page of a pager beside the one shown) or outside an ancestor
+    // that clips its children (the rows of a wheel).
+    static bool outOfSight(const QQuickItem* item)
+    {
+        const QRectF area = item->mapRectToScene(item->boundingRect());
+        if (item->window() && !QRectF(QPointF(0, 0), item->window()->size()).intersects(area)) {
+            return true;
+        }
+        for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+            if (up->clip() && !up->mapRectToScene(up->boundingRect()).intersects(area)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every text the window shows, top to bottom of the item tree: the page's and its open sheets', labels and fields.
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        eachShownText([&texts](QQuickItem* text) { texts.append(text->property("text").toString()); });
+        return texts;
+    }
+
+    // The shown texts that a person cannot read whole: elided, or reaching past the window's sides or bottom.
+    QStringList cutTexts() const
+    {
+        QStringList cut;
+        eachShownText([this, &cut](QQuickItem* text) {
+            const qreal contentWidth = text->property("contentWidth").toReal();
+            const int alignment = text->property("effectiveHorizontalAlignment").toInt();
+            qreal left = 0;
+            if (alignment == Qt::AlignHCenter) {
+                left = (text->width() - contentWidth) / 2;
+            } else if (alignment == Qt::AlignRight) {
+                left = text->width() - contentWidth;
+            }
+            const QRectF painted =
+                text->mapRectToScene(QRectF(left, 0, contentWidth, text->property("contentHeight").toReal()));
+            const bool outside =
+                painted.left() < -0.5 || painted.right() > view.width() + 0.5 || painted.bottom() > view.height() + 0.5;
+            if (text->property("truncated").toBool() || outside) {
+                cut.append(text->property("text").toString());
+            }
+        });
+        return cut;
+    }
+
+    template <typename Visit> void eachShownText(Visit visit) const { eachShownText(windowRoot(), visit); }
+
+    template <typename Visit> static void eachShownText(QQuickItem* item, Visit& visit)
+    {
+        if (!seen(item)) {
+            return;
+        }
+        const bool holdsText = item->inherits("QQuickText") || item->inherits("QQuickTextInput");
+        if (holdsText && !item->property("text").toString().isEmpty() && !outOfSight(item)) {
+            visit(item);
+        }
+        for (QQuickItem* child : item->childItems()) {
+            eachShownText(child, visit);
+        }
+    }
+
+    // The item at `path` ("card1", or "card1/label" for the item named label inside it): a shown one first, else a
+    // hidden one (whose `visible` then reads false). Null when there is none.
+    QQuickItem* itemAt(const QString& path) const
+    {
+        const QStringList names = path.split(u'/');
+        QQuickItem* item = find(names.first());
+        if (!item) {
+            item = findAny(windowRoot(), names.first());
+        }
+        for (qsizetype i = 1; item && i < names.size(); ++i) {
+            QQuickItem* inside = findNamed(item, names[i]);
+            item = inside ? inside : findAny(item, names[i]);
+        }
+        return item;
+    }
+
+    static QQuickItem* findAny(QQuickItem* item, const QString& name) { return findNamed(item, name, false); }
+
+    // A fact about the item at `path`: "first", "last" and "current" read a wheel's rows, anything else is the
+    // property of that name. Invalid when there is no such item.
+    QVariant probe(const QString& path, const QString& what) const
+    {
+        QQuickItem* item = itemAt(path);
+        if (!item) {
+            return {};
+        }
+        const QHash<QString, int> rows{{QStringLiteral("first"), 0},
+                                       {QStringLiteral("last"), item->property("count").toInt() - 1},
+                                       {QStringLiteral("current"), item->property("currentIndex").toInt()}};
+        if (rows.contains(what)) {
+            QVariant text;
+            QMetaObject::invokeMethod(item, "textAt", Q_RETURN_ARG(QVariant, text), Q_ARG(QVariant, rows[what]));
+            return text;
+        }
+        return item->property(what.toLatin1().constData());
+    }
+
+    // One step of a person's on the window, written as the tables of the page tests write it:
+    //   "tap <name>"           a tap on the named item
+    //   "click <text>"         a tap on the text
+    //   "turn <wheel> <row>"   the wheel turned to the row showing that text (its value only)
+    //   "drag <wheel> <rows>"  the wheel turned by that many rows with a finger
+    //   "slide <name> <dx> <dy>" a finger drawn across the named item by that many points
+    //   "ruler <name> <units>" the named ruler moved that many ticks with a finger
+    //   "await <name>"         waits until the named item is shown whole in the window (a sheet has opened)
+    //   "gone <name>"          waits until it is no longer shown (a sheet has closed)
+    //   "type <text>"          keys typed into the focused field
+    //   "wait <ms>"            time passes on the clock
+    //   "back"                 the progress line's back arrow
+    // Each step waits until one page is on screen again. False when the step could not be made.
+    bool act(const QString& step)
+    {
+        const QString verb = step.section(u' ', 0, 0);
+        const QString object = step.section(u' ', 1, 1);
+        const QString rest = step.section(u' ', 2);
+        bool done = false;
+        if (verb == QStringLiteral("tap")) {
+            done = tap(object);
+        } else if (verb == QStringLiteral("click")) {
+            done = click(step.section(u' ', 1));
+        } else if (verb == QStringLiteral("turn")) {
+            done = turn(object, rest);
+        } else if (verb == QStringLiteral("drag")) {
+            done = WheelDrag::turnBy(view, find(object), rest.toInt());
+        } else if (verb == QStringLiteral("slide")) {
+            done = drag(object, QPoint(rest.section(u' ', 0, 0).toInt(), rest.section(u' ', 1, 1).toInt()));
+        } else if (verb == QStringLiteral("ruler")) {
+            done = slideRuler(object, rest.toInt());
+        } else if (verb == QStringLiteral("await")) {
+            done = QTest::qWaitFor([&] { return whollyShown(object); }, 60000);
+        } else if (verb == QStringLiteral("gone")) {
+            done = QTest::qWaitFor([&] { return find(object) == nullptr; }, 60000);
+        } else if (verb == QStringLiteral("type")) {
+            for (const QChar key : step.section(u' ', 1)) {
+                QTest::keyClick(&view, key.toLatin1());
+            }
+            done = true;
+        } else if (verb == QStringLiteral("wait")) {
+            clock.advance(std::chrono::milliseconds(object.toInt()));
+            done = true;
+        } else if (verb == QStringLiteral("back")) {
+            done = tap(QStringLiteral("backButton"));
+        } else {
+            qWarning("no such step: %s", qPrintable(step));
+        }
+        return done && settle();
     }
 
     MemoryKeyValueStore store;
