@@ -11,6 +11,7 @@ Item {
     implicitHeight: 40
 
     Text {
+        objectName: "headerTitle"
         anchors.centerIn: parent
         text: qsTr("Platewise")
         font.pixelSize: Theme.titleSize

@@ -97,6 +97,8 @@ Item {
 
                     MacroCard {
                         required property var modelData
+                        required property int index
+                        objectName: "macroCard" + index
                         width: (view.columnWidth - 2 * macroRow.spacing) / 3
                         card: modelData
                     }

@@ -16,6 +16,7 @@ Column {
     }
 
     Text {
+        objectName: "emptyMealsTitle"
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("Scan Your Meal!")
         font.pixelSize: Theme.title3Size
@@ -24,6 +25,7 @@ Column {
     }
 
     Text {
+        objectName: "emptyMealsText"
         x: 50
         width: parent.width - 100
         horizontalAlignment: Text.AlignHCenter

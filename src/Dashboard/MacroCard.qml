@@ -28,6 +28,7 @@ Item {
             spacing: 2
 
             Text {
+                objectName: "macroTitle"
                 text: macro.card.title ?? ""
                 font.pixelSize: Theme.smallSize
                 font.weight: Font.DemiBold
@@ -46,6 +47,7 @@ Item {
                 }
 
                 Text {
+                    objectName: "macroStatus"
                     text: macro.card.status ?? ""
                     font.pixelSize: Theme.smallSize
                     font.weight: Font.Light
@@ -55,6 +57,7 @@ Item {
         }
 
         Item {
+            objectName: "macroTrack"
             width: parent.width
             height: 2
 
@@ -65,6 +68,7 @@ Item {
             }
 
             Rectangle {
+                objectName: "macroFill"
                 height: 2
                 radius: 1
                 color: Theme.black

@@ -68,6 +68,7 @@ Item {
             }
 
             Text {
+                objectName: "tileLabel"
                 width: parent.width
                 text: qsTr(tile.label)
                 font.pixelSize: Theme.caption1Size

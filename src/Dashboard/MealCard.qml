@@ -63,6 +63,7 @@ Item {
                     spacing: 6
 
                     Text {
+                        objectName: "mealTitle"
                         text: card.dashboard ? card.dashboard.mealTitle(card.index) : ""
                         font.pixelSize: Theme.smallSize
                         font.weight: Font.DemiBold
@@ -87,6 +88,7 @@ Item {
                 }
 
                 Flickable {
+                    objectName: "photoStrip"
                     width: parent.width
                     height: card.loading ? 0 : 70
                     contentWidth: strip.width
@@ -96,6 +98,7 @@ Item {
 
                     Row {
                         id: strip
+                        objectName: "photoRow"
                         spacing: 8
 
                         // The add tile: the next log goes into this meal.
@@ -136,6 +139,7 @@ Item {
 
             // The totals.
             Row {
+                objectName: "mealTotals"
                 width: parent.width
                 height: 56
                 visible: !card.loading
@@ -154,6 +158,7 @@ Item {
                         required property var modelData
                         required property int index
 
+                        objectName: "total" + index
                         width: parent.width / 4
                         height: 56
 
@@ -169,6 +174,7 @@ Item {
                             spacing: 8
 
                             Text {
+                                objectName: "value"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: total.modelData.value
                                 font.pixelSize: Theme.smallSize
@@ -177,6 +183,7 @@ Item {
                             }
 
                             Text {
+                                objectName: "label"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: total.modelData.label
                                 font.pixelSize: Theme.smallSize
@@ -191,6 +198,7 @@ Item {
 
         // One row per food; a tap opens the editor for the first food with that id.
         Column {
+            objectName: "mealFoods"
             width: parent.width
             spacing: 8
             topPadding: 10
@@ -227,6 +235,7 @@ Item {
                     }
 
                     Text {
+                        objectName: "foodName"
                         anchors.verticalCenter: parent.verticalCenter
                         x: Theme.screenPadding
                         width: parent.width - 2 * Theme.screenPadding - 24
@@ -258,6 +267,7 @@ Item {
 
         // The two waiting states.
         Column {
+            objectName: "mealWaiting"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: card.loading || card.busy
             spacing: 20
@@ -271,6 +281,7 @@ Item {
             }
 
             Text {
+                objectName: "mealWaitingText"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: card.loading ? qsTr("Loading your meal...") : qsTr("Adding food to meal...")
                 font.pixelSize: Theme.smallSize
@@ -292,6 +303,8 @@ Item {
 
     Menu {
         id: menu
+
+        objectName: "mealMenu"
 
         MenuItem {
             objectName: "saveMealItem"

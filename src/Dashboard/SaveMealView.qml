@@ -41,6 +41,7 @@ Rectangle {
             spacing: 10
 
             Text {
+                objectName: "saveMealTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Meal Name")
                 font.pixelSize: Theme.titleSize
@@ -49,6 +50,7 @@ Rectangle {
             }
 
             Text {
+                objectName: "saveMealSubtitle"
                 x: 30
                 width: parent.width - 60
                 horizontalAlignment: Text.AlignHCenter

@@ -52,6 +52,7 @@ Item {
                 spacing: 15
 
                 Text {
+                    objectName: "savedMealName"
                     x: 4
                     width: parent.width - 40
                     elide: Text.ElideRight
@@ -70,6 +71,7 @@ Item {
 
                     Row {
                         id: photoRow
+                        objectName: "photoRow"
                         spacing: 8
 
                         Repeater {
@@ -102,6 +104,7 @@ Item {
                         required property var modelData
                         required property int index
 
+                        objectName: "total" + index
                         width: parent.width / 4
                         height: 56
 
@@ -117,6 +120,7 @@ Item {
                             spacing: 8
 
                             Text {
+                                objectName: "value"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: total.modelData.value
                                 font.pixelSize: Theme.smallSize
@@ -125,6 +129,7 @@ Item {
                             }
 
                             Text {
+                                objectName: "label"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: total.modelData.label
                                 font.pixelSize: Theme.smallSize
@@ -138,6 +143,7 @@ Item {
         }
 
         Column {
+            objectName: "savedMealFoods"
             width: parent.width
             spacing: 8
             topPadding: 10
@@ -170,6 +176,7 @@ Item {
                     }
 
                     Text {
+                        objectName: "foodName"
                         anchors.verticalCenter: parent.verticalCenter
                         x: Theme.screenPadding
                         width: parent.width - 2 * Theme.screenPadding
@@ -206,6 +213,8 @@ Item {
 
     Menu {
         id: menu
+
+        objectName: "savedMealMenu"
 
         MenuItem {
             objectName: "deleteSavedMealItem"

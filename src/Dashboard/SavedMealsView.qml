@@ -52,6 +52,7 @@ Rectangle {
                 }
 
                 Text {
+                    objectName: "savedMealsTitle"
                     anchors.centerIn: parent
                     text: qsTr("Saved Meals")
                     font.pixelSize: 18
@@ -63,6 +64,7 @@ Rectangle {
             Item { width: 1; height: 26 }
 
             Column {
+                objectName: "savedMealsLoading"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: screen.model.loading
                 spacing: 12
@@ -74,6 +76,7 @@ Rectangle {
                 }
 
                 Text {
+                    objectName: "savedMealsLoadingText"
                     text: qsTr("Fetching Saved Meals...")
                     font.pixelSize: Theme.smallSize
                     font.weight: Font.Light
@@ -92,6 +95,7 @@ Rectangle {
             }
 
             Column {
+                objectName: "savedMealsList"
                 width: parent.width
                 visible: !screen.model.loading
                 spacing: 8

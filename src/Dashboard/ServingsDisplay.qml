@@ -12,6 +12,7 @@ Item {
     implicitHeight: 40
 
     Text {
+        objectName: "servingsText"
         anchors.centerIn: parent
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
@@ -49,6 +50,7 @@ Item {
         }
 
         Text {
+            objectName: "fractionDenominator"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.bottomMargin: -2

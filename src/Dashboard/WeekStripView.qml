@@ -79,6 +79,7 @@ Item {
                             spacing: 6
 
                             Text {
+                                objectName: "initial-" + cell.modelData.key
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.modelData.initial
                                 font.pixelSize: Theme.bodySize
@@ -93,6 +94,7 @@ Item {
 
                                 // The today mark.
                                 Rectangle {
+                                    objectName: "todayMark-" + cell.modelData.key
                                     anchors.fill: parent
                                     radius: 13
                                     color: Qt.rgba(1, 1, 1, 0.3)
@@ -104,6 +106,7 @@ Item {
                                 }
 
                                 Text {
+                                    objectName: "number-" + cell.modelData.key
                                     anchors.centerIn: parent
                                     text: cell.modelData.number
                                     font.pixelSize: 15
