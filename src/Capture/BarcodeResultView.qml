@@ -38,6 +38,7 @@ Rectangle {
         }
 
         Text {
+            objectName: "productServingSize"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Per ") + card.model.servingSize
             font.pixelSize: Theme.footnoteSize
@@ -76,6 +77,7 @@ Rectangle {
                 }
 
                 Text {
+                    objectName: "servingsLabel"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: card.model.servingsLabel
                     font.pixelSize: Theme.caption1Size
@@ -113,6 +115,7 @@ Rectangle {
             color: Theme.white
 
             Text {
+                objectName: "cardLogLabel"
                 anchors.centerIn: parent
                 text: qsTr("Log Meal")
                 font.pixelSize: Theme.calloutSize

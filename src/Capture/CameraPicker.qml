@@ -34,6 +34,7 @@ Item {
 
                 // The glow: a soft white halo behind the tile (none for "Voice").
                 SoftShadow {
+                    objectName: "tileGlow"
                     anchors.fill: parent
                     visible: tile.modelData.glows
                     shapeRadius: 25
@@ -76,6 +77,7 @@ Item {
                     }
 
                     Text {
+                        objectName: "tileTitle"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: tile.modelData.title
                         font.pixelSize: Theme.smallSize

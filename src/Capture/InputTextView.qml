@@ -46,6 +46,7 @@ Rectangle {
             spacing: 10
 
             Text {
+                objectName: "inputTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("What did you eat?")
                 font.pixelSize: Theme.titleSize
@@ -54,6 +55,7 @@ Rectangle {
             }
 
             Text {
+                objectName: "inputSubtitle"
                 x: 30
                 width: parent.width - 60
                 horizontalAlignment: Text.AlignHCenter

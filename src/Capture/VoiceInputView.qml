@@ -77,6 +77,7 @@ Rectangle {
             color: voice.isRecording ? Theme.errorRed : Theme.white
 
             SystemSymbol {
+                objectName: "micSymbol"
                 anchors.centerIn: parent
                 width: 28
                 height: 28
@@ -99,6 +100,7 @@ Rectangle {
             color: Theme.white
 
             Text {
+                objectName: "voiceLogLabel"
                 anchors.centerIn: parent
                 text: qsTr("Log Meal")
                 font.pixelSize: Theme.calloutSize

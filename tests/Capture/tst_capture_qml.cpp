@@ -21,10 +21,13 @@ class CaptureQmlRig : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(CaptureServices* services READ services CONSTANT)
+    // The same services on a device that has no speech recogniser at all.
+    Q_PROPERTY(CaptureServices* servicesWithoutRecognizer READ servicesWithoutRecognizer CONSTANT)
     Q_PROPERTY(FoodLogsViewModel* foodLogs READ foodLogs CONSTANT)
 
 public:
     CaptureServices* services() { return &m_rig.services; }
+    CaptureServices* servicesWithoutRecognizer() { return &m_withoutRecognizer; }
     FoodLogsViewModel* foodLogs() { return &m_rig.foodLogs; }
 
     Q_INVOKABLE void advanceClock(int milliseconds) { m_rig.clock.advance(std::chrono::milliseconds(milliseconds)); }
@@ -37,6 +40,20 @@ public:
         return int(m_rig.linesStartingWith(QStringLiteral("Rendering outline")).size());
     }
     Q_INVOKABLE QString unexpectedRequests() const { return m_rig.unexpected(); }
+    Q_INVOKABLE QStringList haptics() const { return m_rig.haptics.calls(); }
+    // How many photos the camera the screen made last was asked for.
+    Q_INVOKABLE int photoRequests() const { return m_rig.camera ? m_rig.camera->photoRequests() : -1; }
+
+    // What refuses voice input: "available" (the recogniser is busy), "speech" or "record" (a permission),
+    // "session" (the audio session), "engine" (the microphone does not start); "" for nothing.
+    Q_INVOKABLE void refuseVoice(const QString& refused)
+    {
+        m_rig.recognizer.setAvailable(refused != QLatin1String("available"));
+        m_rig.permissions.speechGranted = refused != QLatin1String("speech");
+        m_rig.permissions.recordGranted = refused != QLatin1String("record");
+        m_rig.permissions.sessionWorks = refused != QLatin1String("session");
+        m_rig.microphoneStarts = refused != QLatin1String("engine");
+    }
 
     // The camera: a meal on the table in every frame, photos taken of it, or a barcode in view.
     Q_INVOKABLE void showMeal()
@@ -59,6 +76,11 @@ public:
     Q_INVOKABLE void say(const QString& text, bool isFinal)
     {
         m_rig.recognizer.say(m_rig.recognizer.lastTask(), text, isFinal);
+    }
+    // The recogniser reports an error for the current recording.
+    Q_INVOKABLE void failRecognition()
+    {
+        m_rig.recognizer.fail(m_rig.recognizer.lastTask(), QStringLiteral("No speech"));
     }
 
     // Where a picture of the screen goes: <PLATEWISE_SCREENSHOT_DIR>/<name>.png, or "" when pictures are not kept.
@@ -83,6 +105,8 @@ private:
     }
 
     CaptureRig m_rig;
+    CaptureServices m_withoutRecognizer{CaptureServices::Services{
+        m_rig.clock, m_rig.console, m_rig.haptics, m_rig.api.network(), m_rig.bundle, {}, {}}};
     QTemporaryDir m_dir;
 };
 
