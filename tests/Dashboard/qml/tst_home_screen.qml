@@ -20,6 +20,12 @@ Item {
         HomeHost {}
     }
 
+    Component {
+        id: spy
+
+        SignalSpy {}
+    }
+
     TestCase {
         id: test
 
@@ -155,6 +161,20 @@ Item {
             compare(textOf(home, "mealLogsTitle"), "Meal Logs");
             compare(textOf(home, "caloriesLeft"), "1700");
             compare(textOf(findChild(home, "macroCard0"), "macroAmount"), "130g");
+        }
+
+        // The header's two buttons ask for the sources sheet and the settings screen, each with a medium haptic.
+        function test_headerButtons() {
+            const home = openHome();
+            const view = findChild(home, "home");
+            const sources = createTemporaryObject(spy, root, { target: view, signalName: "sourcesRequested" });
+            const settings = createTemporaryObject(spy, root, { target: view, signalName: "settingsRequested" });
+            mouseClick(findChild(home, "infoButton"));
+            compare(sources.count, 1);
+            compare(settings.count, 0);
+            mouseClick(findChild(home, "settingsButton"));
+            compare(settings.count, 1);
+            compare(rig.haptics(), ["impact:Medium", "impact:Medium"]);
         }
 
         // ---- The week strip ----
