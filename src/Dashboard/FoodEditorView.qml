@@ -43,6 +43,7 @@ Rectangle {
 
     // The positions address no food any more: only the way back.
     CircleButton {
+        objectName: "editorGoneBack"
         x: (screen.width - screen.columnWidth) / 2
         y: Theme.topInset + 10
         visible: !editor.valid

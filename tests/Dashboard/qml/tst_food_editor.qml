@@ -136,6 +136,20 @@ Item {
             compare(rig.requestCount("PUT", "/meal/food"), 0);
         }
 
+        // A food no longer at the editor's positions (its meal went) leaves only a way back.
+        function test_aFoodThatIsGoneLeavesOnlyTheWayBack() {
+            const editor = openEditor({ "servings": 1, "calories": 80 });
+            tap(editor, "servingsPlus");
+            verify(shown(editor, "editorSave"));
+            rig.setMeals([]);
+            verify(!shown(editor, "editorDetails"));
+            verify(!shown(editor, "editorSaveArea"));
+            verify(shown(editor, "editorGoneBack"));
+            mouseClick(findChild(editor, "editorGoneBack"));
+            tryVerify(() => editor.StackView.view === null || editor.StackView.view.depth === 1);
+            compare(rig.requestCount("PUT", "/meal/food"), 0);
+        }
+
         // ---- The layout in the window ----
 
         function itemRect(item) {
