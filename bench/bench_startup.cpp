@@ -42,6 +42,10 @@
 namespace {
 
 constexpr int kDayMeals = 80;
+// How long one launch may take before it counts as failed. A launch ends at its first frame with content, so the
+// ceiling costs nothing when it works; it only has to stay out of reach of a slow one (the sanitized build on a
+// busy machine, as under ctest), so only a launch that never gets there reaches it.
+constexpr int kLaunchCeilingMs = 180000;
 const FakeUser kAlice{"uuid-alice", "auth0|alice", "alice@example.com", "token-alice"};
 
 qint64 monotonicNs()
@@ -148,7 +152,7 @@ Window {
     }
     launch.hasContent = [] { return true; };
     launch.watch(window);
-    QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(kLaunchCeilingMs, qApp, &QCoreApplication::quit);
     QGuiApplication::exec();
     return launch.report();
 }
@@ -190,7 +194,7 @@ int runApp(Launch& launch, bool signedIn)
         launch.hasContent = [window] { return shows(window, QStringLiteral("onboarding")); };
     }
     launch.watch(window);
-    QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(kLaunchCeilingMs, qApp, &QCoreApplication::quit);
     QGuiApplication::exec();
     const int status = launch.report();
     std::fflush(stdout);
@@ -229,7 +233,8 @@ std::optional<Measured> launchChild(const QString& which, const QString& apiUrl 
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardErrorFile(QProcess::nullDevice());
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=") + which});
-    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    if (!child.waitForFinished(kLaunchCeilingMs + 60000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
         child.kill();
         child.waitForFinished();
         return std::nullopt;

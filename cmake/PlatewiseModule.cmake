@@ -1,3 +1,21 @@
+option(PLATEWISE_FAST_BUILD "Precompiled headers and unity batches for the libraries (build speed only)" ON)
+
+# platewise_build_fast(<target>): build speed only, nothing the code does. The headers nearly every file includes
+# (cmake/PlatewisePch.h) are compiled once for the target, and its C++ files (its own, moc's, the QML type
+# registrations and the compiled QML files) are compiled in batches, each batch as one unit, so the Qt headers
+# behind them are read once per batch instead of once per file. Off with -DPLATEWISE_FAST_BUILD=OFF, for instance
+# to check that every file still includes what it uses.
+function(platewise_build_fast target)
+    if(NOT PLATEWISE_FAST_BUILD)
+        return()
+    endif()
+    target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/PlatewisePch.h>)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    # g++ takes a file included into a batch for a header, and warns about its file-local types inside coroutine
+    # frames as it would in a header; each file still has them to itself.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endfunction()
+
 # platewise_add_module(<Folder>
 #     URI <Qml.Uri>                 default Platewise.<Folder with dots>
 #     SOURCES <c++ files>
@@ -41,6 +59,8 @@ function(platewise_add_module folder)
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC platewise_options Qt6::Core Qt6::Qml Qt6::Quick ${ARG_DEPENDS})
 
+    platewise_build_fast(${target})
+
     set_property(GLOBAL APPEND PROPERTY PLATEWISE_QML_PLUGINS ${target}plugin)
     set_property(GLOBAL APPEND PROPERTY PLATEWISE_QML_PLUGIN_CLASSES ${plugin_class}Plugin)
 endfunction()
@@ -74,4 +94,5 @@ function(platewise_add_library target)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC platewise_options ${ARG_DEPENDS})
+    platewise_build_fast(${target})
 endfunction()

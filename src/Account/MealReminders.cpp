@@ -9,7 +9,7 @@ namespace {
 
 constexpr char kContext[] = "MealReminders";
 
-QString translated(const char* englishText)
+QString reminderText(const char* englishText)
 {
     return QCoreApplication::translate(kContext, englishText);
 }
@@ -75,11 +75,11 @@ QString MealReminders::title(Meal meal)
 {
     switch (meal) {
     case Meal::Breakfast:
-        return translated(QT_TRANSLATE_NOOP("MealReminders", "Breakfast time 🍳"));
+        return reminderText(QT_TRANSLATE_NOOP("MealReminders", "Breakfast time 🍳"));
     case Meal::Lunch:
-        return translated(QT_TRANSLATE_NOOP("MealReminders", "Lunch time 🥗"));
+        return reminderText(QT_TRANSLATE_NOOP("MealReminders", "Lunch time 🥗"));
     case Meal::Dinner:
-        return translated(QT_TRANSLATE_NOOP("MealReminders", "Dinner time 🍽️"));
+        return reminderText(QT_TRANSLATE_NOOP("MealReminders", "Dinner time 🍽️"));
     }
     return {};
 }
@@ -88,11 +88,11 @@ QString MealReminders::body(Meal meal)
 {
     switch (meal) {
     case Meal::Breakfast:
-        return translated(QT_TRANSLATE_NOOP("MealReminders", "Don't forget to log your breakfast."));
+        return reminderText(QT_TRANSLATE_NOOP("MealReminders", "Don't forget to log your breakfast."));
     case Meal::Lunch:
-        return translated(QT_TRANSLATE_NOOP("MealReminders", "Don't forget to log your lunch."));
+        return reminderText(QT_TRANSLATE_NOOP("MealReminders", "Don't forget to log your lunch."));
     case Meal::Dinner:
-        return translated(QT_TRANSLATE_NOOP("MealReminders", "Don't forget to log your dinner."));
+        return reminderText(QT_TRANSLATE_NOOP("MealReminders", "Don't forget to log your dinner."));
     }
     return {};
 }

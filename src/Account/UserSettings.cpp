@@ -26,26 +26,26 @@ using namespace KeychainKeys;
 using SettingsKeys::hasLaunchedBefore;
 } // namespace keys
 
-QString translated(const char* englishText)
+QString settingsText(const char* englishText)
 {
     return QCoreApplication::translate("UserSettings", englishText);
 }
 
 QString deleteFailedText()
 {
-    return translated(QT_TRANSLATE_NOOP(
+    return settingsText(QT_TRANSLATE_NOOP(
         "UserSettings", "We couldn't delete your account. Please check your connection and try again."));
 }
 
 QString missingAccountText()
 {
-    return translated(
+    return settingsText(
         QT_TRANSLATE_NOOP("UserSettings", "We couldn't find your account details. Please sign in again and retry."));
 }
 
 QString sessionNotSavedText()
 {
-    return translated(QT_TRANSLATE_NOOP(
+    return settingsText(QT_TRANSLATE_NOOP(
         "UserSettings", "We couldn't save your sign-in on this device. Please unlock your keychain and try again."));
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString tag()
+QString analyticsTag()
 {
     return QStringLiteral("[ProductAnalytics] ");
 }
@@ -80,12 +80,12 @@ bool HttpProductAnalyticsClient::setUp(const ProductAnalyticsConfig& config)
     QString error;
     std::optional<ProductAnalyticsConfig> checked = ProductAnalyticsConfig::validated(config, &error);
     if (!checked) {
-        m_console.print(tag() + QStringLiteral("set-up refused: ") + error);
+        m_console.print(analyticsTag() + QStringLiteral("set-up refused: ") + error);
         return false;
     }
     m_config = std::move(checked);
     if (m_config->debugLogging) {
-        m_console.print(tag() + QStringLiteral("set up for ") + m_config->host.host());
+        m_console.print(analyticsTag() + QStringLiteral("set up for ") + m_config->host.host());
     }
     return true;
 }
@@ -103,14 +103,15 @@ void HttpProductAnalyticsClient::capture(const QString& event, const QVariantMap
     }
     if (m_held.size() >= maxHeld) {
         if (m_config->debugLogging) {
-            m_console.print(tag() + QStringLiteral("dropped ") + event + QStringLiteral(": too many held events"));
+            m_console.print(analyticsTag() + QStringLiteral("dropped ") + event +
+                            QStringLiteral(": too many held events"));
         }
         return;
     }
     const QString timestamp = m_clock.now().toUTC().toString(Qt::ISODateWithMs);
     m_held.append({event, properties, timestamp});
     if (m_config->debugLogging) {
-        m_console.print(tag() + QStringLiteral("capture ") + event);
+        m_console.print(analyticsTag() + QStringLiteral("capture ") + event);
     }
     if (m_held.size() >= m_config->flushAt) {
         flush();
@@ -163,7 +164,7 @@ void HttpProductAnalyticsClient::flush()
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
         if (debug) {
-            m_console.print(tag() + (ok ? QStringLiteral("sent ") : QStringLiteral("failed to send ")) +
+            m_console.print(analyticsTag() + (ok ? QStringLiteral("sent ") : QStringLiteral("failed to send ")) +
                             names.join(QStringLiteral(", ")) +
                             (ok ? QString() : QStringLiteral(" (status %1)").arg(status)));
         }

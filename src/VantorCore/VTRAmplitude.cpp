@@ -6,7 +6,7 @@
 
 namespace {
 
-VTRServiceSlot<VTRAmplitudeProvider, EmptyVTRAmplitudeAdapter>& slot()
+VTRServiceSlot<VTRAmplitudeProvider, EmptyVTRAmplitudeAdapter>& amplitudeSlot()
 {
     static VTRServiceSlot<VTRAmplitudeProvider, EmptyVTRAmplitudeAdapter> instance;
     return instance;
@@ -21,12 +21,12 @@ void EmptyVTRAmplitudeAdapter::track(const QString& event, const VTROptionalDict
 
 std::shared_ptr<VTRAmplitudeProvider> VTRAmplitude::shared()
 {
-    return slot().get();
+    return amplitudeSlot().get();
 }
 
 void VTRAmplitude::setShared(std::shared_ptr<VTRAmplitudeProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    amplitudeSlot().set(std::move(adapter));
 }
 
 void VTRAmplitude::linkToAdapter()
@@ -37,7 +37,7 @@ void VTRAmplitude::linkToAdapter()
 void VTRAmplitude::linkToAdapter(const VTRAdapterRegistry& registry)
 {
     vtrLinkAdapter<VTRAmplitudeProvider>(
-        registry, slot(),
+        registry, amplitudeSlot(),
         {{"VantorAmplitudeAdapter.VTRAmplitudeAdapter", "Amplitude adapter auto-bootstrapped"},
          {"VantorAmplitudeAdapter_v1_16_6.VTRAmplitudeAdapter", "Amplitude v1_16_6 adapter auto-bootstrapped"}},
         VTRLogSite::named("VTRAmplitude::linkToAdapter"));

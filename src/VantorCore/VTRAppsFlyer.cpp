@@ -9,7 +9,7 @@
 
 namespace {
 
-VTRServiceSlot<VTRAppsFlyerProvider, EmptyVTRAppsFlyerAdapter>& slot()
+VTRServiceSlot<VTRAppsFlyerProvider, EmptyVTRAppsFlyerAdapter>& appsFlyerSlot()
 {
     static VTRServiceSlot<VTRAppsFlyerProvider, EmptyVTRAppsFlyerAdapter> instance;
     return instance;
@@ -42,12 +42,12 @@ void EmptyVTRAppsFlyerAdapter::logAdRevenue(const QString&, VTRAdMediationNetwor
 
 std::shared_ptr<VTRAppsFlyerProvider> VTRAppsFlyer::shared()
 {
-    return slot().get();
+    return appsFlyerSlot().get();
 }
 
 void VTRAppsFlyer::setShared(std::shared_ptr<VTRAppsFlyerProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    appsFlyerSlot().set(std::move(adapter));
 }
 
 void VTRAppsFlyer::linkToAdapter()
@@ -58,7 +58,7 @@ void VTRAppsFlyer::linkToAdapter()
 void VTRAppsFlyer::linkToAdapter(const VTRAdapterRegistry& registry)
 {
     vtrLinkAdapter<VTRAppsFlyerProvider>(
-        registry, slot(),
+        registry, appsFlyerSlot(),
         {{"VantorAppsflyerAdapter.VTRAppsflyerAdapter", "AppsFlyer adapter auto-bootstrapped"},
          {"VantorAppsflyerAdapter_v6_18_0.VTRAppsflyerAdapter", "AppsFlyer v6_18_0 adapter auto-bootstrapped"}},
         VTRLogSite::named("VTRAppsFlyer::linkToAdapter"));

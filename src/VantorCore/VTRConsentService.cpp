@@ -9,7 +9,7 @@
 
 namespace {
 
-VTRServiceSlot<VTRCMPProvider, EmptyVTRCMPAdapter>& slot()
+VTRServiceSlot<VTRCMPProvider, EmptyVTRCMPAdapter>& consentSlot()
 {
     static VTRServiceSlot<VTRCMPProvider, EmptyVTRCMPAdapter> instance;
     return instance;
@@ -93,17 +93,17 @@ VTRConsentService::VTRConsentService(VTRConsentReporter reportConsent) : m_repor
 
 std::shared_ptr<VTRCMPProvider> VTRConsentService::shared()
 {
-    return slot().get();
+    return consentSlot().get();
 }
 
 void VTRConsentService::setShared(std::shared_ptr<VTRCMPProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    consentSlot().set(std::move(adapter));
 }
 
 bool VTRConsentService::isAdapterLinked()
 {
-    return !slot().holdsFallback();
+    return !consentSlot().holdsFallback();
 }
 
 void VTRConsentService::linkToAdapter()
@@ -113,7 +113,7 @@ void VTRConsentService::linkToAdapter()
 
 void VTRConsentService::linkToAdapter(const VTRAdapterRegistry& registry)
 {
-    vtrLinkAdapter<VTRCMPProvider>(registry, slot(),
+    vtrLinkAdapter<VTRCMPProvider>(registry, consentSlot(),
                                    {{"VantorCMPAdapter.VTRCMPAdapter", "CMP adapter auto-bootstrapped"},
                                     {"VantorCMPAdapter_v3_0_0.VTRCMPAdapter", "CMP v3_0_0 adapter auto-bootstrapped"}},
                                    VTRLogSite::named("VTRConsentService::linkToAdapter"));

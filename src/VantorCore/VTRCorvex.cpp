@@ -6,7 +6,7 @@
 
 namespace {
 
-VTRServiceSlot<VTRCorvexProvider, EmptyVTRCorvexAdapter>& slot()
+VTRServiceSlot<VTRCorvexProvider, EmptyVTRCorvexAdapter>& corvexSlot()
 {
     static VTRServiceSlot<VTRCorvexProvider, EmptyVTRCorvexAdapter> instance;
     return instance;
@@ -49,17 +49,17 @@ QCoro::Task<> EmptyVTRCorvexAdapter::pulse(QString, QString event, VTROptionalDi
 
 std::shared_ptr<VTRCorvexProvider> VTRCorvex::shared()
 {
-    return slot().get();
+    return corvexSlot().get();
 }
 
 void VTRCorvex::setShared(std::shared_ptr<VTRCorvexProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    corvexSlot().set(std::move(adapter));
 }
 
 bool VTRCorvex::holdsFallback()
 {
-    return slot().holdsFallback();
+    return corvexSlot().holdsFallback();
 }
 
 void VTRCorvex::linkToAdapter()
@@ -69,7 +69,7 @@ void VTRCorvex::linkToAdapter()
 
 void VTRCorvex::linkToAdapter(const VTRAdapterRegistry& registry)
 {
-    vtrLinkAdapter<VTRCorvexProvider>(registry, slot(),
+    vtrLinkAdapter<VTRCorvexProvider>(registry, corvexSlot(),
                                       {{"VantorCorvexAdapter.VTRCorvexAdapter", "Corvex adapter auto-bootstrapped"}},
                                       VTRLogSite::named("VTRCorvex::linkToAdapter"));
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-VTRServiceSlot<VTRCrashlyticsProvider, EmptyVTRCrashlyticsAdapter>& slot()
+VTRServiceSlot<VTRCrashlyticsProvider, EmptyVTRCrashlyticsAdapter>& crashlyticsSlot()
 {
     static VTRServiceSlot<VTRCrashlyticsProvider, EmptyVTRCrashlyticsAdapter> instance;
     return instance;
@@ -22,12 +22,12 @@ void EmptyVTRCrashlyticsAdapter::record(const VTRError& error)
 
 std::shared_ptr<VTRCrashlyticsProvider> VTRCrashlytics::shared()
 {
-    return slot().get();
+    return crashlyticsSlot().get();
 }
 
 void VTRCrashlytics::setShared(std::shared_ptr<VTRCrashlyticsProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    crashlyticsSlot().set(std::move(adapter));
 }
 
 void VTRCrashlytics::linkToAdapter()
@@ -38,7 +38,7 @@ void VTRCrashlytics::linkToAdapter()
 void VTRCrashlytics::linkToAdapter(const VTRAdapterRegistry& registry)
 {
     vtrLinkAdapter<VTRCrashlyticsProvider>(
-        registry, slot(),
+        registry, crashlyticsSlot(),
         {{"VantorCrashlyticsAdapter.VTRCrashlyticsAdapter", "Crashlytics adapter auto-bootstrapped"},
          {"VantorCrashlyticsAdapter_v10_0_0.VTRCrashlyticsAdapter", "Crashlytics v10_0_0 adapter auto-bootstrapped"},
          {"VantorCrashlyticsAdapter_v12_0_0.VTRCrashlyticsAdapter", "Crashlytics v12_0_0 adapter auto-bootstrapped"}},

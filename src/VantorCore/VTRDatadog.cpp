@@ -6,7 +6,7 @@
 
 namespace {
 
-VTRServiceSlot<VTRDatadogProvider, EmptyVTRDatadogAdapter>& slot()
+VTRServiceSlot<VTRDatadogProvider, EmptyVTRDatadogAdapter>& datadogSlot()
 {
     static VTRServiceSlot<VTRDatadogProvider, EmptyVTRDatadogAdapter> instance;
     return instance;
@@ -16,12 +16,12 @@ VTRServiceSlot<VTRDatadogProvider, EmptyVTRDatadogAdapter>& slot()
 
 std::shared_ptr<VTRDatadogProvider> VTRDatadog::shared()
 {
-    return slot().get();
+    return datadogSlot().get();
 }
 
 void VTRDatadog::setShared(std::shared_ptr<VTRDatadogProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    datadogSlot().set(std::move(adapter));
 }
 
 void VTRDatadog::linkToAdapter()
@@ -32,7 +32,7 @@ void VTRDatadog::linkToAdapter()
 void VTRDatadog::linkToAdapter(const VTRAdapterRegistry& registry)
 {
     vtrLinkAdapter<VTRDatadogProvider>(
-        registry, slot(),
+        registry, datadogSlot(),
         {{"VantorDatadogAdapter.VTRDatadogAdapter", "Datadog adapter auto-bootstrapped"},
          {"VantorDatadogAdapter_v3_5_0.VTRDatadogAdapter", "Datadog v3_5_0 adapter auto-bootstrapped"}},
         VTRLogSite::named("VTRDatadog::linkToAdapter"));

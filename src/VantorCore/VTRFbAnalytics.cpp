@@ -7,7 +7,7 @@
 
 namespace {
 
-VTRServiceSlot<VTRFbAnalyticsProvider, EmptyVTRFbAnalyticsAdapter>& slot()
+VTRServiceSlot<VTRFbAnalyticsProvider, EmptyVTRFbAnalyticsAdapter>& fbAnalyticsSlot()
 {
     static VTRServiceSlot<VTRFbAnalyticsProvider, EmptyVTRFbAnalyticsAdapter> instance;
     return instance;
@@ -39,17 +39,17 @@ void EmptyVTRFbAnalyticsAdapter::setCollectionEnabled(bool)
 
 std::shared_ptr<VTRFbAnalyticsProvider> VTRFbAnalytics::shared()
 {
-    return slot().get();
+    return fbAnalyticsSlot().get();
 }
 
 void VTRFbAnalytics::setShared(std::shared_ptr<VTRFbAnalyticsProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    fbAnalyticsSlot().set(std::move(adapter));
 }
 
 bool VTRFbAnalytics::holdsFallback()
 {
-    return slot().holdsFallback();
+    return fbAnalyticsSlot().holdsFallback();
 }
 
 void VTRFbAnalytics::linkToAdapter(VTRCollectionGate& gate)
@@ -60,7 +60,7 @@ void VTRFbAnalytics::linkToAdapter(VTRCollectionGate& gate)
 void VTRFbAnalytics::linkToAdapter(VTRCollectionGate& gate, const VTRAdapterRegistry& registry)
 {
     vtrLinkAdapter<VTRFbAnalyticsProvider>(
-        registry, slot(),
+        registry, fbAnalyticsSlot(),
         {{"VantorFbAnalyticsAdapter.VTRFbAnalyticsAdapter", "Firebase Analytics adapter auto-bootstrapped"},
          {"VantorFbAnalyticsAdapter_v10_0_0.VTRFbAnalyticsAdapter",
           "Firebase Analytics v10_0_0 adapter auto-bootstrapped"},

@@ -5,7 +5,7 @@
 
 namespace {
 
-VTRServiceSlot<VTRFbPerformanceProvider, EmptyVTRFbPerformanceAdapter>& slot()
+VTRServiceSlot<VTRFbPerformanceProvider, EmptyVTRFbPerformanceAdapter>& fbPerformanceSlot()
 {
     static VTRServiceSlot<VTRFbPerformanceProvider, EmptyVTRFbPerformanceAdapter> instance;
     return instance;
@@ -15,12 +15,12 @@ VTRServiceSlot<VTRFbPerformanceProvider, EmptyVTRFbPerformanceAdapter>& slot()
 
 std::shared_ptr<VTRFbPerformanceProvider> VTRFbPerformance::shared()
 {
-    return slot().get();
+    return fbPerformanceSlot().get();
 }
 
 void VTRFbPerformance::setShared(std::shared_ptr<VTRFbPerformanceProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    fbPerformanceSlot().set(std::move(adapter));
 }
 
 void VTRFbPerformance::linkToAdapter()
@@ -31,7 +31,7 @@ void VTRFbPerformance::linkToAdapter()
 void VTRFbPerformance::linkToAdapter(const VTRAdapterRegistry& registry)
 {
     vtrLinkAdapter<VTRFbPerformanceProvider>(
-        registry, slot(),
+        registry, fbPerformanceSlot(),
         {{"VantorFbPerformanceAdapter.VTRFbPerformanceAdapter", "Firebase Performance adapter auto-bootstrapped"},
          {"VantorFbPerformanceAdapter_v10_0_0.VTRFbPerformanceAdapter",
           "Firebase Performance v10_0_0 adapter auto-bootstrapped"},

@@ -6,7 +6,7 @@
 
 namespace {
 
-VTRServiceSlot<VTRFbRemoteConfigProvider, EmptyVTRFbRemoteConfigAdapter>& slot()
+VTRServiceSlot<VTRFbRemoteConfigProvider, EmptyVTRFbRemoteConfigAdapter>& fbRemoteConfigSlot()
 {
     static VTRServiceSlot<VTRFbRemoteConfigProvider, EmptyVTRFbRemoteConfigAdapter> instance;
     return instance;
@@ -16,12 +16,12 @@ VTRServiceSlot<VTRFbRemoteConfigProvider, EmptyVTRFbRemoteConfigAdapter>& slot()
 
 std::shared_ptr<VTRFbRemoteConfigProvider> VTRFbRemoteConfig::shared()
 {
-    return slot().get();
+    return fbRemoteConfigSlot().get();
 }
 
 void VTRFbRemoteConfig::setShared(std::shared_ptr<VTRFbRemoteConfigProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    fbRemoteConfigSlot().set(std::move(adapter));
 }
 
 void VTRFbRemoteConfig::linkToAdapter()
@@ -32,7 +32,7 @@ void VTRFbRemoteConfig::linkToAdapter()
 void VTRFbRemoteConfig::linkToAdapter(const VTRAdapterRegistry& registry)
 {
     vtrLinkAdapter<VTRFbRemoteConfigProvider>(
-        registry, slot(),
+        registry, fbRemoteConfigSlot(),
         {{"VantorFbRemoteConfigAdapter.VTRFbRemoteConfigAdapter", "Firebase Remote Config adapter auto-bootstrapped"},
          {"VantorFbRemoteConfigAdapter_v10_0_0.VTRFbRemoteConfigAdapter",
           "Firebase Remote Config v10_0_0 adapter auto-bootstrapped"},

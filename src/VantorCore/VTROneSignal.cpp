@@ -6,7 +6,7 @@
 
 namespace {
 
-VTRServiceSlot<VTROneSignalProvider, EmptyVTROneSignalAdapter>& slot()
+VTRServiceSlot<VTROneSignalProvider, EmptyVTROneSignalAdapter>& oneSignalSlot()
 {
     static VTRServiceSlot<VTROneSignalProvider, EmptyVTROneSignalAdapter> instance;
     return instance;
@@ -21,12 +21,12 @@ void EmptyVTROneSignalAdapter::requestPushNotificationsPermission()
 
 std::shared_ptr<VTROneSignalProvider> VTROneSignal::shared()
 {
-    return slot().get();
+    return oneSignalSlot().get();
 }
 
 void VTROneSignal::setShared(std::shared_ptr<VTROneSignalProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    oneSignalSlot().set(std::move(adapter));
 }
 
 void VTROneSignal::linkToAdapter()
@@ -37,7 +37,7 @@ void VTROneSignal::linkToAdapter()
 void VTROneSignal::linkToAdapter(const VTRAdapterRegistry& registry)
 {
     vtrLinkAdapter<VTROneSignalProvider>(
-        registry, slot(),
+        registry, oneSignalSlot(),
         {{"VantorOneSignalAdapter.VTROneSignalAdapter", "OneSignal adapter auto-bootstrapped"},
          {"VantorOneSignalAdapter_v5_2_15.VTROneSignalAdapter", "OneSignal v5_2_15 adapter auto-bootstrapped"}},
         VTRLogSite::named("VTROneSignal::linkToAdapter"));

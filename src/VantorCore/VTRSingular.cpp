@@ -6,7 +6,7 @@
 
 namespace {
 
-VTRServiceSlot<VTRSingularProvider, EmptyVTRSingularAdapter>& slot()
+VTRServiceSlot<VTRSingularProvider, EmptyVTRSingularAdapter>& singularSlot()
 {
     static VTRServiceSlot<VTRSingularProvider, EmptyVTRSingularAdapter> instance;
     return instance;
@@ -21,12 +21,12 @@ QCoro::Task<> EmptyVTRSingularAdapter::initializeServicesAsync(VTROptionalDictio
 
 std::shared_ptr<VTRSingularProvider> VTRSingular::shared()
 {
-    return slot().get();
+    return singularSlot().get();
 }
 
 void VTRSingular::setShared(std::shared_ptr<VTRSingularProvider> adapter)
 {
-    slot().set(std::move(adapter));
+    singularSlot().set(std::move(adapter));
 }
 
 void VTRSingular::linkToAdapter()
@@ -37,7 +37,7 @@ void VTRSingular::linkToAdapter()
 void VTRSingular::linkToAdapter(const VTRAdapterRegistry& registry)
 {
     vtrLinkAdapter<VTRSingularProvider>(
-        registry, slot(),
+        registry, singularSlot(),
         {{"VantorSingularAdapter.VTRSingularAdapter", "Singular adapter auto-bootstrapped"},
          {"VantorSingularAdapter_v12_10_0.VTRSingularAdapter", "Singular v12_10_0 adapter auto-bootstrapped"}},
         VTRLogSite::named("VTRSingular::linkToAdapter"));
