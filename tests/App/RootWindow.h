@@ -9,6 +9,7 @@
 #include "FakeBackendAccountRoutes.h"
 #include "FakeBackendMealRoutes.h"
 #include "QuickDriver.h"
+#include "WaitCeiling.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -43,7 +44,7 @@ inline QQuickWindow* showRootWindow(QQmlApplicationEngine& engine, AppCompositio
         return nullptr;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    if (!window || !QTest::qWaitForWindowExposed(window)) {
+    if (!window || !QTest::qWaitForWindowExposed(window, WaitCeiling::kMs)) {
         qWarning("The root window was not shown");
         return nullptr;
     }
@@ -55,7 +56,7 @@ inline QQuickWindow* showRootWindow(QQmlApplicationEngine& engine, AppCompositio
 inline bool logInAs(QQuickWindow& window, AppRig& rig, const FakeUser& person)
 {
     const QString button = QStringLiteral("logInButton");
-    if (!QTest::qWaitFor([&] { return QuickDriver::find(window, button) != nullptr; }, 60000)) {
+    if (!QTest::qWaitFor([&] { return QuickDriver::find(window, button) != nullptr; }, WaitCeiling::kMs)) {
         qWarning("No login screen came");
         return false;
     }

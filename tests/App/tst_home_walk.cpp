@@ -19,6 +19,7 @@
 #include "Screenshots.h"
 #include "SettingsScreenCheck.h"
 #include "SignedInShell.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -151,7 +152,7 @@ void settle(QQuickWindow& window)
 {
     QQuickItem* stack = QuickDriver::findAny(window, QStringLiteral("shellStack"));
     QVERIFY(stack);
-    QTRY_VERIFY(!stack->property("busy").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), WaitCeiling::kMs);
 }
 
 void save(QQuickWindow& window, const QString& name)
@@ -185,26 +186,26 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     QQuickWindow* window = showRootWindow(engine, app);
     QVERIFY(window);
     rig.clock.advance(std::chrono::milliseconds(100));
-    QTRY_VERIFY(find(*window, QStringLiteral("login")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("login")), WaitCeiling::kMs);
     click(*window, find(*window, QStringLiteral("logInButton")));
     const QString idToken = FakeWebLogin::makeIdToken({{QStringLiteral("sub"), QString::fromStdString(kAnn.userId)},
                                                        {QStringLiteral("email"), QString::fromStdString(kAnn.email)}});
     QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
-    QTRY_VERIFY(find(*window, QStringLiteral("homeTab")));
-    QTRY_VERIFY(!find(*window, QStringLiteral("shellLoading")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("homeTab")), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!find(*window, QStringLiteral("shellLoading")), WaitCeiling::kMs);
     auto* navigation = window->property("navigation").value<RootNavigation*>();
     FoodLogsViewModel& foodLogs = *navigation->shell()->foodLogs();
 
     // Today's three meals, fetched by the shell before the tabs came.
-    QTRY_VERIFY(find(*window, QStringLiteral("mealCard2")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("mealCard2")), WaitCeiling::kMs);
     QVERIFY(find(*window, QStringLiteral("mealLogsTitle")));
     QVERIFY(!find(*window, QStringLiteral("emptyMeals")));
     QCOMPARE(find(*window, QStringLiteral("caloriesLeft"))->property("text").toString(), QStringLiteral("880"));
-    QTRY_VERIFY(photosShown(*window));
+    QTRY_VERIFY_WITH_TIMEOUT(photosShown(*window), WaitCeiling::kMs);
     QCOMPARE(rig.photos.requestCount(), std::size_t(2)); // each photo once, however many tiles show it
     save(*window, QStringLiteral("home_three_meals"));
     scrollTo(*window, find(*window, QStringLiteral("mealCard1")));
-    QTRY_VERIFY(photosShown(*window));
+    QTRY_VERIFY_WITH_TIMEOUT(photosShown(*window), WaitCeiling::kMs);
     save(*window, QStringLiteral("home_three_meals_scrolled"));
     QuickDriver::findAny(*window, QStringLiteral("dashboardScroll"))->setProperty("contentY", 0);
 
@@ -213,12 +214,12 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     click(*window, find(*window, QStringLiteral("infoButton")));
     auto* sources = engine.rootObjects().constFirst()->findChild<QObject*>(QStringLiteral("sourcesSheet"));
     QVERIFY(sources);
-    QTRY_VERIFY(sources->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(sources->property("opened").toBool(), WaitCeiling::kMs);
     QMetaObject::invokeMethod(sources, "close");
-    QTRY_VERIFY(!sources->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!sources->property("visible").toBool(), WaitCeiling::kMs);
     click(*window, find(*window, QStringLiteral("settingsButton")));
     QQuickItem* settingsBack = nullptr;
-    QTRY_VERIFY((settingsBack = find(*window, QStringLiteral("settingsBack"))));
+    QTRY_VERIFY_WITH_TIMEOUT((settingsBack = find(*window, QStringLiteral("settingsBack"))), WaitCeiling::kMs);
     settle(*window);
     // Every row and "Logout" can be reached, none over another; "Help" opens its sheet after a finger scrolls the
     // rows to their end.
@@ -229,15 +230,16 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
         return;
     }
     click(*window, settingsBack);
-    QTRY_VERIFY(!find(*window, QStringLiteral("advancedSettingsView")));
+    QTRY_VERIFY_WITH_TIMEOUT(!find(*window, QStringLiteral("advancedSettingsView")), WaitCeiling::kMs);
     settle(*window);
     QCOMPARE(rig.haptics.calls(), (QStringList{QStringLiteral("impact:Medium"), QStringLiteral("impact:Medium")}));
 
     // Another day of the week: published as the selected day and fetched; it has no meals.
     QCOMPARE(rig.count("GET", "/meals"), std::size_t(1));
     click(*window, find(*window, QStringLiteral("day-2024-01-02")));
-    QTRY_VERIFY(find(*window, QStringLiteral("emptyMeals")));
-    QTRY_COMPARE(QuickDriver::findAny(*window, QStringLiteral("selection-2024-01-02"))->opacity(), 1.0);
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("emptyMeals")), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QuickDriver::findAny(*window, QStringLiteral("selection-2024-01-02"))->opacity(), 1.0,
+                              WaitCeiling::kMs);
     QCOMPARE(rig.count("GET", "/meals"), std::size_t(2));
     QCOMPARE(foodLogs.selectedDate()->date(), QDate(2024, 1, 2));
     QVERIFY(!find(*window, QStringLiteral("mealLogsTitle")));
@@ -245,8 +247,8 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     save(*window, QStringLiteral("home_empty_day"));
 
     click(*window, find(*window, QStringLiteral("day-2024-01-01")));
-    QTRY_VERIFY(find(*window, QStringLiteral("mealCard2")));
-    QTRY_COMPARE(rig.count("GET", "/meals"), std::size_t(3));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("mealCard2")), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("GET", "/meals"), std::size_t(3), WaitCeiling::kMs);
 
     // Pulling the list down fetches the day again.
     QPoint at(195, 480);
@@ -256,7 +258,7 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
         QTest::mouseMove(window, at, 16);
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, at, 16);
-    QTRY_COMPARE(rig.count("GET", "/meals"), std::size_t(4));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("GET", "/meals"), std::size_t(4), WaitCeiling::kMs);
     QCOMPARE(foodLogs.selectedDate()->date(), QDate(2024, 1, 1));
 
     // The third meal's menu: "Delete" removes it once the backend has confirmed.
@@ -264,53 +266,54 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     scrollTo(*window, menuButton);
     click(*window, menuButton);
     QQuickItem* deleteItem = nullptr;
-    QTRY_VERIFY((deleteItem = find(*window, QStringLiteral("deleteMealItem"))));
-    QTRY_VERIFY(deleteItem->property("opacity").toReal() == 1.0);
+    QTRY_VERIFY_WITH_TIMEOUT((deleteItem = find(*window, QStringLiteral("deleteMealItem"))), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(deleteItem->property("opacity").toReal() == 1.0, WaitCeiling::kMs);
     click(*window, deleteItem);
-    QTRY_COMPARE(foodLogs.meals().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(foodLogs.meals().size(), 2, WaitCeiling::kMs);
     QCOMPARE(rig.count("DELETE", "/meal"), std::size_t(1));
-    QTRY_VERIFY(!find(*window, QStringLiteral("mealCard2")));
+    QTRY_VERIFY_WITH_TIMEOUT(!find(*window, QStringLiteral("mealCard2")), WaitCeiling::kMs);
 
     // The first food of the first meal: one more half serving, then "Save".
     QQuickItem* foodRow = find(*window, QStringLiteral("foodRow0_0"));
     scrollTo(*window, foodRow);
     click(*window, foodRow);
     QQuickItem* editor = nullptr;
-    QTRY_VERIFY((editor = find(*window, QStringLiteral("foodEditor"))));
+    QTRY_VERIFY_WITH_TIMEOUT((editor = find(*window, QStringLiteral("foodEditor"))), WaitCeiling::kMs);
     QCOMPARE(editor->property("mealIndex").toInt(), 0);
     settle(*window);
     QVERIFY(!find(*window, QStringLiteral("editorSave")));
     click(*window, find(*window, QStringLiteral("servingsPlus")));
-    QTRY_VERIFY(find(*window, QStringLiteral("editorSave")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("editorSave")), WaitCeiling::kMs);
     QCOMPARE(find(*window, QStringLiteral("caloriesTile"))
                  ->findChild<QObject*>(QStringLiteral("tileValue"))
                  ->property("text")
                  .toString(),
              QStringLiteral("630"));
-    QTRY_VERIFY(photosShown(*window));
+    QTRY_VERIFY_WITH_TIMEOUT(photosShown(*window), WaitCeiling::kMs);
     save(*window, QStringLiteral("food_editor"));
 
     // The protein tile's wheel opens on the value rounded (21) and "Save" stores it whole.
     click(*window, find(*window, QStringLiteral("proteinTile")));
     QQuickItem* pickerSave = nullptr;
-    QTRY_VERIFY((pickerSave = find(*window, QStringLiteral("pickerSave"))));
+    QTRY_VERIFY_WITH_TIMEOUT((pickerSave = find(*window, QStringLiteral("pickerSave"))), WaitCeiling::kMs);
     auto* picker = engine.rootObjects().constFirst()->findChild<QObject*>(QStringLiteral("macroPicker"));
     QVERIFY(picker);
-    QTRY_VERIFY(picker->property("opened").toBool());
-    QTRY_VERIFY(pickerSave->mapToScene(QPointF(0, 0)).y() < window->height());
-    QTRY_COMPARE(find(*window, QStringLiteral("macroWheel"))->property("currentIndex").toInt(), 21);
+    QTRY_VERIFY_WITH_TIMEOUT(picker->property("opened").toBool(), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pickerSave->mapToScene(QPointF(0, 0)).y() < window->height(), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(find(*window, QStringLiteral("macroWheel"))->property("currentIndex").toInt(), 21,
+                              WaitCeiling::kMs);
     QTest::qWait(300); // only for the picture: the sheet's button paints its canvas a few frames after opening
     save(*window, QStringLiteral("food_editor_picker"));
     click(*window, pickerSave);
-    QTRY_VERIFY(!find(*window, QStringLiteral("pickerSave")));
+    QTRY_VERIFY_WITH_TIMEOUT(!find(*window, QStringLiteral("pickerSave")), WaitCeiling::kMs);
     QCOMPARE(find(*window, QStringLiteral("proteinTile"))
                  ->findChild<QObject*>(QStringLiteral("tileValue"))
                  ->property("text")
                  .toString(),
              QStringLiteral("21g"));
     click(*window, find(*window, QStringLiteral("editorSave")));
-    QTRY_VERIFY(!find(*window, QStringLiteral("foodEditor")));
-    QTRY_COMPARE(foodLogs.meals()[0].totalCalories, 630);
+    QTRY_VERIFY_WITH_TIMEOUT(!find(*window, QStringLiteral("foodEditor")), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(foodLogs.meals()[0].totalCalories, 630, WaitCeiling::kMs);
     const auto update = nlohmann::json::parse(rig.backend.peer().requests("PUT", "/meal/food").at(0).body);
     QCOMPARE(update["log_id"].get<std::int64_t>(), 101);
     QCOMPARE(update["servings"].get<double>(), 1.5);
@@ -321,25 +324,25 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     scrollTo(*window, menuButton);
     click(*window, menuButton);
     QQuickItem* saveItem = nullptr;
-    QTRY_VERIFY((saveItem = find(*window, QStringLiteral("saveMealItem"))));
-    QTRY_VERIFY(saveItem->property("opacity").toReal() == 1.0);
+    QTRY_VERIFY_WITH_TIMEOUT((saveItem = find(*window, QStringLiteral("saveMealItem"))), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(saveItem->property("opacity").toReal() == 1.0, WaitCeiling::kMs);
     click(*window, saveItem);
     QQuickItem* field = nullptr;
-    QTRY_VERIFY((field = find(*window, QStringLiteral("mealNameField"))));
+    QTRY_VERIFY_WITH_TIMEOUT((field = find(*window, QStringLiteral("mealNameField"))), WaitCeiling::kMs);
     settle(*window);
-    QTRY_VERIFY(field->hasActiveFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), WaitCeiling::kMs);
     QQuickItem* saveButton = find(*window, QStringLiteral("saveMealButton"));
     QVERIFY(saveButton);
     QVERIFY(saveButton->property("isDisabled").toBool());
     for (const char c : std::string("Lunch bowl")) {
         QTest::keyClick(window, c);
     }
-    QTRY_VERIFY(!saveButton->property("isDisabled").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!saveButton->property("isDisabled").toBool(), WaitCeiling::kMs);
     QTest::qWait(300); // only for the picture: the button's enabled look fades in over 0.25 s
     save(*window, QStringLiteral("save_meal"));
     click(*window, saveButton);
-    QTRY_VERIFY(!find(*window, QStringLiteral("saveMealScreen")));
-    QTRY_COMPARE(rig.count("POST", "/saved_meals"), std::size_t(1));
+    QTRY_VERIFY_WITH_TIMEOUT(!find(*window, QStringLiteral("saveMealScreen")), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("POST", "/saved_meals"), std::size_t(1), WaitCeiling::kMs);
     const auto saved = nlohmann::json::parse(rig.backend.peer().requests("POST", "/saved_meals").at(0).body);
     QCOMPARE(saved["name"].get<std::string>(), "Lunch bowl");
     QCOMPARE(saved["group_id"].get<std::string>(), "g-lunch");
@@ -347,18 +350,18 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     // The saved-meals list from the add menu, fetched as it opens; "Add" logs it and closes the list.
     click(*window, find(*window, QStringLiteral("plusButton")));
     QQuickItem* savedItem = find(*window, QStringLiteral("savedItem"));
-    QTRY_COMPARE(savedItem->y(), -70 - 35.0);
+    QTRY_COMPARE_WITH_TIMEOUT(savedItem->y(), -70 - 35.0, WaitCeiling::kMs);
     click(*window, savedItem);
     QQuickItem* add = nullptr;
-    QTRY_VERIFY((add = find(*window, QStringLiteral("savedMealAdd0"))));
+    QTRY_VERIFY_WITH_TIMEOUT((add = find(*window, QStringLiteral("savedMealAdd0"))), WaitCeiling::kMs);
     QCOMPARE(rig.count("GET", "/saved_meals"), std::size_t(1));
-    QTRY_VERIFY(photosShown(*window));
+    QTRY_VERIFY_WITH_TIMEOUT(photosShown(*window), WaitCeiling::kMs);
     save(*window, QStringLiteral("saved_meals"));
     click(*window, add);
-    QTRY_VERIFY(!foodLogs.addingFoodSaved());
-    QTRY_COMPARE(rig.count("POST", "/meal/saved_meals"), std::size_t(1));
-    QTRY_COMPARE(foodLogs.meals().size(), 3);
-    QTRY_VERIFY(!foodLogs.meals().last().isLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(!foodLogs.addingFoodSaved(), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("POST", "/meal/saved_meals"), std::size_t(1), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(foodLogs.meals().size(), 3, WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!foodLogs.meals().last().isLoading(), WaitCeiling::kMs);
     QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
 
     // A meal being analysed: its card shows the title and the waiting text only, and the list scrolls to it.
@@ -367,21 +370,21 @@ void TestHomeWalk::pickADayDeleteEditSaveAndLogASavedMeal()
     rig.meals->setStreamPause(std::chrono::milliseconds(300));
     foodLogs.logTextMeal(QStringLiteral("2 eggs"));
     QQuickItem* placeholder = nullptr;
-    QTRY_VERIFY((placeholder = find(*window, QStringLiteral("mealCard3"))));
+    QTRY_VERIFY_WITH_TIMEOUT((placeholder = find(*window, QStringLiteral("mealCard3"))), WaitCeiling::kMs);
     QVERIFY(placeholder->property("loading").toBool());
     QVERIFY(!find(*window, QStringLiteral("mealMenuButton3")));
-    QTRY_VERIFY(scroll->property("contentY").toReal() > 0);
-    QTRY_VERIFY(!placeholder->property("loading").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(scroll->property("contentY").toReal() > 0, WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!placeholder->property("loading").toBool(), WaitCeiling::kMs);
     QVERIFY(find(*window, QStringLiteral("mealMenuButton3")));
     QCOMPARE(foodLogs.meals().size(), 4);
 
     // "Logout" on the settings screen from the header's gear signs the person out at once.
     scroll->setProperty("contentY", 0);
     click(*window, find(*window, QStringLiteral("settingsButton")));
-    QTRY_VERIFY(find(*window, QStringLiteral("logoutButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("logoutButton")), WaitCeiling::kMs);
     settle(*window);
     click(*window, find(*window, QStringLiteral("logoutButton")));
-    QTRY_VERIFY(find(*window, QStringLiteral("login")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("login")), WaitCeiling::kMs);
     QCOMPARE(QString::fromStdString(rig.backend.peer().describeUnexpected()), QString());
 }
 

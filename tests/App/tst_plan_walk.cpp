@@ -15,6 +15,7 @@
 #include "SignedInShell.h"
 #include "TabBarModel.h"
 #include "UserInfoViewModel.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -61,9 +62,9 @@ void save(QQuickWindow& window, const QString& name)
 {
     QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
     window.update();
-    QTRY_VERIFY(frames.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, WaitCeiling::kMs);
     window.update();
-    QTRY_VERIFY(frames.count() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 2, WaitCeiling::kMs);
     QVERIFY(saveScreenshot(window.grabWindow(), name));
 }
 
@@ -109,7 +110,7 @@ void settle(QQuickWindow& window)
 {
     QQuickItem* stack = findAny(window, u"planStack"_s);
     QVERIFY(stack);
-    QTRY_VERIFY(!stack->property("busy").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), WaitCeiling::kMs);
 }
 
 } // namespace
@@ -136,19 +137,19 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     QQuickWindow* window = showRootWindow(engine, app);
     QVERIFY(window);
     rig.clock.advance(std::chrono::milliseconds(100));
-    QTRY_VERIFY(find(*window, u"login"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"login"_s), WaitCeiling::kMs);
     click(*window, find(*window, u"logInButton"_s));
     const QString idToken = FakeWebLogin::makeIdToken(
         {{u"sub"_s, QString::fromStdString(kAnn.userId)}, {u"email"_s, QString::fromStdString(kAnn.email)}});
     QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
-    QTRY_VERIFY(find(*window, u"homeTab"_s));
-    QTRY_VERIFY(!find(*window, u"shellLoading"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"homeTab"_s), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!find(*window, u"shellLoading"_s), WaitCeiling::kMs);
     auto* navigation = window->property("navigation").value<RootNavigation*>();
     UserInfoViewModel& userInfo = *navigation->shell()->userInfo();
 
     // The metric profile: the cards, the health card with its rows, the four goals.
     click(*window, find(*window, u"planTabButton"_s));
-    QTRY_VERIFY(find(*window, u"planTab"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"planTab"_s), WaitCeiling::kMs);
     QVERIFY(find(*window, u"weightCardSlot"_s));
     QVERIFY(find(*window, u"stepsCardSlot"_s));
     QVERIFY(find(*window, u"healthProfileCard"_s));
@@ -167,21 +168,21 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     click(*window, find(*window, u"macroTile_calorie"_s));
     auto* sheet = engine.rootObjects().constFirst()->findChild<QObject*>(u"macroEditorSheet"_s);
     QVERIFY(sheet);
-    QTRY_VERIFY(sheet->property("opened").toBool());
-    QTRY_VERIFY(find(*window, u"macroWheel"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"macroWheel"_s), WaitCeiling::kMs);
     QCOMPARE(find(*window, u"macroEditorHeading"_s)->property("text").toString(), u"Update Calories"_s);
     QQuickItem* wheel = find(*window, u"macroWheel"_s);
-    QTRY_COMPARE(wheel->property("currentIndex").toInt(), 2099);
+    QTRY_COMPARE_WITH_TIMEOUT(wheel->property("currentIndex").toInt(), 2099, WaitCeiling::kMs);
     QMetaObject::invokeMethod(wheel, "turnTo", Q_ARG(QVariant, 1849));
-    QTRY_COMPARE(wheel->property("currentIndex").toInt(), 1849);
+    QTRY_COMPARE_WITH_TIMEOUT(wheel->property("currentIndex").toInt(), 1849, WaitCeiling::kMs);
     save(*window, u"macro_editor"_s);
     click(*window, find(*window, u"macroEditorSave"_s));
-    QTRY_VERIFY(find(*window, u"macroEditorUpdating"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"macroEditorUpdating"_s), WaitCeiling::kMs);
     save(*window, u"macro_editor_updating"_s);
     rig.clock.advance(std::chrono::milliseconds(300));
-    QTRY_VERIFY(!sheet->property("visible").toBool());
-    QTRY_VERIFY(rig.profile()["calorie_goal"] == nlohmann::json(1850));
-    QTRY_COMPARE(tileValue(*window, u"calorie"_s), u"1850"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.profile()["calorie_goal"] == nlohmann::json(1850), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(tileValue(*window, u"calorie"_s), u"1850"_s, WaitCeiling::kMs);
     QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
     QCOMPARE(rig.count("POST", "/user/update_fitness_goal"), std::size_t(1));
     QCOMPARE(rig.count("GET", "/user_info/v2"), std::size_t(2)); // the shell's fetch and the editor's refetch
@@ -192,21 +193,21 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
         return PeerReply::json(500, {{"detail", "down"}});
     });
     click(*window, find(*window, u"macroTile_protein"_s));
-    QTRY_VERIFY(sheet->property("opened").toBool());
-    QTRY_VERIFY(find(*window, u"macroEditorSave"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"macroEditorSave"_s), WaitCeiling::kMs);
     click(*window, find(*window, u"macroEditorSave"_s));
     rig.clock.advance(std::chrono::milliseconds(300));
-    QTRY_VERIFY(!sheet->property("visible").toBool());
-    QTRY_VERIFY(navigation->shell()->tabs()->errorBanner()->shown());
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(navigation->shell()->tabs()->errorBanner()->shown(), WaitCeiling::kMs);
     QCOMPARE(tileValue(*window, u"protein"_s), u"140"_s);
     QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
-    QTRY_VERIFY(findAny(*window, u"errorBanner"_s)->y() >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(findAny(*window, u"errorBanner"_s)->y() >= 0, WaitCeiling::kMs);
     QCOMPARE(findAny(*window, u"errorBannerText"_s)->property("text").toString(),
              u"Your goal could not be saved. Please try again."_s);
     save(*window, u"plan_goal_refused"_s);
     rig.clock.advance(std::chrono::seconds(6)); // the banner goes
     QQuickItem* banner = findAny(*window, u"errorBanner"_s);
-    QTRY_VERIFY(banner->y() + banner->height() <= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(banner->y() + banner->height() <= 0, WaitCeiling::kMs);
 
     // The same tab for an imperial profile.
     rig.accounts->update(kAnn, [](FakeAccountRecord& record) {
@@ -230,22 +231,22 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     QVERIFY(sources);
     for (int round = 0; round < 2; ++round) {
         click(*window, find(*window, u"sourcesFooterLink"_s));
-        QTRY_VERIFY(sources->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sources->property("opened").toBool(), WaitCeiling::kMs);
         QMetaObject::invokeMethod(sources, "close");
-        QTRY_VERIFY(!sources->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!sources->property("visible").toBool(), WaitCeiling::kMs);
     }
 
     // The pencil pushes the editor menu and the gear the settings screen, each with a medium haptic.
     click(*window, find(*window, u"healthProfilePencil"_s));
-    QTRY_VERIFY(find(*window, u"healthProfileList"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"healthProfileList"_s), WaitCeiling::kMs);
     settle(*window);
     QVERIFY2(!find(*window, u"tabBar"_s), "the tab bar lies over the pushed menu");
     click(*window, find(*window, u"backButton"_s));
-    QTRY_VERIFY(!find(*window, u"healthProfileList"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!find(*window, u"healthProfileList"_s), WaitCeiling::kMs);
     settle(*window);
     findAny(*window, u"planScroll"_s)->setProperty("contentY", 0);
     click(*window, find(*window, u"planGear"_s));
-    QTRY_VERIFY(find(*window, u"advancedSettingsView"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"advancedSettingsView"_s), WaitCeiling::kMs);
     settle(*window);
     QCOMPARE(rig.haptics.calls(),
              (QStringList{u"impact:Light"_s, u"impact:Light"_s, u"impact:Medium"_s, u"impact:Medium"_s}));
@@ -262,20 +263,20 @@ void TestPlanWalk::cardsGoalEditorAndNavigation()
     // A switch of tabs while the screen is pushed (the app's own, the tab bar being hidden) and back: the tab at its
     // root, the pushed screen gone, the tab bar back.
     navigation->shell()->tabs()->setSelectedTab(0);
-    QTRY_VERIFY(find(*window, u"homeTab"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"homeTab"_s), WaitCeiling::kMs);
     click(*window, find(*window, u"planTabButton"_s));
-    QTRY_VERIFY(find(*window, u"planTab"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"planTab"_s), WaitCeiling::kMs);
     QVERIFY(!find(*window, u"advancedSettingsView"_s));
     QVERIFY(find(*window, u"tabBar"_s));
     QCOMPARE(findAny(*window, u"planScroll"_s)->property("contentY").toReal(), 0.0);
 
     // "Logout" signs the person out at once: the login screen comes back.
     click(*window, find(*window, u"planGear"_s));
-    QTRY_VERIFY(find(*window, u"advancedSettingsView"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"advancedSettingsView"_s), WaitCeiling::kMs);
     settle(*window);
     QVERIFY(!find(*window, u"tabBar"_s));
     click(*window, find(*window, u"logoutButton"_s));
-    QTRY_VERIFY(find(*window, u"login"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"login"_s), WaitCeiling::kMs);
 }
 
 QTEST_MAIN(TestPlanWalk)
