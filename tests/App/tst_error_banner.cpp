@@ -1,8 +1,8 @@
 // The error banner over the food log: one slide and one heavy haptic per error, hidden at 4 s, the error cleared at
 // 5 s, on the fake clock.
 
-#include "ErrorBannerModel.h"
 #include "ViewModelRig.h"
+#include "ErrorBannerModel.h"
 
 #include <QSignalSpy>
 #include <QTest>

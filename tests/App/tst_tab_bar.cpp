@@ -1,8 +1,8 @@
 // The tab view's rules: the add menu's open and close paths with the add-to-meal group and index, the item flags,
 // and when the streak half-sheet opens.
 
-#include "TabBarModel.h"
 #include "ViewModelRig.h"
+#include "TabBarModel.h"
 
 #include <QSignalSpy>
 #include <QTest>
