@@ -9,10 +9,12 @@
 #include "FakeBackendAccountRoutes.h"
 #include "FakeBackendMealRoutes.h"
 #include "QuickDriver.h"
+#include "Screenshots.h"
 #include "WaitCeiling.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 // The app over fakes, with "API_URL" pointing at a fake backend that knows `person`; the onboarding counts as done,
@@ -69,4 +71,44 @@ inline bool logInAs(QQuickWindow& window, AppRig& rig, const FakeUser& person)
         return false;
     }
     return true;
+}
+
+// The root window shown with `person` signed in through the login screen and the Home tab on screen, its loading
+// screen gone; null, with the reason logged, when it did not get there.
+inline QQuickWindow* showSignedIn(QQmlApplicationEngine& engine, AppRig& rig, const FakeUser& person)
+{
+    QQuickWindow* window = showRootWindow(engine, rig.app ? *rig.app : rig.build());
+    if (!window) {
+        return nullptr;
+    }
+    rig.clock.advance(std::chrono::milliseconds(100)); // the splash start-up's wait before the age check
+    if (!logInAs(*window, rig, person)) {
+        return nullptr;
+    }
+    if (!QTest::qWaitFor(
+            [&] {
+                return QuickDriver::find(*window, QStringLiteral("homeTab")) &&
+                       !QuickDriver::find(*window, QStringLiteral("shellLoading"));
+            },
+            WaitCeiling::kMs)) {
+        qWarning("The Home tab did not come after the login");
+        return nullptr;
+    }
+    return window;
+}
+
+// Keeps a picture of the window once what was just changed has been painted: canvas items (the buttons'
+// gradients) paint on a later frame than the one that shows them first, so two more frames are swapped before the
+// grab. False only when the frames never came or saving failed.
+inline bool savePicture(QQuickWindow& window, const QString& name)
+{
+    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+    for (int frame = 1; frame <= 2; ++frame) {
+        window.update();
+        if (!QTest::qWaitFor([&] { return frames.count() >= frame; }, WaitCeiling::kMs)) {
+            qWarning("The window swapped no frame");
+            return false;
+        }
+    }
+    return saveScreenshot(window.grabWindow(), name);
 }

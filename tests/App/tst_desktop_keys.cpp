@@ -40,17 +40,7 @@ struct KeysRig : BackendWalkRig
 // Ann signed in, the Home tab on screen.
 QQuickWindow* signIn(QQmlApplicationEngine& engine, KeysRig& rig)
 {
-    QQuickWindow* window = showRootWindow(engine, rig.build());
-    if (!window) {
-        return nullptr;
-    }
-    rig.clock.advance(std::chrono::milliseconds(100));
-    if (!logInAs(*window, rig, kAnn) ||
-        !QTest::qWaitFor([&] { return find(*window, u"homeTab"_s) && !find(*window, u"shellLoading"_s); },
-                         WaitCeiling::kMs)) {
-        return nullptr;
-    }
-    return window;
+    return showSignedIn(engine, rig, kAnn);
 }
 
 int depth(QQuickWindow& window, const QString& stack)
