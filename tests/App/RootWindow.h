@@ -4,12 +4,14 @@
 // routes) that knows one person, and the root window loaded and on screen.
 
 #include "AppRig.h"
+#include "AppServices.h"
 #include "AppWindow.h"
 #include "FakeBackend.h"
 #include "FakeBackendAccountRoutes.h"
 #include "FakeBackendMealRoutes.h"
 #include "QuickDriver.h"
 #include "Screenshots.h"
+#include "SplashViewModel.h"
 #include "WaitCeiling.h"
 
 #include <QQmlApplicationEngine>
@@ -81,7 +83,12 @@ inline QQuickWindow* showSignedIn(QQmlApplicationEngine& engine, AppRig& rig, co
     if (!window) {
         return nullptr;
     }
-    rig.clock.advance(std::chrono::milliseconds(100)); // the splash start-up's wait before the age check
+    // The loading screen starts the splash start-up, which waits 0.1 s on the clock before the age check.
+    if (!QTest::qWaitFor([&] { return rig.app->services().splash.hasViewAppeared(); }, WaitCeiling::kMs)) {
+        qWarning("The loading screen did not start the splash start-up");
+        return nullptr;
+    }
+    rig.clock.advance(std::chrono::milliseconds(100));
     if (!logInAs(*window, rig, person)) {
         return nullptr;
     }

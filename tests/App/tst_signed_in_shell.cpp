@@ -14,6 +14,7 @@
 #include "FakeNotificationCenter.h"
 #include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
+#include "NetworkIdle.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
 #include "SignedInShell.h"
@@ -145,8 +146,13 @@ struct Rig
     QString unexpected() const { return qs(backend.peer().describeUnexpected()); }
 
     // Every request that went out before this call has reached the backend by the time it returns: a saved-meals
-    // fetch is sent after them and answered.
-    void settle() { QCoro::waitFor(shell->foodLogs()->fetchSavedMeals()); }
+    // fetch is sent after them and answered, and no request is under way any more (one on a slower connection than
+    // the marker's included).
+    void settle()
+    {
+        QCoro::waitFor(shell->foodLogs()->fetchSavedMeals());
+        QVERIFY(waitForNetworkIdle(api.network(), WaitCeiling::kMs));
+    }
 
     void returnToForeground()
     {
@@ -426,6 +432,8 @@ void TestSignedInShell::signOutDuringStartupFetch()
     if (QTest::currentTestFailed()) {
         return;
     }
+    // A request the late reply set off would still be under way: once nothing is, every one has reached the peer.
+    QVERIFY(waitForNetworkIdle(rig.api.network(), WaitCeiling::kMs));
 
     for (const QString& call : rig.notifications.calls()) {
         QVERIFY2(!call.startsWith(QStringLiteral("add:")), qPrintable(call));
