@@ -66,14 +66,14 @@ inline QStringList healthValues(QQuickWindow& window)
 
 inline QString tileValue(QQuickWindow& window, const QString& key)
 {
-    QQuickItem* tile = findAny(window, u"macroTile_"_s + key);
+    QQuickItem* tile = QuickDriver::findAny(window, u"macroTile_"_s + key);
     auto* value = tile ? tile->findChild<QQuickItem*>(u"macroTileValue"_s) : nullptr;
     return value ? value->property("text").toString() : QString();
 }
 
 inline void scrollTo(QQuickWindow& window, QQuickItem* item)
 {
-    QQuickItem* scroll = findAny(window, u"planScroll"_s);
+    QQuickItem* scroll = QuickDriver::findAny(window, u"planScroll"_s);
     QVERIFY(scroll);
     auto* content = scroll->property("contentItem").value<QQuickItem*>();
     const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
@@ -83,7 +83,7 @@ inline void scrollTo(QQuickWindow& window, QQuickItem* item)
 
 inline void settle(QQuickWindow& window)
 {
-    QQuickItem* stack = findAny(window, u"planStack"_s);
+    QQuickItem* stack = QuickDriver::findAny(window, u"planStack"_s);
     QVERIFY(stack);
     QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), WaitCeiling::kMs);
 }
