@@ -27,6 +27,7 @@
 #include "RecordingProductAnalytics.h"
 #include "RecordingUrlOpener.h"
 #include "VTRCore.h"
+#include "WaitCeiling.h"
 
 #include <QList>
 #include <QTest>
@@ -73,7 +74,7 @@ struct AppRig
     {
         // A set-up held for the age verdict (no splash ran, or it found no adult) ends only once one is reported.
         VTRCore::reportAdultVerdict(true);
-        if (!QTest::qWaitFor([] { return !VTRCore::isSetupRunning(); })) {
+        if (!QTest::qWaitFor([] { return !VTRCore::isSetupRunning(); }, WaitCeiling::kMs)) {
             qWarning("Vantor's set-up was still running when the rig went");
         }
         app.reset();

@@ -5,6 +5,7 @@
 // by a finger, and "Help" opened from the end of them.
 
 #include "QuickDriver.h"
+#include "WaitCeiling.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -78,7 +79,7 @@ inline void scrollRowsToEnd(QQuickWindow& window)
         QTest::mouseMove(&window, from - QPoint(0, 300), 20);
     }
     QTest::mouseRelease(&window, Qt::LeftButton, {}, from - QPoint(0, 300), 20);
-    QTRY_VERIFY(!area->property("moving").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!area->property("moving").toBool(), WaitCeiling::kMs);
     QCOMPARE(area->property("contentY").toReal(), area->property("contentHeight").toReal() - area->height());
 }
 
@@ -88,9 +89,9 @@ inline void openAndCloseHelp(QQuickWindow& window, QObject* root)
     QuickDriver::click(window, QuickDriver::find(window, QStringLiteral("settingsRow5")));
     auto* help = root->findChild<QObject*>(QStringLiteral("helpSheet"));
     QVERIFY(help);
-    QTRY_VERIFY(help->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(help->property("opened").toBool(), WaitCeiling::kMs);
     QMetaObject::invokeMethod(help, "close");
-    QTRY_VERIFY(!help->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!help->property("visible").toBool(), WaitCeiling::kMs);
 }
 
 // The whole check of a settings screen just pushed: its layout, a finger's scroll to the end of the rows, and "Help"

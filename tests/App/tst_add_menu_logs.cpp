@@ -18,6 +18,7 @@
 #include "RootNavigation.h"
 #include "SignedInShell.h"
 #include "VTRRatingCards.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -119,9 +120,9 @@ class TestAddMenuLogs : public QObject
         click(window, find(window, u"plusButton"_s));
         QPointer<QQuickItem> entry = find(window, item);
         QVERIFY(entry);
-        QTRY_VERIFY(entry->y() < -100); // the menu has opened
+        QTRY_VERIFY_WITH_TIMEOUT(entry->y() < -100, WaitCeiling::kMs); // the menu has opened
         click(window, entry);
-        QTRY_VERIFY(find(window, presentation));
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, presentation), WaitCeiling::kMs);
     }
 
 private Q_SLOTS:
@@ -137,17 +138,17 @@ void TestAddMenuLogs::everyCaptureWayLogsAMeal()
     QQmlApplicationEngine engine;
     QVERIFY(AppWindow::load(engine, app.services()));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QVERIFY(window && QTest::qWaitForWindowExposed(window, WaitCeiling::kMs));
     auto* navigation = window->property("navigation").value<RootNavigation*>();
     QVERIFY(navigation);
 
     rig.clock.advance(std::chrono::milliseconds(100));
-    QTRY_VERIFY(find(*window, u"logInButton"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"logInButton"_s), WaitCeiling::kMs);
     click(*window, find(*window, u"logInButton"_s));
     const QString idToken = FakeWebLogin::makeIdToken(
         {{u"sub"_s, QString::fromStdString(kAnn.userId)}, {u"email"_s, QString::fromStdString(kAnn.email)}});
     QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
-    QTRY_VERIFY(find(*window, u"tabBar"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"tabBar"_s), WaitCeiling::kMs);
     FoodLogsViewModel& foodLogs = *navigation->shell()->foodLogs();
 
     // The camera: a photo taken with the shutter is previewed for 2 seconds and then logged.
@@ -155,75 +156,75 @@ void TestAddMenuLogs::everyCaptureWayLogsAMeal()
     choose(*window, u"cameraItem"_s, u"addFoodView"_s);
     QVERIFY(foodLogs.addingFood());
     rig.clock.advance(std::chrono::milliseconds(10)); // the camera is mounted
-    QTRY_VERIFY(rig.camera);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.camera, WaitCeiling::kMs);
     rig.camera->setAutoPhoto(meal());
     rig.camera->deliverFrame(meal());
     QPointer<QQuickItem> shutter;
-    QTRY_VERIFY((shutter = find(*window, u"shutter"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((shutter = find(*window, u"shutter"_s)), WaitCeiling::kMs);
     click(*window, shutter);
-    QTRY_VERIFY(find(*window, u"photoPreview"_s));
-    QTRY_VERIFY(!rig.console.lines().filter(u"Rendering outline"_s).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"photoPreview"_s), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.console.lines().filter(u"Rendering outline"_s).isEmpty(), WaitCeiling::kMs);
     rig.clock.advance(std::chrono::milliseconds(2000));
     QVERIFY(!foodLogs.addingFood());
-    QTRY_COMPARE(rig.photoLogs(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.photoLogs(), 1, WaitCeiling::kMs);
     // The first logged meal of the run brings the rating prompt over everything: "Not now" closes it.
     QPointer<QQuickItem> notNow;
-    QTRY_VERIFY((notNow = find(*window, u"ratingDismissButton"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((notNow = find(*window, u"ratingDismissButton"_s)), WaitCeiling::kMs);
     click(*window, notNow);
-    QTRY_VERIFY(!navigation->ratingCards()->hasCards());
+    QTRY_VERIFY_WITH_TIMEOUT(!navigation->ratingCards()->hasCards(), WaitCeiling::kMs);
 
     // The camera's barcode mode: a known product's card logs the servings chosen as typed text.
     choose(*window, u"cameraItem"_s, u"addFoodView"_s);
     rig.clock.advance(std::chrono::milliseconds(10));
-    QTRY_VERIFY(rig.camera);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.camera, WaitCeiling::kMs);
     rig.camera->setAutoPhoto(meal());
     QPointer<QQuickItem> barcodeTile;
-    QTRY_VERIFY((barcodeTile = find(*window, u"modeTile2"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((barcodeTile = find(*window, u"modeTile2"_s)), WaitCeiling::kMs);
     click(*window, barcodeTile);
     QVERIFY(find(*window, u"scanFrame"_s));
     rig.camera->deliverFrame(BarcodeImages::ean13Frame("4006381333931"));
     QPointer<QQuickItem> plus;
-    QTRY_VERIFY((plus = find(*window, u"servingsPlus"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((plus = find(*window, u"servingsPlus"_s)), WaitCeiling::kMs);
     QObject* cardSheet = popupOf(plus);
     QVERIFY(cardSheet);
-    QTRY_VERIFY(cardSheet->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(cardSheet->property("opened").toBool(), WaitCeiling::kMs);
     click(*window, plus);
     click(*window, find(*window, u"cardLogButton"_s));
     QVERIFY(!foodLogs.addingFood());
-    QTRY_VERIFY(rig.loggedTexts().contains(u"2 servings of Oat Drink (250 ml each)"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.loggedTexts().contains(u"2 servings of Oat Drink (250 ml each)"_s), WaitCeiling::kMs);
 
     // The camera's voice mode: the words heard are logged once the person stops and taps "Log Meal".
     choose(*window, u"cameraItem"_s, u"addFoodView"_s);
     rig.clock.advance(std::chrono::milliseconds(10));
     QPointer<QQuickItem> voiceTile;
-    QTRY_VERIFY((voiceTile = find(*window, u"modeTile3"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((voiceTile = find(*window, u"modeTile3"_s)), WaitCeiling::kMs);
     click(*window, voiceTile);
     QPointer<QQuickItem> mic;
-    QTRY_VERIFY((mic = find(*window, u"micButton"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((mic = find(*window, u"micButton"_s)), WaitCeiling::kMs);
     click(*window, mic);
-    QTRY_COMPARE(rig.recognizer.started().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.recognizer.started().size(), 1, WaitCeiling::kMs);
     rig.recognizer.say(rig.recognizer.lastTask(), u"two eggs and a banana"_s);
     click(*window, mic);
     QPointer<QQuickItem> logVoice;
-    QTRY_VERIFY((logVoice = find(*window, u"voiceLogButton"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((logVoice = find(*window, u"voiceLogButton"_s)), WaitCeiling::kMs);
     click(*window, logVoice);
     QVERIFY(!foodLogs.addingFood());
-    QTRY_VERIFY(rig.loggedTexts().contains(u"two eggs and a banana"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.loggedTexts().contains(u"two eggs and a banana"_s), WaitCeiling::kMs);
     foodLogs.setSelectedView(0);
 
     // The text sheet: typed text, trimmed, logged with the return key.
     choose(*window, u"textItem"_s, u"inputTextView"_s);
     QPointer<QQuickItem> field;
-    QTRY_VERIFY((field = find(*window, u"mealTextField"_s)));
-    QTRY_VERIFY(field->hasActiveFocus());
+    QTRY_VERIFY_WITH_TIMEOUT((field = find(*window, u"mealTextField"_s)), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), WaitCeiling::kMs);
     for (const char key : std::string(" apple and rice ")) {
         QTest::keyClick(window, key);
     }
     QTest::keyClick(window, Qt::Key_Return);
     QVERIFY(!foodLogs.addingFoodTextInput());
-    QTRY_VERIFY(rig.loggedTexts().contains(u"apple and rice"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.loggedTexts().contains(u"apple and rice"_s), WaitCeiling::kMs);
 
-    QTRY_COMPARE_WITH_TIMEOUT(foodLogs.logsInFlight(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(foodLogs.logsInFlight(), 0, WaitCeiling::kMs);
     QCOMPARE(QString::fromStdString(rig.backend.peer().describeUnexpected()), QString());
 }
 

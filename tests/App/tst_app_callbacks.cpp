@@ -14,6 +14,7 @@
 #include "NetworkIdle.h"
 #include "NotificationCenter.h"
 #include "RecordingProductAnalytics.h"
+#include "WaitCeiling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -52,7 +53,7 @@ struct Rig
     {
         QSignalSpy finished(&callbacks, &AppCallbacks::deviceTokenReportFinished);
         callbacks.sendDeviceToken(token);
-        if (!finished.wait(10000)) {
+        if (!finished.wait(WaitCeiling::kMs)) {
             qWarning("the device-token request never ended");
             return false;
         }
@@ -117,7 +118,7 @@ void TestAppCallbacks::deliveredTokenIsSavedAndReported()
     QCOMPARE(rig.console.lines().mid(0, 2),
              (QStringList{QStringLiteral("Sending device token of unregistered token to the server"), kSavedLine}));
 
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.wait(WaitCeiling::kMs));
     QCOMPARE(finished.first().first().toBool(), true);
     QCOMPARE(rig.console.lines().last(), kSuccessLine);
     const auto reports = rig.tokens->reports();
@@ -208,7 +209,7 @@ void TestAppCallbacks::withoutUsableUrlOnlySaves()
     rig.callbacks.sendDeviceToken(QStringLiteral("beef"));
     QCOMPARE(rig.defaults.value(QStringLiteral("DeviceToken")), QVariant(QStringLiteral("beef")));
     QCOMPARE(rig.console.lines().last(), line);
-    QVERIFY(waitForNetworkIdle(rig.api.network()));
+    QVERIFY(waitForNetworkIdle(rig.api.network(), WaitCeiling::kMs));
     QCOMPARE(finished.count(), 0);
     QCOMPARE(rig.backend.peer().requestCount(), std::size_t(0));
 }
@@ -325,7 +326,7 @@ void TestAppCallbacks::deepLinkFromAnotherThread()
     delete thread;
     // Queued to the main thread: nothing yet, then exactly one capture.
     QCOMPARE(rig.analytics.captures().size(), 0);
-    QTRY_COMPARE(rig.analytics.captures().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.analytics.captures().size(), 1, WaitCeiling::kMs);
 }
 
 QTEST_GUILESS_MAIN(TestAppCallbacks)

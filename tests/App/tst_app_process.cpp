@@ -1,6 +1,8 @@
 // The app's program itself, started as a person would start it, over an Info.plist it must not trust: it refuses
 // the file with one line on its standard error and a non-zero exit, and never aborts or runs out of stack.
 
+#include "WaitCeiling.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -56,7 +58,7 @@ void TestAppProcess::refusesAnUnsafeInfoPlist()
     environment.insert(u"XDG_RUNTIME_DIR"_s, m_dir.path()); // as a desktop session has it
     app.setProcessEnvironment(environment);
     app.start(QStringLiteral(PLATEWISE_APP_PATH), {});
-    QVERIFY2(app.waitForFinished(60000), "the app did not end");
+    QVERIFY2(app.waitForFinished(WaitCeiling::kMs), "the app did not end");
 
     const QString errors = QString::fromUtf8(app.readAllStandardError());
     QCOMPARE(app.exitStatus(), QProcess::NormalExit); // no abort, no stack overflow

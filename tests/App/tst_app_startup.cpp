@@ -16,6 +16,7 @@
 #include "VTRFbPerformanceAdapter.h"
 #include "VTRFbRemoteConfigAdapter.h"
 #include "VTROneSignalAdapter.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -56,21 +57,21 @@ private Q_SLOTS:
         QVERIFY(window);
         QCOMPARE(window->width(), AppWindow::kWidth);
         QCOMPARE(window->height(), AppWindow::kHeight);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, WaitCeiling::kMs));
 
         // The loading screen starts the splash start-up, which waits 0.1 s before the age check.
         auto* navigation = window->property("navigation").value<RootNavigation*>();
         QVERIFY(navigation);
-        QTRY_VERIFY(splash.hasViewAppeared());
+        QTRY_VERIFY_WITH_TIMEOUT(splash.hasViewAppeared(), WaitCeiling::kMs);
         QVERIFY(!splash.hasCompletedInitialization());
         clock.advance(std::chrono::milliseconds(100));
-        QTRY_VERIFY(splash.hasCompletedInitialization());
+        QTRY_VERIFY_WITH_TIMEOUT(splash.hasCompletedInitialization(), WaitCeiling::kMs);
 
         // A fresh install then shows onboarding; writing the stored flag switches the window away from it.
         QVERIFY(!navigation->onboardingCompleted());
         QVERIFY(navigation->onboardingRouter());
         defaults.setValue(QStringLiteral("isOnboardingCompleted"), true);
-        QTRY_VERIFY(navigation->onboardingCompleted());
+        QTRY_VERIFY_WITH_TIMEOUT(navigation->onboardingCompleted(), WaitCeiling::kMs);
         QVERIFY(!navigation->onboardingRouter());
 
         // The login button: a medium haptic and one start of the hosted login per tap, the result to UserSettings.
@@ -86,17 +87,17 @@ private Q_SLOTS:
             FakeWebLogin::makeIdToken({{QStringLiteral("sub"), QStringLiteral("auth0|ann")},
                                        {QStringLiteral("email"), QStringLiteral("ann@example.com")}});
         QVERIFY(webLogin.succeed(idToken, QStringLiteral("access-1")));
-        QTRY_VERIFY(userSettings.isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(userSettings.isLoggedIn(), WaitCeiling::kMs);
         QCOMPARE(userSettings.email(), QStringLiteral("ann@example.com"));
         QCOMPARE(rig.console.lines().count(QStringLiteral("storing user in database")), 1);
         // Signed in: the shell comes, and goes again at sign-out.
         QVERIFY(navigation->shell());
         userSettings.logout();
-        QTRY_VERIFY(!navigation->shell());
+        QTRY_VERIFY_WITH_TIMEOUT(!navigation->shell(), WaitCeiling::kMs);
 
         QSignalSpy quit(&engine, &QQmlEngine::quit);
         QMetaObject::invokeMethod(&engine, "quit", Qt::QueuedConnection);
-        QVERIFY(quit.wait(2000));
+        QVERIFY(quit.wait(WaitCeiling::kMs));
         QStringList messages;
         for (const auto& warning : std::as_const(warnings)) {
             messages << warning.toString();
@@ -131,7 +132,7 @@ private Q_SLOTS:
         VTRFbRemoteConfig::setShared(nullptr);
         AppRig rig;
         rig.build();
-        QTRY_VERIFY(dynamic_cast<VTRAmplitudeAdapter*>(VTRAmplitude::shared().get()));
+        QTRY_VERIFY_WITH_TIMEOUT(dynamic_cast<VTRAmplitudeAdapter*>(VTRAmplitude::shared().get()), WaitCeiling::kMs);
         QVERIFY(dynamic_cast<VTRAppsflyerAdapter*>(VTRAppsFlyer::shared().get()));
         QVERIFY(dynamic_cast<VTRDatadogAdapter*>(VTRDatadog::shared().get()));
         QVERIFY(dynamic_cast<VTROneSignalAdapter*>(VTROneSignal::shared().get()));

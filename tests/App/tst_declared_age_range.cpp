@@ -2,6 +2,7 @@
 #include "AppLifecycleObserver.h"
 #include "FakeAppLifecycle.h"
 #include "FakeSocialSdk.h"
+#include "WaitCeiling.h"
 
 #include <QJsonValue>
 #include <QTest>
@@ -269,7 +270,7 @@ void TestDeclaredAgeRange::eligibilityTimeoutIgnoresLateAnswer()
     QCoreApplication::processEvents();
     QVERIFY(!result->has_value());
     rig.clock.advance(std::chrono::milliseconds(1));
-    QTRY_VERIFY(result->has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), WaitCeiling::kMs);
     // A timeout is not an answer: no adult, no stamp, and the person is told.
     QCOMPARE(**result, State::MinorFallback);
     QCOMPARE(rig.defaults.value(kEligibility), QVariant(false));
@@ -295,7 +296,7 @@ void TestDeclaredAgeRange::checkWaitsForAlert()
     QCOMPARE(manager.currentState(), State::MinorFallback);
     QVERIFY(!result->has_value());
     QVERIFY(rig.presenter.tap(0));
-    QTRY_COMPARE(result->value_or(State::Pending), State::MinorFallback);
+    QTRY_COMPARE_WITH_TIMEOUT(result->value_or(State::Pending), State::MinorFallback, WaitCeiling::kMs);
 
     // An alert that cannot be shown (closed with -1) ends the wait as well.
     rig.presenter.setAutoTap(-1);
@@ -368,8 +369,8 @@ void TestDeclaredAgeRange::checkWaitsForFirstFetch()
     (void)runCheck(manager, result);
     QCOMPARE(rig.ageRange.eligibilityQueries(), 0);
     rig.backend.finishFetch();
-    QTRY_COMPARE(rig.ageRange.eligibilityQueries(), 1);
-    QTRY_COMPARE(result->value_or(State::Pending), State::Adult);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.ageRange.eligibilityQueries(), 1, WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(result->value_or(State::Pending), State::Adult, WaitCeiling::kMs);
 }
 
 void TestDeclaredAgeRange::adultCache_data()
@@ -607,13 +608,13 @@ void TestDeclaredAgeRange::checkEndsWhenManagerGoes()
     auto result = std::make_shared<std::optional<State>>();
     (void)runCheck(manager, result);
     if (WaitingOn(waitingOn) == WaitingOn::Alert) {
-        QTRY_COMPARE(rig.presenter.openCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.presenter.openCount(), 1, WaitCeiling::kMs);
     }
     QVERIFY(!result->has_value());
     const QVariant modeBefore = rig.defaults.value(kMode);
 
     rig.manager.reset();
-    QTRY_VERIFY(result->has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), WaitCeiling::kMs);
     QCOMPARE(**result, expected);
     // Late answers find nobody waiting.
     rig.ageRange.answerEligibility({true, {}});

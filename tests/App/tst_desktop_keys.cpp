@@ -4,6 +4,7 @@
 
 #include "QuickDriver.h"
 #include "RootWindow.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -39,16 +40,7 @@ struct KeysRig : BackendWalkRig
 // Ann signed in, the Home tab on screen.
 QQuickWindow* signIn(QQmlApplicationEngine& engine, KeysRig& rig)
 {
-    QQuickWindow* window = showRootWindow(engine, rig.build());
-    if (!window) {
-        return nullptr;
-    }
-    rig.clock.advance(std::chrono::milliseconds(100));
-    if (!logInAs(*window, rig, kAnn) ||
-        !QTest::qWaitFor([&] { return find(*window, u"homeTab"_s) && !find(*window, u"shellLoading"_s); }, 60000)) {
-        return nullptr;
-    }
-    return window;
+    return showSignedIn(engine, rig, kAnn);
 }
 
 int depth(QQuickWindow& window, const QString& stack)
@@ -84,7 +76,7 @@ void TestDesktopKeys::escapeGoesBackOnThePlanTab()
     QQuickWindow* window = signIn(engine, rig);
     QVERIFY(window);
     click(*window, find(*window, u"planTabButton"_s));
-    QTRY_VERIFY(find(*window, u"planTab"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"planTab"_s), WaitCeiling::kMs);
 
     // One screen on the stack: nothing to go back to.
     QCOMPARE(depth(*window, u"planStack"_s), 1);
@@ -93,13 +85,13 @@ void TestDesktopKeys::escapeGoesBackOnThePlanTab()
     QCOMPARE(depth(*window, u"planStack"_s), 1);
 
     click(*window, find(*window, u"planGear"_s));
-    QTRY_VERIFY(find(*window, u"advancedSettingsView"_s));
-    QTRY_VERIFY(settled(*window, u"planStack"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"advancedSettingsView"_s), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(*window, u"planStack"_s), WaitCeiling::kMs);
     QCOMPARE(depth(*window, u"planStack"_s), 2);
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_COMPARE(depth(*window, u"planStack"_s), 1);
-    QTRY_VERIFY(!find(*window, u"advancedSettingsView"_s));
-    QTRY_VERIFY(find(*window, u"planGear"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(depth(*window, u"planStack"_s), 1, WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!find(*window, u"advancedSettingsView"_s), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"planGear"_s), WaitCeiling::kMs);
     QCOMPARE(depth(*window, u"shellStack"_s), 1);
 }
 
@@ -114,13 +106,13 @@ void TestDesktopKeys::escapeClosesTheSheetBeforeTheScreen()
     QPointer<QObject> sheet;
     const auto openUnitSheet = [&] {
         click(*window, find(*window, u"settingsButton"_s));
-        QTRY_VERIFY(find(*window, u"advancedSettingsView"_s));
-        QTRY_VERIFY(settled(*window, u"shellStack"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"advancedSettingsView"_s), WaitCeiling::kMs);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(*window, u"shellStack"_s), WaitCeiling::kMs);
         QCOMPARE(depth(*window, u"shellStack"_s), 2);
         click(*window, find(*window, u"settingsRow0"_s));
         sheet = engine.rootObjects().constFirst()->findChild<QObject*>(u"unitSheet"_s);
         QVERIFY(sheet);
-        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), WaitCeiling::kMs);
     };
     openUnitSheet();
     if (QTest::currentTestFailed()) {
@@ -129,13 +121,13 @@ void TestDesktopKeys::escapeClosesTheSheetBeforeTheScreen()
 
     // The first Escape closes the sheet only, the second goes back to the tabs.
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(!sheet->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), WaitCeiling::kMs);
     QCOMPARE(depth(*window, u"shellStack"_s), 2);
     QVERIFY(find(*window, u"advancedSettingsView"_s));
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_COMPARE(depth(*window, u"shellStack"_s), 1);
-    QTRY_VERIFY(find(*window, u"homeTab"_s));
-    QTRY_VERIFY(!find(*window, u"advancedSettingsView"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(depth(*window, u"shellStack"_s), 1, WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"homeTab"_s), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!find(*window, u"advancedSettingsView"_s), WaitCeiling::kMs);
 
     // The sheet opens again from its smallest detent and closes again with Escape.
     openUnitSheet();
@@ -144,7 +136,7 @@ void TestDesktopKeys::escapeClosesTheSheetBeforeTheScreen()
     }
     QCOMPARE(sheet->property("detentIndex").toInt(), 0);
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(!sheet->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), WaitCeiling::kMs);
     QCOMPARE(depth(*window, u"shellStack"_s), 2);
 }
 
@@ -174,7 +166,7 @@ void TestDesktopKeys::quits()
     QTimer limit;
     limit.setSingleShot(true);
     connect(&limit, &QTimer::timeout, qApp, [] { QCoreApplication::exit(3); });
-    limit.start(60000);
+    limit.start(WaitCeiling::kMs);
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!window->isVisible());
 }

@@ -15,6 +15,7 @@
 #include "SignedInShell.h"
 #include "UserSettings.h"
 #include "VTRLog.h"
+#include "WaitCeiling.h"
 #include "tst_vtr_server_configuration_fixture.h"
 
 #include <QJsonDocument>
@@ -141,27 +142,27 @@ void TestNoSecretsInLogs::sessionWritesNoSecret()
     const QString idToken = FakeWebLogin::makeIdToken(
         {{QStringLiteral("sub"), qs(kAnn.userId)}, {QStringLiteral("email"), qs(kAnn.email)}});
     QVERIFY(rig.webLogin.succeed(idToken, qs(kAnn.accessToken)));
-    QTRY_VERIFY(navigation.shell());
+    QTRY_VERIFY_WITH_TIMEOUT(navigation.shell(), WaitCeiling::kMs);
     SignedInShell* shell = navigation.shell();
     shell->appeared();
-    QTRY_VERIFY(shell->ready());
+    QTRY_VERIFY_WITH_TIMEOUT(shell->ready(), WaitCeiling::kMs);
     QCOMPARE(shell->userInfo()->hasUserInfo(), tokenKnown);
 
     shell->foodLogs()->logTextMeal(QStringLiteral("2 eggs"));
     // Without a profile the app has no uuid to log the meal under, and sends nothing.
     if (tokenKnown) {
-        QTRY_VERIFY(rig.sent("POST", "/meal"));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.sent("POST", "/meal"), WaitCeiling::kMs);
     }
-    QVERIFY(waitForNetworkIdle(services.apiSession.network()));
-    QVERIFY(waitForQueuedCalls());
+    QVERIFY(waitForNetworkIdle(services.apiSession.network(), WaitCeiling::kMs));
+    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
     // The backend stores the meal on its own thread, which may not have got that far when the request is seen.
-    QTRY_COMPARE(rig.meals->record(kAnn).meals.size(), std::size_t(tokenKnown ? 1 : 0));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.meals->record(kAnn).meals.size(), std::size_t(tokenKnown ? 1 : 0), WaitCeiling::kMs);
 
     services.userSettings.logout();
-    QTRY_VERIFY(!navigation.shell());
+    QTRY_VERIFY_WITH_TIMEOUT(!navigation.shell(), WaitCeiling::kMs);
     QVERIFY(!services.userSettings.isLoggedIn());
-    QVERIFY(waitForNetworkIdle(services.apiSession.network()));
-    QVERIFY(waitForQueuedCalls());
+    QVERIFY(waitForNetworkIdle(services.apiSession.network(), WaitCeiling::kMs));
+    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
 
     // The session did go through the backend with the token, so its absence below means something.
     bool sentToken = false;
@@ -169,7 +170,7 @@ void TestNoSecretsInLogs::sessionWritesNoSecret()
         sentToken = sentToken || request.header("Authorization") == "Bearer " + kAnn.accessToken;
     }
     QVERIFY(sentToken);
-    QTRY_VERIFY(!VTRCore::isSetupRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
     const QList<VTRLogLine> vantorWritten = vantorLines->lines();
     QVERIFY(std::any_of(vantorWritten.cbegin(), vantorWritten.cend(), [](const VTRLogLine& line) {
         return line.message == QStringLiteral("Server config fetched");
@@ -209,7 +210,7 @@ void TestNoSecretsInLogs::sessionWritesNoSecret()
         });
     };
     if (tokenKnown) {
-        QTRY_VERIFY(sentWithDevKey());
+        QTRY_VERIFY_WITH_TIMEOUT(sentWithDevKey(), WaitCeiling::kMs);
     }
     QVERIFY(rig.ingestion.rejections().empty());
     for (const QString& line : written) {

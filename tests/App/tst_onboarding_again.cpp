@@ -8,6 +8,7 @@
 #include "RootNavigation.h"
 #include "UserOnboarding.h"
 #include "UserSettings.h"
+#include "WaitCeiling.h"
 
 #include <QTest>
 
@@ -79,12 +80,13 @@ private Q_SLOTS:
         };
 
         // Alice's account is set up already: her answers become hers and stay on the device after sign-out.
-        QTRY_VERIFY(navigation.shell());
+        QTRY_VERIFY_WITH_TIMEOUT(navigation.shell(), WaitCeiling::kMs);
         navigation.shell()->appeared();
-        QTRY_COMPARE(defaults.value(QStringLiteral("UserOnboardingOwner")), QVariant(qs(kAlice.uuid)));
-        QTRY_VERIFY(navigation.shell()->ready());
+        QTRY_COMPARE_WITH_TIMEOUT(defaults.value(QStringLiteral("UserOnboardingOwner")), QVariant(qs(kAlice.uuid)),
+                                  WaitCeiling::kMs);
+        QTRY_VERIFY_WITH_TIMEOUT(navigation.shell()->ready(), WaitCeiling::kMs);
         userSettings.logout();
-        QTRY_VERIFY(!navigation.shell());
+        QTRY_VERIFY_WITH_TIMEOUT(!navigation.shell(), WaitCeiling::kMs);
         QVERIFY(defaults.contains(QStringLiteral("UserOnboardingData")));
 
         // Bob has no fitness profile: Alice's answers are not his, so he is asked for his own.
@@ -92,19 +94,19 @@ private Q_SLOTS:
         QVERIFY(webLogin.succeed(FakeWebLogin::makeIdToken({{QStringLiteral("sub"), qs(kBob.userId)},
                                                             {QStringLiteral("email"), qs(kBob.email)}}),
                                  qs(kBob.accessToken)));
-        QTRY_VERIFY(navigation.shell());
+        QTRY_VERIFY_WITH_TIMEOUT(navigation.shell(), WaitCeiling::kMs);
         navigation.shell()->appeared();
-        QTRY_VERIFY(navigation.onboardingRouter());
+        QTRY_VERIFY_WITH_TIMEOUT(navigation.onboardingRouter(), WaitCeiling::kMs);
         QVERIFY(!navigation.onboardingCompleted());
-        QTRY_VERIFY(!navigation.shell());
+        QTRY_VERIFY_WITH_TIMEOUT(!navigation.shell(), WaitCeiling::kMs);
         QVERIFY(uploads().empty());
 
         // His answers, stored by the onboarding's plan step, and its last page: the new shell uploads them for him.
         answers(95).store(defaults);
         defaults.setValue(QStringLiteral("isOnboardingCompleted"), true);
-        QTRY_VERIFY(navigation.shell());
+        QTRY_VERIFY_WITH_TIMEOUT(navigation.shell(), WaitCeiling::kMs);
         navigation.shell()->appeared();
-        QTRY_COMPARE(uploads().size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(uploads().size(), size_t(1), WaitCeiling::kMs);
         const nlohmann::json body = uploads()[0].jsonBody();
         QCOMPARE(qs(body["user_uuid"]), qs(kBob.uuid));
         QCOMPARE(body["weight"].get<int>(), 95);

@@ -19,6 +19,7 @@
 #include "VTRRatingCards.h"
 #include "VTRRatingStore.h"
 #include "VTRServerConfiguration.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -61,8 +62,8 @@ struct RatingRig : AppRig
 void snapCard(QQuickWindow& window, const QString& name)
 {
     QPointer<QQuickItem> card;
-    QTRY_VERIFY((card = find(window, u"card"_s)) && card->parentItem());
-    QTRY_COMPARE(card->parentItem()->opacity(), 1.0);
+    QTRY_VERIFY_WITH_TIMEOUT((card = find(window, u"card"_s)) && card->parentItem(), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(card->parentItem()->opacity(), 1.0, WaitCeiling::kMs);
     QVERIFY(saveScreenshot(window.grabWindow(), name));
 }
 
@@ -83,14 +84,14 @@ const QMap<QString, QStringList> kCardTexts{
 void checkCard(QQuickWindow& window, const QString& kind)
 {
     QPointer<QQuickItem> card;
-    QTRY_VERIFY((card = find(window, u"card"_s)));
-    QTRY_COMPARE(QuickDriver::visibleTexts(card), kCardTexts.value(kind));
+    QTRY_VERIFY_WITH_TIMEOUT((card = find(window, u"card"_s)), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QuickDriver::visibleTexts(card), kCardTexts.value(kind), WaitCeiling::kMs);
     // The app's one icon, found by its name "AppIcon", loaded: not the empty grey square.
     QVERIFY(find(window, u"cardIcon"_s));
     QQuickItem* icon = find(window, u"cardIconImage"_s);
     QVERIFY(icon);
     QCOMPARE(icon->property("source").toUrl(), QUrl(u"qrc:/platewise/images/AppIcon.svg"_s));
-    QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready
+    QTRY_COMPARE_WITH_TIMEOUT(icon->property("status").toInt(), 1, WaitCeiling::kMs); // Image.Ready
     QVERIFY(icon->property("paintedWidth").toReal() > 0);
     QVERIFY(!find(window, u"cardCloseButton"_s));
 }
@@ -132,17 +133,17 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     QQmlApplicationEngine engine;
     QVERIFY(AppWindow::load(engine, app.services()));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QVERIFY(window && QTest::qWaitForWindowExposed(window, WaitCeiling::kMs));
     auto* navigation = window->property("navigation").value<RootNavigation*>();
     QVERIFY(navigation && navigation->ratingCards());
 
     rig.clock.advance(std::chrono::milliseconds(100));
-    QTRY_VERIFY(find(*window, u"logInButton"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"logInButton"_s), WaitCeiling::kMs);
     click(*window, find(*window, u"logInButton"_s));
     const QString idToken = FakeWebLogin::makeIdToken(
         {{u"sub"_s, QString::fromStdString(kAnn.userId)}, {u"email"_s, QString::fromStdString(kAnn.email)}});
     QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
-    QTRY_VERIFY(find(*window, u"tabBar"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"tabBar"_s), WaitCeiling::kMs);
     FoodLogsViewModel& foodLogs = *navigation->shell()->foodLogs();
     VTRServerConfiguration configuration;
     configuration.storePage = kStorePage;
@@ -152,19 +153,19 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     click(*window, find(*window, u"plusButton"_s));
     QPointer<QQuickItem> textItem = find(*window, u"textItem"_s);
     QVERIFY(textItem);
-    QTRY_VERIFY(textItem->y() < -100);
+    QTRY_VERIFY_WITH_TIMEOUT(textItem->y() < -100, WaitCeiling::kMs);
     click(*window, textItem);
     QPointer<QQuickItem> field;
-    QTRY_VERIFY((field = find(*window, u"mealTextField"_s)));
-    QTRY_VERIFY(field->hasActiveFocus());
+    QTRY_VERIFY_WITH_TIMEOUT((field = find(*window, u"mealTextField"_s)), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), WaitCeiling::kMs);
     for (const char key : std::string("apple and rice")) {
         QTest::keyClick(window, key);
     }
     QTest::keyClick(window, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(foodLogs.logsInFlight(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(foodLogs.logsInFlight(), 0, WaitCeiling::kMs);
 
     QPointer<QQuickItem> fifthStar;
-    QTRY_VERIFY((fifthStar = find(*window, u"star5"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((fifthStar = find(*window, u"star5"_s)), WaitCeiling::kMs);
     QCOMPARE(rig.defaults.value(QString::fromLatin1(VTRRatingStore::promptCountKey)), QVariant(qint64(1)));
     snapCard(*window, u"rating-star-card"_s);
     checkCard(*window, u"star"_s);
@@ -175,15 +176,15 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     QCOMPARE(filledStars(*window), 5);
     rig.clock.advance(std::chrono::milliseconds(400));
     QPointer<QQuickItem> writeReview;
-    QTRY_VERIFY((writeReview = find(*window, u"reviewPrimaryButton"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((writeReview = find(*window, u"reviewPrimaryButton"_s)), WaitCeiling::kMs);
     snapCard(*window, u"rating-review-card"_s);
     checkCard(*window, u"review"_s);
     QVERIFY(!find(*window, u"reviewStars"_s)); // the style does not repeat the stars
 
     // The store page is handed over (no store app on this machine) and the conversion counted.
     click(*window, writeReview);
-    QTRY_COMPARE(rig.urlOpener.opened(), QList<QUrl>{QUrl(kStorePage)});
-    QTRY_VERIFY(!navigation->ratingCards()->hasCards());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.urlOpener.opened(), QList<QUrl>{QUrl(kStorePage)}, WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!navigation->ratingCards()->hasCards(), WaitCeiling::kMs);
     QCOMPARE(rig.defaults.value(QString::fromLatin1(VTRRatingStore::hasConvertedKey)), QVariant(true));
 
     // Another log in the same run shows nothing.
@@ -194,7 +195,7 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     // The unconditional prompt: two stars thank the person.
     VTRCore::showRating(navigation->ratingCards(), RatingPrompt::model(), RatingPrompt::ratingPromptStyle());
     QPointer<QQuickItem> secondStar;
-    QTRY_VERIFY((secondStar = find(*window, u"star2"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((secondStar = find(*window, u"star2"_s)), WaitCeiling::kMs);
     snapCard(*window, u"rating-star-card-again"_s);
     // A new card: none of the five stars of the last one is still filled.
     checkCard(*window, u"star"_s);
@@ -203,11 +204,11 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     QCOMPARE(filledStars(*window), 2);
     rig.clock.advance(std::chrono::milliseconds(400));
     QPointer<QQuickItem> close;
-    QTRY_VERIFY((close = find(*window, u"thankYouDismissButton"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((close = find(*window, u"thankYouDismissButton"_s)), WaitCeiling::kMs);
     snapCard(*window, u"rating-thank-you-card"_s);
     checkCard(*window, u"thankYou"_s);
     click(*window, close);
-    QTRY_VERIFY(!navigation->ratingCards()->hasCards());
+    QTRY_VERIFY_WITH_TIMEOUT(!navigation->ratingCards()->hasCards(), WaitCeiling::kMs);
 
     // An outdated version from the enforcement date on: the blocking alert over the window.
     configuration.minimumAppVersion = u"9.0"_s;
@@ -215,13 +216,13 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     VTRCore::setServerConfig(configuration);
     rig.lifecycle.setState(AppLifecycle::State::Background);
     rig.lifecycle.setState(AppLifecycle::State::Active);
-    QTRY_VERIFY(navigation->presenter()->hasAlert());
+    QTRY_VERIFY_WITH_TIMEOUT(navigation->presenter()->hasAlert(), WaitCeiling::kMs);
     QPointer<QQuickItem> alert = find(*window, u"alertOverlay"_s);
     QVERIFY(alert);
     // Its title, its message and its one button, which alone closes it.
     const QStringList alertTexts{u"Update Required"_s,
                                  u"A new version is available. Please update the app to continue."_s, u"Update Now"_s};
-    QTRY_COMPARE(QuickDriver::visibleTexts(alert), alertTexts);
+    QTRY_COMPARE_WITH_TIMEOUT(QuickDriver::visibleTexts(alert), alertTexts, WaitCeiling::kMs);
     snap(*window, u"force-update-alert"_s);
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 20)); // beside the alert
     QTest::keyClick(window, Qt::Key_Escape);
@@ -231,31 +232,32 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     QVERIFY(updateNow);
     QCOMPARE(updateNow->property("text").toString(), u"Update Now"_s);
     click(*window, updateNow);
-    QTRY_VERIFY(!alert->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!alert->isVisible(), WaitCeiling::kMs);
     QCOMPARE(rig.urlOpener.opened().size(), 2);
     // Back without having updated: the same alert again.
     rig.lifecycle.setState(AppLifecycle::State::Background);
     rig.lifecycle.setState(AppLifecycle::State::Active);
-    QTRY_VERIFY(alert->isVisible());
-    QTRY_COMPARE(QuickDriver::visibleTexts(alert), alertTexts);
+    QTRY_VERIFY_WITH_TIMEOUT(alert->isVisible(), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QuickDriver::visibleTexts(alert), alertTexts, WaitCeiling::kMs);
     navigation->presenter()->respond(0);
-    QTRY_VERIFY(!alert->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!alert->isVisible(), WaitCeiling::kMs);
 
     // The tester badge, as a tester build shows it.
     VTRCore::testerBadge()->livePresent(u"0F0E0D0C-0B0A-0908-0706-050403020100"_s);
     QPointer<QQuickItem> badge;
-    QTRY_VERIFY((badge = find(*window, u"testerBadge"_s)));
-    QTRY_COMPARE(badge->opacity(), 1.0);
-    QTRY_COMPARE(QuickDriver::visibleTexts(badge), QStringList{u"🚧 QA/dev purposes only\nTap here to copy your ID"_s});
+    QTRY_VERIFY_WITH_TIMEOUT((badge = find(*window, u"testerBadge"_s)), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(badge->opacity(), 1.0, WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QuickDriver::visibleTexts(badge),
+                              QStringList{u"🚧 QA/dev purposes only\nTap here to copy your ID"_s}, WaitCeiling::kMs);
     snap(*window, u"tester-badge"_s);
     // Touches beside the badge reach the app: the add menu opens under it.
     QPointer<QQuickItem> menuItem = find(*window, u"textItem"_s);
     click(*window, find(*window, u"plusButton"_s));
-    QTRY_VERIFY(menuItem && menuItem->y() < -100);
+    QTRY_VERIFY_WITH_TIMEOUT(menuItem && menuItem->y() < -100, WaitCeiling::kMs);
     // A tap on the badge copies the identifier and closes it 1.5 s later.
     click(*window, badge);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"0F0E0D0C-0B0A-0908-0706-050403020100"_s);
-    QTRY_COMPARE(QuickDriver::visibleTexts(badge), QStringList{u"✓ Device ID copied"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(QuickDriver::visibleTexts(badge), QStringList{u"✓ Device ID copied"_s}, WaitCeiling::kMs);
     rig.clock.advance(std::chrono::milliseconds(1500));
     QVERIFY(!VTRCore::testerBadge()->shown());
 

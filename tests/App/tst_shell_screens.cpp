@@ -6,6 +6,7 @@
 #include "Screenshots.h"
 #include "StreakHalfSheetModel.h"
 #include "ViewModelRig.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -131,11 +132,11 @@ void TestShellScreens::streakSheet()
         })",
                        &model);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), WaitCeiling::kMs));
     // The picture is taken once the ring's arc has grown to its value.
     QQuickItem* ring = findItem(window->contentItem(), QStringLiteral("streakRing"));
     QVERIFY(ring);
-    QTRY_VERIFY(qFuzzyCompare(1.0 + ring->property("fraction").toReal(), 1.0 + arc));
+    QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(1.0 + ring->property("fraction").toReal(), 1.0 + arc), WaitCeiling::kMs);
     QCOMPARE(findItem(window->contentItem(), QStringLiteral("streakArc"))->isVisible(), arc > 0);
     const QImage image = window->grabWindow();
     save(image, QStringLiteral("streak-sheet-%1.png").arg(current));
@@ -185,14 +186,14 @@ void TestShellScreens::errorBanner()
         })",
                        &banner);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), WaitCeiling::kMs));
     auto* item = findItem(window->contentItem(), QStringLiteral("errorBanner"));
     QVERIFY(item);
     QVERIFY(item->y() < -800);
 
     rig.foodLogs.setErrorMessage(message);
     rig.foodLogs.setError(true);
-    QTRY_COMPARE_WITH_TIMEOUT(item->y(), 0.0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(item->y(), 0.0, WaitCeiling::kMs);
     const QImage image = window->grabWindow();
     save(image, name);
     // Inside the banner, left of its icon: the banner's grey.
@@ -208,15 +209,15 @@ void TestShellScreens::errorBanner()
     QCOMPARE(QuickDriver::visibleTexts(item), QStringList{newer});
     QCOMPARE(item->y(), 0.0);
     rig.clock.advance(std::chrono::seconds(2));
-    QTRY_VERIFY_WITH_TIMEOUT(item->y() < -800, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(item->y() < -800, WaitCeiling::kMs);
     // A second second later the error is cleared, its message with it.
     rig.clock.advance(std::chrono::seconds(1));
-    QTRY_VERIFY(!rig.foodLogs.error());
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.foodLogs.error(), WaitCeiling::kMs);
 
     // The banner shows again, fresh, for the next failure.
     rig.foodLogs.setErrorMessage(message);
     rig.foodLogs.setError(true);
-    QTRY_COMPARE_WITH_TIMEOUT(item->y(), 0.0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(item->y(), 0.0, WaitCeiling::kMs);
     QCOMPARE(QuickDriver::visibleTexts(item), QStringList{shown});
 }
 

@@ -14,6 +14,7 @@
 #include "RootWindow.h"
 #include "SignedInShell.h"
 #include "UserOnboarding.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -94,9 +95,9 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
     rig.clock.advance(std::chrono::milliseconds(100));
 
     // A fresh install: onboarding, until its last step stores the flag; then the login screen.
-    QTRY_VERIFY(find(*window, QStringLiteral("onboarding")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("onboarding")), WaitCeiling::kMs);
     rig.defaults.setValue(QStringLiteral("isOnboardingCompleted"), true);
-    QTRY_VERIFY(find(*window, QStringLiteral("login")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("login")), WaitCeiling::kMs);
 
     // Two quick taps: the login page is opened again by the second, and one sign-in follows without a failure.
     QQuickItem* logIn = find(*window, QStringLiteral("logInButton"));
@@ -107,13 +108,13 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
     const QString idToken = FakeWebLogin::makeIdToken({{QStringLiteral("sub"), QString::fromStdString(kAnn.userId)},
                                                        {QStringLiteral("email"), QString::fromStdString(kAnn.email)}});
     QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
-    QTRY_VERIFY(find(*window, QStringLiteral("signedInShell")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("signedInShell")), WaitCeiling::kMs);
     for (const QString& line : rig.console.lines()) {
         QVERIFY2(!line.startsWith(QStringLiteral("Login failed")), qPrintable(line));
     }
 
     // The shell's start-up fetch asks for the profile; only when it is over do the tabs replace the loading screen.
-    QTRY_VERIFY(find(*window, QStringLiteral("tabBar")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("tabBar")), WaitCeiling::kMs);
     QCOMPARE(rig.count("GET", "/user_info/v2"), 1);
     QCOMPARE(rig.count("GET", "/meals"), 1);
     QCOMPARE(rig.count("POST", "/user"), 1);
@@ -144,13 +145,14 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
         QVERIFY(foodLogs.expandedPlusButton());
         QPointer<QQuickItem> item = find(*window, choice.item);
         QVERIFY(item);
-        QTRY_COMPARE(item->y(), choice.openY);
+        QTRY_COMPARE_WITH_TIMEOUT(item->y(), choice.openY, WaitCeiling::kMs);
         click(*window, item);
         QVERIFY(!foodLogs.expandedPlusButton());
 
         QObject* presented = root->findChild<QObject*>(choice.screen);
         QVERIFY2(presented, qPrintable(choice.screen));
-        QTRY_VERIFY(presented->property("opened").toBool()); // its enter transition is over
+        QTRY_VERIFY_WITH_TIMEOUT(presented->property("opened").toBool(),
+                                 WaitCeiling::kMs); // its enter transition is over
         for (const QString& other : screens) {
             if (other != choice.screen) {
                 QVERIFY2(!root->findChild<QObject*>(other)->property("visible").toBool(), qPrintable(other));
@@ -163,7 +165,7 @@ void TestSignInWalk::fromLoadingScreenToEachAddScreen()
             QVERIFY(close);
             click(*window, close);
         }
-        QTRY_VERIFY(!presented->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!presented->property("visible").toBool(), WaitCeiling::kMs);
         QVERIFY(!foodLogs.addingFood() && !foodLogs.addingFoodTextInput() && !foodLogs.addingFoodSaved());
     }
     QCOMPARE(QString::fromStdString(rig.backend.peer().describeUnexpected()), QString());
@@ -179,7 +181,7 @@ void TestSignInWalk::keychainRefusingTheSessionKeepsTheLoginScreenWithItsReason(
     QQuickWindow* window = showRootWindow(engine, app);
     QVERIFY(window);
     rig.clock.advance(std::chrono::milliseconds(100));
-    QTRY_VERIFY(find(*window, QStringLiteral("login")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("login")), WaitCeiling::kMs);
     QPointer<QQuickItem> reason = QuickDriver::findAny(*window, QStringLiteral("loginError"));
     QVERIFY(reason);
     QVERIFY(!reason->isVisible());
@@ -190,7 +192,7 @@ void TestSignInWalk::keychainRefusingTheSessionKeepsTheLoginScreenWithItsReason(
     QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
 
     // Nobody is signed in and the screen says why, until a later sign-in is kept.
-    QTRY_VERIFY(reason->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(reason->isVisible(), WaitCeiling::kMs);
     QVERIFY(!reason->property("text").toString().isEmpty());
     QCOMPARE(reason->property("text").toString(), app.services().userSettings.loginError());
     QVERIFY(!app.services().userSettings.isLoggedIn());
@@ -200,7 +202,7 @@ void TestSignInWalk::keychainRefusingTheSessionKeepsTheLoginScreenWithItsReason(
     rig.secureStore.setRefusingWrites(false);
     click(*window, find(*window, QStringLiteral("logInButton")));
     QVERIFY(rig.webLogin.succeed(idToken, QString::fromStdString(kAnn.accessToken)));
-    QTRY_VERIFY(find(*window, QStringLiteral("signedInShell")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("signedInShell")), WaitCeiling::kMs);
     QVERIFY(app.services().userSettings.loginError().isEmpty());
 }
 
@@ -239,26 +241,26 @@ void TestSignInWalk::reminderTimesChosenInOnboardingAreShownAndScheduled()
     QVERIFY(window);
     rig.clock.advance(std::chrono::milliseconds(100));
     QVERIFY(logInAs(*window, rig, kAnn));
-    QTRY_VERIFY(find(*window, u"tabBar"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("POST", "/user/fitness_profiles"), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"tabBar"_s), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("POST", "/user/fitness_profiles"), 1, WaitCeiling::kMs);
 
     // Settings -> Notifications shows the times chosen in onboarding (the short time style of the C locale).
     click(*window, find(*window, u"planTabButton"_s));
-    QTRY_VERIFY(find(*window, u"planGear"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"planGear"_s), WaitCeiling::kMs);
     click(*window, find(*window, u"planGear"_s));
-    QTRY_VERIFY(find(*window, u"settingsRow1"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"settingsRow1"_s), WaitCeiling::kMs);
     QQuickItem* planStack = QuickDriver::findAny(*window, u"planStack"_s);
     QVERIFY(planStack);
-    QTRY_VERIFY(!planStack->property("busy").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!planStack->property("busy").toBool(), WaitCeiling::kMs);
     click(*window, find(*window, u"settingsRow1"_s));
     QObject* reminders = engine.rootObjects().constFirst()->findChild<QObject*>(u"reminderTimesScreen"_s);
     QVERIFY(reminders);
-    QTRY_VERIFY(reminders->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(reminders->property("opened").toBool(), WaitCeiling::kMs);
     const QList<std::pair<QString, QString>> shown{{u"reminderTimeText1"_s, u"08:00"_s},
                                                    {u"reminderTimeText2"_s, u"13:30"_s},
                                                    {u"reminderTimeText3"_s, u"19:00"_s}};
     for (const auto& [name, text] : shown) {
-        QTRY_COMPARE_WITH_TIMEOUT(find(*window, name)->property("text").toString(), text, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(find(*window, name)->property("text").toString(), text, WaitCeiling::kMs);
     }
 
     // The reminders left with the system are the same ones.
@@ -306,12 +308,12 @@ void TestSignInWalk::rootScreensShowTheirTexts()
     QVERIFY(window);
     if (screen != u"launchLoading"_s) {
         rig.clock.advance(std::chrono::milliseconds(100));
-        QTRY_VERIFY(find(*window, u"login"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"login"_s), WaitCeiling::kMs);
     }
     if (screen == u"shellLoading"_s) {
         QVERIFY(logInAs(*window, rig, kAnn));
-        QTRY_VERIFY(find(*window, u"signedInShell"_s));
-        QTRY_COMPARE(rig.count("GET", "/user_info/v2"), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"signedInShell"_s), WaitCeiling::kMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.count("GET", "/user_info/v2"), 1, WaitCeiling::kMs);
     }
     QQuickItem* shown = find(*window, screen);
     QVERIFY(shown);
@@ -332,7 +334,7 @@ void TestSignInWalk::rootScreensShowTheirTexts()
         if (screen == u"launchLoading"_s) {
             // The splash start-up that this screen started runs to its end.
             rig.clock.advance(std::chrono::milliseconds(100));
-            QTRY_VERIFY(find(*window, u"onboarding"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"onboarding"_s), WaitCeiling::kMs);
         }
         return;
     }

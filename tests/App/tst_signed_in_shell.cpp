@@ -14,10 +14,12 @@
 #include "FakeNotificationCenter.h"
 #include "MealStreamRequest.h"
 #include "MemoryKeyValueStore.h"
+#include "NetworkIdle.h"
 #include "RecordingHaptics.h"
 #include "RecordingProductAnalytics.h"
 #include "SignedInShell.h"
 #include "StepCountReader.h"
+#include "WaitCeiling.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -144,8 +146,13 @@ struct Rig
     QString unexpected() const { return qs(backend.peer().describeUnexpected()); }
 
     // Every request that went out before this call has reached the backend by the time it returns: a saved-meals
-    // fetch is sent after them and answered.
-    void settle() { QCoro::waitFor(shell->foodLogs()->fetchSavedMeals()); }
+    // fetch is sent after them and answered, and no request is under way any more (one on a slower connection than
+    // the marker's included).
+    void settle()
+    {
+        QCoro::waitFor(shell->foodLogs()->fetchSavedMeals());
+        QVERIFY(waitForNetworkIdle(api.network(), WaitCeiling::kMs));
+    }
 
     void returnToForeground()
     {
@@ -212,7 +219,7 @@ void TestSignedInShell::startupFetch()
 
     shell.appeared();
     QVERIFY(shell.hasFetchedData());
-    QTRY_VERIFY(shell.ready());
+    QTRY_VERIFY_WITH_TIMEOUT(shell.ready(), WaitCeiling::kMs);
     QVERIFY(shell.tabs());
 
     QCOMPARE(rig.console.lines().count(QStringLiteral("[DEBUG] We are fetching initial data")), 1);
@@ -255,7 +262,7 @@ void TestSignedInShell::readyOnlyAfterMealsAndWeights()
     });
     shell.appeared();
     QVERIFY(!shell.ready());
-    QTRY_VERIFY(shell.ready());
+    QTRY_VERIFY_WITH_TIMEOUT(shell.ready(), WaitCeiling::kMs);
     QVERIFY(weightsIn);
     QCOMPARE(mealsIn, 1);
 }
@@ -267,7 +274,7 @@ void TestSignedInShell::secondAppearanceFetchesNothing()
     SignedInShell& shell = rig.makeShell();
     shell.appeared();
     shell.appeared();
-    QTRY_VERIFY(shell.ready());
+    QTRY_VERIFY_WITH_TIMEOUT(shell.ready(), WaitCeiling::kMs);
     shell.appeared();
     rig.settle();
     QCOMPARE(rig.count("/user_info/v2"), 1);
@@ -306,7 +313,7 @@ void TestSignedInShell::foregroundRefetch()
     SignedInShell& shell = rig.makeShell();
     if (appearFirst) {
         shell.appeared();
-        QTRY_VERIFY(shell.ready());
+        QTRY_VERIFY_WITH_TIMEOUT(shell.ready(), WaitCeiling::kMs);
     }
     const int before = int(rig.sequence().size());
     rig.setProfile(Profile(refetchProfile));
@@ -314,11 +321,11 @@ void TestSignedInShell::foregroundRefetch()
 
     rig.returnToForeground();
     if (afterForeground.size() > 1) {
-        QTRY_COMPARE(rig.sequence().size(), before + afterForeground.size());
-        QTRY_VERIFY(shell.userInfo()->hasUserInfo());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sequence().size(), before + afterForeground.size(), WaitCeiling::kMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.userInfo()->hasUserInfo(), WaitCeiling::kMs);
     } else if (afterForeground.size() == 1) {
         // The failed fetch reports itself; nothing follows it.
-        QTRY_COMPARE(rig.profileFailures(), failuresBefore + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.profileFailures(), failuresBefore + 1, WaitCeiling::kMs);
     }
     rig.settle();
     QCOMPARE(rig.sequence().mid(before), afterForeground);
@@ -335,11 +342,11 @@ void TestSignedInShell::refetchAsksForTheCreationDayAfterMidnight()
     // The app stays open into the next day, before and after the start-up fetch.
     rig.clock.setNow(QDateTime(QDate(2025, 3, 15), QTime(0, 5)));
     shell.appeared();
-    QTRY_VERIFY(shell.ready());
+    QTRY_VERIFY_WITH_TIMEOUT(shell.ready(), WaitCeiling::kMs);
     rig.setProfile(Profile::Arrives);
     rig.clock.setNow(QDateTime(QDate(2025, 3, 16), QTime(9, 0)));
     rig.returnToForeground();
-    QTRY_COMPARE(rig.count("/meals"), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("/meals"), 2, WaitCeiling::kMs);
 
     for (const RecordedRequest& request : rig.requests("/meals")) {
         QCOMPARE(qs(request.queryValue("start_timestamp").value_or("")), QStringLiteral("2025-03-14 00:00:00"));
@@ -396,7 +403,7 @@ void TestSignedInShell::signOutDuringStartupFetch()
     SignedInShell& shell = rig.makeShell();
     const QPointer<SignedInShell> watched(&shell);
     shell.appeared();
-    QTRY_COMPARE(rig.count(heldPath.toStdString()), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count(heldPath.toStdString()), 1, WaitCeiling::kMs);
     const int widgetReloads = rig.widgets.reloadCount();
     const QVariant widgetUuid = rig.appGroup.value(QStringLiteral("user_uuid"));
     const int answered = int(finished.count());
@@ -408,7 +415,7 @@ void TestSignedInShell::signOutDuringStartupFetch()
     const auto releaseReply = [&] {
         gate->set_value();
         opened = true;
-        QTRY_COMPARE(int(finished.count()), answered + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(int(finished.count()), answered + 1, WaitCeiling::kMs);
         // The awaiting coroutines resume on the turn after the reply finished.
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
@@ -419,12 +426,14 @@ void TestSignedInShell::signOutDuringStartupFetch()
         rig.shell.reset();
     } else {
         rig.shell.release()->deleteLater();
-        QTRY_VERIFY(!watched);
+        QTRY_VERIFY_WITH_TIMEOUT(!watched, WaitCeiling::kMs);
         releaseReply();
     }
     if (QTest::currentTestFailed()) {
         return;
     }
+    // A request the late reply set off would still be under way: once nothing is, every one has reached the peer.
+    QVERIFY(waitForNetworkIdle(rig.api.network(), WaitCeiling::kMs));
 
     for (const QString& call : rig.notifications.calls()) {
         QVERIFY2(!call.startsWith(QStringLiteral("add:")), qPrintable(call));

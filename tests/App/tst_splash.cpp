@@ -7,6 +7,7 @@
 #include "RecordingProductAnalytics.h"
 #include "SplashViewModel.h"
 #include "VTRCore.h"
+#include "WaitCeiling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -193,7 +194,8 @@ void TestSplash::minorFallbackWaitsForTheAlert()
     QVERIFY(rig.switchCalls().isEmpty());
 
     QVERIFY(rig.presenter.tap(0));
-    QTRY_VERIFY(rig.printed(QStringLiteral("[SplashViewModel] Age verification completed: minorFallback")));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.printed(QStringLiteral("[SplashViewModel] Age verification completed: minorFallback")),
+                             WaitCeiling::kMs);
     QCOMPARE(rig.switchCalls(), Rig::switches(false));
     QCOMPARE(rig.analytics.optOutCount(), 1);
 }
@@ -229,7 +231,7 @@ void TestSplash::withoutWindow()
     QCOMPARE(rig.analytics.optOutCount(), on ? 0 : 1);
     // Ready on the next pass of the event loop, not before.
     QVERIFY(!rig.splash->readyToOpenApp());
-    QVERIFY(ready.wait(1000));
+    QVERIFY(ready.wait(WaitCeiling::kMs));
     QVERIFY(rig.splash->readyToOpenApp());
     QVERIFY(rig.printed(QStringLiteral("[SplashViewModel] Fallback: setting readyToOpenApp = true")));
 

@@ -10,6 +10,7 @@
 #include "StepCountReader.h"
 #include "TabBarModel.h"
 #include "ViewModelRig.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -82,7 +83,7 @@ std::unique_ptr<QObject> showTabView(QQmlEngine& engine, Rig& rig)
                                                {QStringLiteral("userInfo"), QVariant::fromValue(&rig.userInfo)},
                                                {QStringLiteral("dashboard"), QVariant::fromValue(&rig.dashboard)}}));
     auto* window = qobject_cast<QQuickWindow*>(object.get());
-    if (!window || !QTest::qWaitForWindowExposed(window)) {
+    if (!window || !QTest::qWaitForWindowExposed(window, WaitCeiling::kMs)) {
         qWarning("the tab view did not come up: %s", qPrintable(component.errorString()));
         return nullptr;
     }
@@ -137,12 +138,12 @@ void TestTabView::tabsMenuAndSheets()
 
     click(*window, find(*window, QStringLiteral("planTabButton")));
     QCOMPARE(rig.tabs.selectedTab(), 1);
-    QTRY_VERIFY(find(*window, QStringLiteral("planTab")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("planTab")), WaitCeiling::kMs);
 
     click(*window, find(*window, QStringLiteral("plusButton")));
     QVERIFY(rig.foodLogs.expandedPlusButton());
     QPointer<QQuickItem> camera = find(*window, QStringLiteral("cameraItem"));
-    QTRY_COMPARE(camera->y(), -90 - 35.0);
+    QTRY_COMPARE_WITH_TIMEOUT(camera->y(), -90 - 35.0, WaitCeiling::kMs);
     save(*window, QStringLiteral("tab_view_menu.png"));
 
     click(*window, camera);
@@ -151,21 +152,21 @@ void TestTabView::tabsMenuAndSheets()
     // The camera sheet opens; swiping it away (a press above it) clears the flag.
     QObject* sheet = object->findChild<QObject*>(QStringLiteral("addFoodSheet"));
     QVERIFY(sheet);
-    QTRY_VERIFY(sheet->property("opened").toBool()); // its enter transition is over
+    QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), WaitCeiling::kMs); // its enter transition is over
     save(*window, QStringLiteral("tab_view_add_food.png"));
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 10));
-    QTRY_VERIFY(!rig.foodLogs.addingFood());
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.foodLogs.addingFood(), WaitCeiling::kMs);
 
     rig.setStreak(4);
     QVERIFY(rig.tabs.showStreakHalfSheet());
-    QTRY_VERIFY(find(*window, QStringLiteral("streakCloseButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("streakCloseButton")), WaitCeiling::kMs);
     QObject* streakSheet = object->findChild<QObject*>(QStringLiteral("streakSheet"));
     QVERIFY(streakSheet);
-    QTRY_VERIFY(streakSheet->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(streakSheet->property("opened").toBool(), WaitCeiling::kMs);
     // The picture once the ring's arc has grown to the new streak.
     QQuickItem* ring = find(*window, QStringLiteral("streakRing"));
     QVERIFY(ring);
-    QTRY_COMPARE(ring->property("fraction").toReal(), 4.0 / 7);
+    QTRY_COMPARE_WITH_TIMEOUT(ring->property("fraction").toReal(), 4.0 / 7, WaitCeiling::kMs);
     save(*window, QStringLiteral("tab_view_streak.png"));
     QCOMPARE(filledStreakDays(*window), 4);
     QVERIFY(QuickDriver::visibleTexts(streakSheet->property("contentItem").value<QQuickItem*>())
@@ -173,13 +174,13 @@ void TestTabView::tabsMenuAndSheets()
 
     // On the desktop Escape closes the sheet, as dragging it down does.
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(!rig.tabs.showStreakHalfSheet());
-    QTRY_VERIFY(!streakSheet->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.tabs.showStreakHalfSheet(), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!streakSheet->property("visible").toBool(), WaitCeiling::kMs);
 
     // Opened again by the next rise, the same sheet shows the new streak from its resting place.
     rig.setStreak(7);
     QVERIFY(rig.tabs.showStreakHalfSheet());
-    QTRY_VERIFY(streakSheet->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(streakSheet->property("opened").toBool(), WaitCeiling::kMs);
     QCOMPARE(streakSheet->property("dragOffset").toReal(), 0.0);
     QCOMPARE(filledStreakDays(*window), 7);
     QVERIFY(QuickDriver::visibleTexts(streakSheet->property("contentItem").value<QQuickItem*>())
@@ -201,9 +202,9 @@ void TestTabView::tabsMenuAndSheets()
     };
     QVERIFY(drag(5, 8) > 0);
     QVERIFY(rig.tabs.showStreakHalfSheet());
-    QTRY_COMPARE(streakSheet->property("dragOffset").toReal(), 0.0);
+    QTRY_COMPARE_WITH_TIMEOUT(streakSheet->property("dragOffset").toReal(), 0.0, WaitCeiling::kMs);
     drag(6, 40);
-    QTRY_VERIFY(!rig.tabs.showStreakHalfSheet());
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.tabs.showStreakHalfSheet(), WaitCeiling::kMs);
 }
 
 // The tab bar read back in each tab with the add menu closed and open: which title is drawn as selected (the
@@ -230,7 +231,7 @@ void TestTabView::tabBarShowsTabAndMenu()
     auto* window = qobject_cast<QQuickWindow*>(object.get());
     if (tab == 1) {
         click(*window, find(*window, QStringLiteral("planTabButton")));
-        QTRY_VERIFY(find(*window, QStringLiteral("planTab")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("planTab")), WaitCeiling::kMs);
     }
     if (menuOpen) {
         click(*window, find(*window, QStringLiteral("plusButton")));
@@ -264,14 +265,15 @@ void TestTabView::tabBarShowsTabAndMenu()
         QQuickItem* item = QuickDriver::findAny(*window, offset.name);
         QVERIFY(item);
         const QPointF expected = menuOpen ? offset.open : QPointF();
-        QTRY_COMPARE(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)) - centre, expected);
+        QTRY_COMPARE_WITH_TIMEOUT(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)) - centre, expected,
+                                  WaitCeiling::kMs);
     }
     QQuickItem* cross = QuickDriver::findAny(*window, QStringLiteral("plusIcon"));
     QVERIFY(cross);
-    QTRY_COMPARE(cross->rotation(), menuOpen ? 45.0 : 0.0);
+    QTRY_COMPARE_WITH_TIMEOUT(cross->rotation(), menuOpen ? 45.0 : 0.0, WaitCeiling::kMs);
     QQuickItem* dimming = QuickDriver::findAny(*window, QStringLiteral("dimmingLayer"));
     QVERIFY(dimming);
-    QTRY_COMPARE(dimming->opacity(), menuOpen ? 0.25 : 0.0);
+    QTRY_COMPARE_WITH_TIMEOUT(dimming->opacity(), menuOpen ? 0.25 : 0.0, WaitCeiling::kMs);
     QCOMPARE(dimming->isVisible(), menuOpen);
     QCOMPARE(dimming->property("color").value<QColor>(), QColor(Qt::black));
 }
