@@ -35,6 +35,8 @@ enum class Ending
     ByItself,     // it is sent whole, perhaps with pauses
     WhenReleased, // its last line waits until the test lets it go, once the rest of the row has happened
     Quiet,        // it stops sending without ending: only its idle timeout ends it
+    Stepped,      // after its first line, each further line waits for the test: it stays alive across a quiet
+                  // log's idle timeout when a line comes just before it runs out
 };
 
 // What the backend answers to one log, given the meal line it would send, and how the log ends for the person.

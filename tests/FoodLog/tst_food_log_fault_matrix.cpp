@@ -84,7 +84,8 @@ PeerReply truncatedLastLine(const QByteArray& meal)
 }
 PeerReply stallsAfterStatus(const QByteArray& meal)
 {
-    return statusThen(meal, StreamPiece::kUntilReleased); // never released: the peer cuts it when it stops
+    // Not held for a release, which a stepped log beside it takes: the peer cuts it when it stops.
+    return statusThen(meal, std::chrono::hours(1));
 }
 PeerReply noAnswer(const QByteArray&)
 {
@@ -94,6 +95,13 @@ PeerReply noAnswer(const QByteArray&)
 PeerReply slowStream(const QByteArray& meal)
 {
     return stream(200, {kStatus, kStatus, kStatus, meal}, kLongPause);
+}
+// A status line, then one more and the meal, each when the test lets it go.
+PeerReply steppedStream(const QByteArray& meal)
+{
+    return PeerReply::chunked(200, {{5ms, kStatus.toStdString()},
+                                    {StreamPiece::kUntilReleased, kStatus.toStdString()},
+                                    {StreamPiece::kUntilReleased, meal.toStdString()}});
 }
 PeerReply statusOnly(const QByteArray&)
 {
@@ -173,7 +181,7 @@ const std::vector<Row>& rows()
         // Each request has its own idle timeout: the second goes on streaming after the first stalled.
         {.name = "overlapping logs, the first stalls while the second streams",
          .first = {stallsAfterStatus, kAbsent, Ending::Quiet},
-         .second = LogScript{slowStream, kMeal},
+         .second = LogScript{steppedStream, kMeal, Ending::Stepped},
          .logsInFlightAtBanner = 2},
         {.name = "overlapping logs, the first fails after the second's meal",
          .first = {droppedInsideMealLater, kAbsent, Ending::WhenReleased},
@@ -293,6 +301,8 @@ private Q_SLOTS:
         };
         const int held = count(Ending::WhenReleased);
         const int quiet = count(Ending::Quiet);
+        const int stepped = count(Ending::Stepped);
+        const auto chunksReceived = [&rig] { return rig.console.lines().filter(u"Received Message Chunk: "_s).size(); };
 
         if (scenario.meanwhile != Meanwhile::Nothing) {
             QTRY_VERIFY_WITH_TIMEOUT(!rig.console.lines().filter(u"Received Message Chunk: "_s).isEmpty(),
@@ -331,10 +341,22 @@ private Q_SLOTS:
                 rig.backend.peer().release(held);
             }
             if (quiet > 0) {
-                QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), quiet, WaitCeiling::kMs);
+                QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), quiet + stepped, WaitCeiling::kMs);
                 QTRY_COMPARE_WITH_TIMEOUT(rig.backend.peer().requests(addToMeal ? "PUT" : "POST", "/meal").size(),
                                           std::size_t(expected.logs), WaitCeiling::kMs);
-                rig.streamClock.advance(kIdleTimeout);
+                if (stepped > 0) {
+                    // Both first lines are in; the stepped log's next line comes just before the idle timeout
+                    // runs out, so only the quiet log times out, while the stepped one still runs.
+                    QTRY_COMPARE_WITH_TIMEOUT(chunksReceived(), 2, WaitCeiling::kMs);
+                    rig.streamClock.advance(kIdleTimeout - 1ms);
+                    rig.backend.peer().release();
+                    QTRY_COMPARE_WITH_TIMEOUT(chunksReceived(), 3, WaitCeiling::kMs);
+                    rig.streamClock.advance(1ms);
+                    QCOMPARE(store->logsInFlight(), stepped);
+                    rig.backend.peer().release();
+                } else {
+                    rig.streamClock.advance(kIdleTimeout);
+                }
             }
             QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, WaitCeiling::kMs);
             QCOMPARE(shown(*store), expected.day);

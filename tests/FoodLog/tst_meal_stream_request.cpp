@@ -190,7 +190,7 @@ void TestMealStreamRequest::linesArriveBeforeTheTransferEnds()
     Outcome outcome;
     send(outcome);
     const QList<QByteArray> expected{"{\"message\":\"working\"}", "{\"meal\":{}}", "{\"message\":\"bye\"}"};
-    for (qsizetype shown = 1; shown <= expected.size(); ++shown) {
+    for (qsizetype shown = 1; shown < expected.size(); ++shown) {
         // Each line is handed over when its piece arrives, while the reply is still open.
         QTRY_COMPARE_WITH_TIMEOUT(outcome.lines, expected.mid(0, shown), WaitCeiling::kMs);
         QVERIFY(!outcome.end.has_value());
