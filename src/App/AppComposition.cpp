@@ -28,7 +28,7 @@ AppComposition::AppComposition(PlatformLayers layers) : m_layers(std::move(layer
     QNetworkAccessManager& network = m_apiSession->network();
     m_networked.emplace(p.makeNetworked(network));
     NetworkedLayers& net = *m_networked;
-    m_mealStreams = std::make_unique<MealStreamClient>(*m_apiSession, p.console);
+    m_mealStreams = std::make_unique<MealStreamClient>(*m_apiSession, p.console, p.clock);
 
     // The app delegate's later callbacks: device token, foreground notifications, incoming URLs, deep links.
     m_callbacks = std::make_shared<AppCallbacks>(

@@ -21,14 +21,23 @@ bool isTransportError(QNetworkReply::NetworkError error)
            error == QNetworkReply::ProtocolFailure;
 }
 
+Clock& systemClock()
+{
+    static SystemClock clock;
+    return clock;
+}
+
 } // namespace
 
-MealStreamRequest::MealStreamRequest(LineHandler onLine, EndHandler onEnd, Console& console, QObject* parent)
-    : QObject(parent), m_onLine(std::move(onLine)), m_onEnd(std::move(onEnd)), m_console(console)
+MealStreamRequest::MealStreamRequest(LineHandler onLine, EndHandler onEnd, Console& console, Clock& clock,
+                                     std::chrono::milliseconds idleTimeout, QObject* parent)
+    : QObject(parent), m_onLine(std::move(onLine)), m_onEnd(std::move(onEnd)), m_console(console), m_clock(clock),
+      m_idleTimeout(idleTimeout)
 {}
 
 MealStreamRequest::~MealStreamRequest()
 {
+    m_idleCall.cancel();
     if (m_reply) {
         // Gone before its end: stop the transfer without reporting anything to handlers that may be gone too.
         m_reply->disconnect(this);
@@ -42,6 +51,7 @@ void MealStreamRequest::attach(QNetworkReply* reply)
     m_reply = reply;
     reply->setParent(this);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        restartIdleTimeout();
         const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid()) {
             m_httpStatus = status.toInt();
@@ -49,6 +59,36 @@ void MealStreamRequest::attach(QNetworkReply* reply)
     });
     connect(reply, &QNetworkReply::readyRead, this, &MealStreamRequest::readAvailable);
     connect(reply, &QNetworkReply::finished, this, &MealStreamRequest::replyFinished);
+    restartIdleTimeout();
+}
+
+void MealStreamRequest::restartIdleTimeout()
+{
+    m_idleCall.cancel();
+    m_idleCall = m_clock.schedule(m_idleTimeout, this, [this] { timedOut(); });
+}
+
+void MealStreamRequest::timedOut()
+{
+    if (!m_reply || m_ended) {
+        return;
+    }
+    // An unfinished line is dropped with the reply: it is known to be cut.
+    dropReply();
+    MealStreamEnd result;
+    result.kind = MealStreamEnd::Kind::Timeout;
+    result.errorText = QStringLiteral("The request timed out.");
+    end(std::move(result));
+}
+
+// Stops the transfer without reading what it still holds; the reply cannot report anything after this.
+void MealStreamRequest::dropReply()
+{
+    QNetworkReply* reply = m_reply;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    m_reply = nullptr;
 }
 
 void MealStreamRequest::failBeforeSending(QString errorText)
@@ -66,6 +106,7 @@ void MealStreamRequest::readAvailable()
     if (!m_reply || m_ended) {
         return;
     }
+    restartIdleTimeout();
     const QByteArray chunk = m_reply->readAll();
     if (takeChunk(chunk)) {
         handleLines(m_reader.feed(chunk));
@@ -78,12 +119,8 @@ bool MealStreamRequest::takeChunk(const QByteArray& chunk)
     if (m_bytesRead <= kMaxReplyBytes) {
         return true;
     }
-    // Whatever the reply still holds is left unread; the reply cannot report anything after this.
-    QNetworkReply* reply = m_reply;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-    m_reply = nullptr;
+    // Whatever the reply still holds is left unread.
+    dropReply();
     MealStreamEnd result;
     result.kind = MealStreamEnd::Kind::TransportError;
     result.errorText = QStringLiteral("The reply is larger than %1 bytes.").arg(kMaxReplyBytes);
@@ -104,11 +141,7 @@ void MealStreamRequest::replyFinished()
     const QNetworkReply::NetworkError error = reply->error();
 
     MealStreamEnd result;
-    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
-        // Nothing but the transfer timeout aborts a reply while this request still exists.
-        result.kind = MealStreamEnd::Kind::Timeout;
-        result.errorText = QStringLiteral("The request timed out.");
-    } else if (isTransportError(error) || !m_httpStatus) {
+    if (isTransportError(error) || !m_httpStatus) {
         result.kind = MealStreamEnd::Kind::TransportError;
         result.errorText = reply->errorString();
     } else {
@@ -171,6 +204,7 @@ void MealStreamRequest::end(MealStreamEnd result)
         return;
     }
     m_ended = true;
+    m_idleCall.cancel();
     result.httpStatus = m_httpStatus;
     result.lineCount = m_lineCount;
     if (result.kind == MealStreamEnd::Kind::Finished) {
@@ -187,14 +221,18 @@ void MealStreamRequest::end(MealStreamEnd result)
     }
 }
 
+MealStreamClient::MealStreamClient(ApiSession& api, Console& console, Clock& clock, QObject* parent)
+    : QObject(parent), m_api(api), m_console(console), m_clock(clock)
+{}
+
 MealStreamClient::MealStreamClient(ApiSession& api, Console& console, QObject* parent)
-    : QObject(parent), m_api(api), m_console(console)
+    : MealStreamClient(api, console, systemClock(), parent)
 {}
 
 MealStreamRequest* MealStreamClient::send(const QByteArray& method, const QString& path, const nlohmann::json& body,
                                           MealStreamRequest::LineHandler onLine, MealStreamRequest::EndHandler onEnd)
 {
-    auto* request = new MealStreamRequest(std::move(onLine), std::move(onEnd), m_console, this);
+    auto* request = new MealStreamRequest(std::move(onLine), std::move(onEnd), m_console, m_clock, m_timeout, this);
 
     // The session prints which part of the URL is missing or wrong.
     const std::optional<QUrl> url =
@@ -217,7 +255,8 @@ MealStreamRequest* MealStreamClient::send(const QByteArray& method, const QStrin
         return request;
     }
 
-    QNetworkRequest networkRequest = m_api.request(*url, m_timeout);
+    // No transfer timeout of Qt's: the request keeps its own idle timeout, on the clock.
+    QNetworkRequest networkRequest = m_api.request(*url, std::nullopt);
     networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request->attach(m_api.network().sendCustomRequest(networkRequest, method, bytes));
     return request;

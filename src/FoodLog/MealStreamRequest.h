@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clock.h"
 #include "NdjsonLineReader.h"
 
 #include <QByteArray>
@@ -51,6 +52,8 @@ struct MealStreamEnd
 //   - "Unknown data format, received data chunk: <line>" for a line that is not valid UTF-8 (decoded lossily), and
 //     "Unknown data format, received data chunk of <n> bytes (longer than the line limit)" for a too-long line;
 //   - at the end: "Task completed successfully." for Finished, else "Task completed with error: <errorText>".
+// The idle timeout runs on the client's clock: it starts when the request is sent and starts over whenever bytes of
+// the reply arrive; when it runs out the transfer is aborted and the end is a Timeout.
 // A reply whose body grows past kMaxReplyBytes in all is aborted there and ends as a TransportError; the bytes of
 // the chunk that crossed the cap are not read.
 // The request deletes itself (deleteLater) after its end handler returns. Deleting it earlier (or its client)
@@ -75,9 +78,13 @@ public:
 private:
     friend class MealStreamClient;
 
-    MealStreamRequest(LineHandler onLine, EndHandler onEnd, Console& console, QObject* parent);
+    MealStreamRequest(LineHandler onLine, EndHandler onEnd, Console& console, Clock& clock,
+                      std::chrono::milliseconds idleTimeout, QObject* parent);
 
     void attach(QNetworkReply* reply);
+    void restartIdleTimeout();
+    void timedOut();
+    void dropReply();
     void failBeforeSending(QString errorText);
     void readAvailable();
     void replyFinished();
@@ -88,6 +95,9 @@ private:
     LineHandler m_onLine;
     EndHandler m_onEnd;
     Console& m_console;
+    Clock& m_clock;
+    std::chrono::milliseconds m_idleTimeout;
+    ScheduledCall m_idleCall;
     NdjsonLineReader m_reader;
     QPointer<QNetworkReply> m_reply;
     std::optional<int> m_httpStatus;
@@ -98,7 +108,7 @@ private:
 
 // Sends the streamed meal-logging requests. Each is built by the backend session like every other backend request
 // (base URL, "X-App-Version", the bearer token while signed in), with "Content-Type: application/json", the body
-// as a JSON object and the idle timeout below; only the reading of the reply is this class's own.
+// as a JSON object; the idle timeout below (on the given clock) and the reading of the reply are this class's own.
 class MealStreamClient : public QObject
 {
     Q_OBJECT
@@ -107,6 +117,8 @@ public:
     // An idle timeout: the request fails when nothing arrives for this long, however long the stream runs.
     static constexpr std::chrono::milliseconds kTimeout{std::chrono::seconds(60)};
 
+    MealStreamClient(ApiSession& api, Console& console, Clock& clock, QObject* parent = nullptr);
+    // On the system clock.
     MealStreamClient(ApiSession& api, Console& console, QObject* parent = nullptr);
 
     // Tests shorten it.
@@ -120,5 +132,6 @@ public:
 private:
     ApiSession& m_api;
     Console& m_console;
+    Clock& m_clock;
     std::chrono::milliseconds m_timeout = kTimeout;
 };

@@ -306,7 +306,6 @@ void OAuthWebLogin::requestTokens(const QString& code)
     QNetworkRequest request(m_config->tokenUrl());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader("Accept", "application/json");
-    request.setTransferTimeout(static_cast<int>(m_options.tokenRequestTimeout.count()));
     const QByteArray body = formEncode({{QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
                                         {QStringLiteral("client_id"), m_config->clientId},
                                         {QStringLiteral("code"), code},
@@ -314,6 +313,9 @@ void OAuthWebLogin::requestTokens(const QString& code)
                                         {QStringLiteral("code_verifier"), flow.verifier}});
     QNetworkReply* reply = m_network.post(request, body);
     flow.tokenReply = reply;
+    // The request's time limit runs on the clock. Aborting the reply finishes it, which ends the login as a network
+    // failure ("Operation canceled"); the call goes with the reply.
+    m_clock.schedule(m_options.tokenRequestTimeout, reply, [reply] { reply->abort(); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         if (m_login && m_login->tokenReply == reply) {

@@ -154,8 +154,9 @@ void HttpProductAnalyticsClient::flush()
     url.setPath(path + QStringLiteral("capture/"));
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
     QNetworkReply* reply = m_network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    // The send's time limit runs on the clock; aborting the reply finishes it as a failed send.
+    m_clock.schedule(m_transferTimeout, reply, [reply] { reply->abort(); });
     ++m_inFlight;
     const bool debug = m_config->debugLogging;
     connect(reply, &QNetworkReply::finished, this, [this, reply, names, debug] {

@@ -2,6 +2,7 @@
 #include "CapturingConsole.h"
 #include "FakeAppBundle.h"
 #include "LoopbackPeer.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -242,7 +243,7 @@ private Q_SLOTS:
         const auto keep = [&result](ApiReply reply) { result = std::move(reply); };
         QCoro::Task<> awaiting =
             session->send("POST", endpoint(*session, QStringLiteral("/user")), {{"a", 1}}, std::nullopt).then(keep);
-        QTRY_COMPARE(m_peer->requests("POST", "/user").size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->requests("POST", "/user").size(), std::size_t(1), WaitCeiling::kMs);
         QVERIFY(!result);
 
         session.reset();

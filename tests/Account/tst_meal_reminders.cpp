@@ -4,6 +4,7 @@
 #include "MealReminders.h"
 #include "NetworkIdle.h"
 #include "ScriptedReplies.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -269,14 +270,16 @@ private Q_SLOTS:
         // The device follows at once, before any answer.
         QCOMPARE(m_rig->notifications.pendingRequest(QStringLiteral("meal_reminder_breakfast"))->hour, 6);
 
-        QTRY_COMPARE(m_rig->requests("POST", "/user/notifications").size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/user/notifications").size(), size_t(1), WaitCeiling::kMs);
         const json body = m_rig->requests("POST", "/user/notifications")[0].jsonBody();
         QVERIFY(body == json({{"user_uuid", "uuid-alice"},
                               {"breakfast_time", "06:30:00"},
                               {"lunch_time", "12:15:00"},
                               {"dinner_time", "19:00:00"}}));
-        QTRY_COMPARE(m_rig->console.lines(),
-                     QStringList{QStringLiteral(R"(Server response: {"message":"Notification times updated"})")});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_rig->console.lines(),
+            QStringList{QStringLiteral(R"(Server response: {"message":"Notification times updated"})")},
+            WaitCeiling::kMs);
         QCOMPARE(qs(m_rig->accounts->record(kAlice).notifications.value("lunch_time", "")), QStringLiteral("12:15:00"));
     }
 
@@ -304,11 +307,11 @@ private Q_SLOTS:
         QSignalSpy finished(&m_rig->api.network(), &QNetworkAccessManager::finished);
         model.saveNotificationTimes();
         if (line.isEmpty()) {
-            QVERIFY(finished.wait());
+            QVERIFY(finished.wait(WaitCeiling::kMs));
             QCOMPARE(m_rig->backend.peer().requestCount(), size_t(1));
             QVERIFY(m_rig->console.lines().isEmpty());
         } else {
-            QTRY_COMPARE(m_rig->console.lines().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_rig->console.lines().size(), 1, WaitCeiling::kMs);
             QVERIFY2(m_rig->console.lines().at(0).startsWith(line), qPrintable(m_rig->console.lines().at(0)));
         }
         // An accepted save keeps the edited times and the new reminders.
@@ -354,7 +357,7 @@ private Q_SLOTS:
         model.saveNotificationTimes();
         QCOMPARE(m_rig->notifications.pendingRequest(QStringLiteral("meal_reminder_lunch"))->hour, 11);
 
-        QTRY_COMPARE(reported.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 1, WaitCeiling::kMs);
         QVERIFY(!reported.at(0).at(0).toString().isEmpty());
         QCOMPARE(*model.notificationTimes(), held);
         QCOMPARE(m_rig->notifications.pendingRequest(QStringLiteral("meal_reminder_lunch"))->hour, 13);
@@ -383,8 +386,8 @@ private Q_SLOTS:
         model.saveNotificationTimes();
         model.setNotificationTimes(second);
         model.saveNotificationTimes();
-        QTRY_COMPARE(m_rig->requests("POST", "/user/notifications").size(), size_t(2));
-        QTRY_COMPARE(reported.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/user/notifications").size(), size_t(2), WaitCeiling::kMs);
+        QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 1, WaitCeiling::kMs);
         waitForNetworkIdle(m_rig->api.network());
         QCOMPARE(*model.notificationTimes(), second);
     }
@@ -407,12 +410,14 @@ private Q_SLOTS:
             times(QStringLiteral("08:00:00"), QStringLiteral("13:00:00"), QStringLiteral("20:00:00")));
         model.saveNotificationTimes();
         QCOMPARE(m_rig->notifications.pendingRequests().size(), 3);
-        QTRY_COMPARE(m_rig->requests("POST", "/user/notifications").size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/user/notifications").size(), size_t(1), WaitCeiling::kMs);
         QCOMPARE(qs(m_rig->requests("POST", "/user/notifications")[0].jsonBody().value("user_uuid", "?")), QString());
         // The fake backend refuses a uuid that is not the caller's; what it holds cannot be asked without a uuid.
-        QTRY_COMPARE(m_rig->console.lines(),
-                     (QStringList{QStringLiteral("Server error or unexpected response"),
-                                  QStringLiteral("[MealNotifications] Skipping resync: no user uuid yet")}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_rig->console.lines(),
+            (QStringList{QStringLiteral("Server error or unexpected response"),
+                         QStringLiteral("[MealNotifications] Skipping resync: no user uuid yet")}),
+            WaitCeiling::kMs);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "AccountRig.h"
 #include "NetworkIdle.h"
 #include "UserOnboarding.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -76,7 +77,8 @@ private Q_SLOTS:
         UserInfoViewModel model(m_rig->services());
         QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
 
-        QTRY_COMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1),
+                                  WaitCeiling::kMs);
         const RecordedRequest sent = m_rig->requests("POST", "/user/fitness_profiles")[0];
         const json body = sent.jsonBody();
         QVERIFY2(body == json::parse(expected.toStdString()), body.dump().c_str());
@@ -114,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(model.userWeight()->size(), 1);
         QCOMPARE(model.userWeight()->at(0).recorded_weight, 190.0);
         QCOMPARE(model.userWeight()->at(0).date_recorded, m_rig->clock.now());
-        QTRY_COMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1),
+                                  WaitCeiling::kMs);
     }
 
     void answersWithoutWeight()
@@ -131,7 +134,8 @@ private Q_SLOTS:
         QVERIFY(!model.userInfo()->weight.has_value());
         QCOMPARE(model.userInfo()->goal_weight, 0.0);
         QVERIFY(!model.userInfo()->calorie_goal.has_value());
-        QTRY_COMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1),
+                                  WaitCeiling::kMs);
     }
 
     void nothingIsUploadedWithoutStoredAnswers()
@@ -197,7 +201,8 @@ private Q_SLOTS:
                  "notifications":{"breakfast_time":"07:30:00","lunch_time":"12:30:00","dinner_time":"19:00:00"}})");
         UserInfoViewModel model(m_rig->services());
         QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
-        QTRY_VERIFY(m_rig->accounts->record(kAlice).profile.value("fitness_profile_setup", false));
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->accounts->record(kAlice).profile.value("fitness_profile_setup", false),
+                                 WaitCeiling::kMs);
         const FakeAccountRecord record = m_rig->accounts->record(kAlice);
         QCOMPARE(qs(record.profile.value("fitness_level", "")), QStringLiteral("3-5"));
         QCOMPARE(qs(record.notifications.value("breakfast_time", "")), QStringLiteral("07:30:00"));
@@ -240,7 +245,8 @@ private Q_SLOTS:
         QCOMPARE(model.notificationTimes()->lunch_time, QStringLiteral("13:00:00"));
 
         QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
-        QTRY_COMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1),
+                                  WaitCeiling::kMs);
         QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QCOMPARE(m_rig->requests("GET", "/user/notifications").size(), 1 + fetches);
         const QString lunch = fetches > 0 ? QStringLiteral("13:30:00") : QStringLiteral("13:00:00");
@@ -273,7 +279,7 @@ private Q_SLOTS:
         });
         UserInfoViewModel model(m_rig->services());
         QCoro::Task<bool> older = model.resyncMealNotifications(qs(kAlice.uuid));
-        QTRY_COMPARE(m_rig->requests("GET", "/user/notifications").size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("GET", "/user/notifications").size(), size_t(1), WaitCeiling::kMs);
         QVERIFY(QCoro::waitFor(model.resyncMealNotifications(qs(kAlice.uuid))));
         QCOMPARE(model.notificationTimes()->lunch_time, QStringLiteral("12:15:00"));
         QVERIFY(QCoro::waitFor(std::move(older)));
@@ -324,7 +330,8 @@ private Q_SLOTS:
         QCOMPARE(model.hasUserWeight(), uploaded);
         QCOMPARE(model.userInfo()->fitness_profile_setup, setUp || uploaded);
         if (uploaded) {
-            QTRY_COMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1));
+            QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(1),
+                                      WaitCeiling::kMs);
             QCOMPARE(qs(m_rig->requests("POST", "/user/fitness_profiles")[0].jsonBody()["user_uuid"]), qs(user.uuid));
         } else {
             QCOMPARE(m_rig->requests("POST", "/user/fitness_profiles").size(), size_t(0));
@@ -343,7 +350,8 @@ private Q_SLOTS:
             UserInfoViewModel model(m_rig->services());
             QVERIFY(QCoro::waitFor(model.fetchUserInfo()).has_value());
         }
-        QTRY_VERIFY(m_rig->accounts->record(kAlice).profile.value("fitness_profile_setup", false));
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->accounts->record(kAlice).profile.value("fitness_profile_setup", false),
+                                 WaitCeiling::kMs);
 
         // Signed in again later: the backend has the profile now, so the owned answers stay where they are.
         UserInfoViewModel again(m_rig->services());

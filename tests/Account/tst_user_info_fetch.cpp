@@ -3,6 +3,7 @@
 
 #include "AccountRig.h"
 #include "ScriptedReplies.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -53,7 +54,7 @@ private:
         auto task = model.fetchUserInfo();
         for (int n = 1; n < expected; ++n) {
             [&] {
-                QTRY_COMPARE(m_rig->clock.pendingCount(), 1);
+                QTRY_COMPARE_WITH_TIMEOUT(m_rig->clock.pendingCount(), 1, WaitCeiling::kMs);
                 QCOMPARE(profileRequests(), n);
                 m_rig->clock.advance(std::chrono::seconds(n) - 1ms);
                 QCOMPARE(m_rig->clock.pendingCount(), 1);
@@ -139,7 +140,7 @@ private Q_SLOTS:
         UserInfoViewModel model(m_rig->services());
         auto task = model.fetchUserInfo();
         for (int n = 1; n < 3; ++n) {
-            QTRY_COMPARE(m_rig->clock.pendingCount(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_rig->clock.pendingCount(), 1, WaitCeiling::kMs);
             QCOMPARE(m_rig->analytics.captures().size(), n);
             m_rig->clock.advance(std::chrono::seconds(n));
         }
@@ -283,7 +284,7 @@ private Q_SLOTS:
                                 scripted({PeerReply::json(200, {{"user_info", aliceProfile()}}).delayed(150ms)}));
         UserInfoViewModel model(m_rig->services());
         auto task = model.fetchUserInfo();
-        QTRY_COMPARE(m_rig->backend.peer().requestCount(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->backend.peer().requestCount(), size_t(1), WaitCeiling::kMs);
         // The session ended while the request was on its way; sign-out empties the widgets' store.
         m_rig->signOut();
         m_rig->appGroup->remove(QStringLiteral("login_subject_id"));

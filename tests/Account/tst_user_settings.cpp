@@ -7,6 +7,7 @@
 #include "UserLoginEvent.h"
 #include "UserSettings.h"
 #include "VTRLog.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -60,7 +61,7 @@ private:
     std::unique_ptr<UserSettings> makeSettings()
     {
         auto settings = makeUnrestoredSettings();
-        const bool restored = QTest::qWaitFor([&] { return settings->isRestored(); });
+        const bool restored = QTest::qWaitFor([&] { return settings->isRestored(); }, WaitCeiling::kMs);
         Q_UNUSED(restored)
         return settings;
     }
@@ -154,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(heldIdentity(m_rig->api), QStringLiteral("none"));
         QSignalSpy loggedIn(settings.get(), &UserSettings::isLoggedInChanged);
 
-        QTRY_VERIFY(settings->isRestored());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isRestored(), WaitCeiling::kMs);
         QVERIFY(settings->isLoggedIn());
         QCOMPARE(loggedIn.count(), 1);
         QVERIFY(m_rig->api.hasAccessToken());
@@ -218,7 +219,8 @@ private Q_SLOTS:
             QCOMPARE(registrations(), size_t(0));
             return;
         }
-        QTRY_COMPARE(m_rig->keychain.get(QStringLiteral("userStoredInDB")), QStringLiteral("true"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->keychain.get(QStringLiteral("userStoredInDB")), QStringLiteral("true"),
+                                  WaitCeiling::kMs);
         const auto sent = m_rig->requests("POST", "/user");
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE(qs(sent[0].header("Authorization").value_or("")), QStringLiteral("Bearer token-alice"));
@@ -309,7 +311,7 @@ private Q_SLOTS:
         // Published only once the keychain has stored the session.
         QVERIFY(!settings->isLoggedIn());
 
-        QTRY_VERIFY(settings->isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isLoggedIn(), WaitCeiling::kMs);
         QCOMPARE(settings->isFirstTimeLogin(), !emailStoredBefore);
         QCOMPARE(settings->profileURL(), profileUrl);
         QCOMPARE(order.last(), QStringLiteral("isLoggedIn"));
@@ -330,7 +332,8 @@ private Q_SLOTS:
         QCOMPARE(items.value(QStringLiteral("profileURL")), profileUrl);
 
         // Registration goes out with the new access token and the saved device token.
-        QTRY_COMPARE(m_rig->keychain.get(QStringLiteral("userStoredInDB")), QStringLiteral("true"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->keychain.get(QStringLiteral("userStoredInDB")), QStringLiteral("true"),
+                                  WaitCeiling::kMs);
         const auto sent = m_rig->requests("POST", "/user");
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE(qs(sent[0].header("Authorization").value_or("")), QStringLiteral("Bearer token-alice"));
@@ -395,7 +398,7 @@ private Q_SLOTS:
 
         settings->handleLoginResult(loginAs(kAlice));
 
-        QVERIFY(failed.wait());
+        QVERIFY(failed.wait(WaitCeiling::kMs));
         QCOMPARE(failed.count(), 1);
         const QString message = failed.at(0).at(0).toString();
         QVERIFY(!message.isEmpty());
@@ -421,9 +424,10 @@ private Q_SLOTS:
         m_rig->keychain.setRefusingWrites(false);
         settings->handleLoginResult(loginAs(kAlice));
         QVERIFY(settings->loginError().isEmpty());
-        QTRY_VERIFY(settings->isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isLoggedIn(), WaitCeiling::kMs);
         QCOMPARE(failed.count(), 1);
-        QTRY_COMPARE(m_rig->keychain.get(QStringLiteral("userStoredInDB")), QStringLiteral("true"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->keychain.get(QStringLiteral("userStoredInDB")), QStringLiteral("true"),
+                                  WaitCeiling::kMs);
     }
 
     void failedLoginChangesNothing()
@@ -481,12 +485,13 @@ private Q_SLOTS:
         m_rig->backend.addRoute("POST", "/user", scripted({PeerReply::json(200, {{"message", "ok"}}).delayed(200ms)}));
         m_rig->storeSession(kAlice);
         const auto settings = makeSettings();
-        QTRY_COMPARE(registrations(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(registrations(), size_t(1), WaitCeiling::kMs);
         settings->logout();
         QVERIFY(!settings->isLoggedIn());
 
-        QTRY_VERIFY(m_rig->console.lines().contains(
-            QStringLiteral("Registration reply ignored: the session it was sent for has ended")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->console.lines().contains(QStringLiteral(
+                                     "Registration reply ignored: the session it was sent for has ended")),
+                                 WaitCeiling::kMs);
         QVERIFY(!settings->isLoggedIn());
         QVERIFY(!m_rig->keychain.get(QStringLiteral("userStoredInDB")).has_value());
     }
@@ -499,7 +504,7 @@ private Q_SLOTS:
         m_rig->keychain.clearCallers();
         const auto settings = makeSettings();
         QVERIFY(settings->isLoggedIn());
-        QTRY_VERIFY(m_rig->keychain.items().contains(QStringLiteral("userStoredInDB")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->keychain.items().contains(QStringLiteral("userStoredInDB")), WaitCeiling::kMs);
         {
             UserInfoViewModel profile(m_rig->services());
             const std::optional<UserInfo> fetched = QCoro::waitFor(profile.fetchUserInfo());
@@ -508,10 +513,10 @@ private Q_SLOTS:
         }
         QVERIFY(!QCoro::waitFor(settings->deleteAccount()));
         settings->logout();
-        QTRY_VERIFY(!m_rig->keychain.items().contains(QStringLiteral("userId")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->keychain.items().contains(QStringLiteral("userId")), WaitCeiling::kMs);
         settings->handleLoginResult(loginAs(kBob));
-        QTRY_VERIFY(settings->isLoggedIn());
-        QTRY_VERIFY(m_rig->keychain.items().contains(QStringLiteral("userStoredInDB")));
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isLoggedIn(), WaitCeiling::kMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->keychain.items().contains(QStringLiteral("userStoredInDB")), WaitCeiling::kMs);
 
         const QList<QThread*> callers = m_rig->keychain.callers();
         QVERIFY(!callers.isEmpty());
@@ -549,7 +554,8 @@ private Q_SLOTS:
         QCOMPARE(heldIdentity(m_rig->api), QStringLiteral("none"));
         QCOMPARE(settings->email(), QString());
         QCOMPARE(settings->userId(), qs(kAlice.userId)); // kept in memory, as before
-        QTRY_COMPARE(m_rig->keychain.items().keys(), QStringList{QStringLiteral("profileURL")});
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->keychain.items().keys(), QStringList{QStringLiteral("profileURL")},
+                                  WaitCeiling::kMs);
         QCOMPARE(pendingIdentifiers(), QStringList{QStringLiteral("water_reminder")});
         QVERIFY(m_rig->appGroup->keys().isEmpty());
         // The answers stay with the account that owns them; the next account cannot take them over.
@@ -585,9 +591,9 @@ private Q_SLOTS:
             auto abandoned = settings->deleteAccount();
             Q_UNUSED(abandoned);
         }
-        QTRY_VERIFY(!settings->isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isLoggedIn(), WaitCeiling::kMs);
         QVERIFY(m_rig->accounts->record(kAlice).deleted);
-        QTRY_VERIFY(!m_rig->keychain.items().contains(QStringLiteral("accessToken")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->keychain.items().contains(QStringLiteral("accessToken")), WaitCeiling::kMs);
         QVERIFY(m_rig->console.lines().contains(
             QStringLiteral("Failed with: ") +
             WebLoginError{WebLoginError::Kind::Network, QStringLiteral("offline")}.describe()));
@@ -661,7 +667,8 @@ private Q_SLOTS:
         QCOMPARE(m_rig->defaults.contains(QStringLiteral("UserOnboardingOwner")), !deleted);
         QCOMPARE(m_webLogin->clearSessionCount(), deleted ? 1 : 0);
         if (deleted) {
-            QTRY_VERIFY(!m_rig->keychain.items().contains(QStringLiteral("accessToken")));
+            QTRY_VERIFY_WITH_TIMEOUT(!m_rig->keychain.items().contains(QStringLiteral("accessToken")),
+                                     WaitCeiling::kMs);
             QVERIFY(!m_rig->keychain.items().contains(QStringLiteral("userId")));
         } else if (absentKey.isEmpty()) {
             QVERIFY(m_rig->keychain.items().contains(QStringLiteral("accessToken")));

@@ -6,6 +6,7 @@
 #include "NetworkIdle.h"
 #include "ScriptedReplies.h"
 #include "TimeZoneScope.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -41,7 +42,7 @@ private:
     // Waits until the request has been answered and handled: the list changed, or a console line came.
     void waitForReply(QSignalSpy& changed, qsizetype linesBefore)
     {
-        QTRY_VERIFY(changed.count() > 0 || m_rig->console.lines().size() > linesBefore);
+        QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0 || m_rig->console.lines().size() > linesBefore, WaitCeiling::kMs);
     }
 
     // Scripts the one answer to method and path: status 0 leaves nothing listening, so the request fails below
@@ -90,7 +91,7 @@ private Q_SLOTS:
         const QUuid id = entry >= 0 ? m_list[entry].id : entry == -2 ? QUuid::createUuid() : QUuid();
 
         model.addOrUpdateWeight(date, id, 77.0);
-        QTRY_COMPARE(changed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, WaitCeiling::kMs);
 
         const auto& list = *model.userWeight();
         QCOMPARE(list.size(), weights.size());
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(!model.isWeightLoggedToday());
         QSignalSpy changed(&model, &UserInfoViewModel::userWeightChanged);
         model.addOrUpdateWeight(local(10, 7), QUuid(), 78.2);
-        QTRY_COMPARE(changed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, WaitCeiling::kMs);
         QVERIFY(model.isWeightLoggedToday());
     }
 
@@ -126,7 +127,7 @@ private Q_SLOTS:
     {
         UserInfoViewModel model(m_rig->services());
         model.addOrUpdateWeight(local(10), QUuid(), 78.0);
-        QTRY_VERIFY(m_rig->accounts->record(kAlice).weights.size() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->accounts->record(kAlice).weights.size() == 1, WaitCeiling::kMs);
         QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QVERIFY(!model.hasUserWeight());
     }
@@ -137,9 +138,9 @@ private Q_SLOTS:
         model.setUserWeight(m_list);
         QSignalSpy changed(&model, &UserInfoViewModel::userWeightChanged);
         model.addOrUpdateWeight(local(10), QUuid(), 78.0);
-        QTRY_COMPARE(changed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, WaitCeiling::kMs);
         model.deleteWeight(local(10), model.userWeight()->last().id);
-        QTRY_COMPARE(changed.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, WaitCeiling::kMs);
 
         QCOMPARE(m_rig->console.lines(), (QStringList{QStringLiteral("Formatted Date: 2024-05-10 12:00:00"),
                                                       QStringLiteral("Formatted Date: 2024-05-10")}));
@@ -265,7 +266,7 @@ private Q_SLOTS:
         UserInfoViewModel model(m_rig->services());
         model.addOrUpdateWeight(local(10), QUuid(), 78.0);
         model.deleteWeight(local(9), QUuid());
-        QTRY_COMPARE(m_rig->backend.peer().requestCount(), size_t(2));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->backend.peer().requestCount(), size_t(2), WaitCeiling::kMs);
         for (const RecordedRequest& request : m_rig->backend.peer().requests()) {
             QCOMPARE(qs(request.jsonBody().value("user_uuid", "?")), QString());
         }
@@ -311,7 +312,7 @@ private Q_SLOTS:
             break;
         }
         // Accepted, then the profile is fetched again and shows the new value.
-        QTRY_COMPARE(published.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(published.count(), 1, WaitCeiling::kMs);
         const auto puts = m_rig->requests("PUT", "/user/fitness_profile");
         QCOMPARE(puts.size(), size_t(1));
         const json body = puts[0].jsonBody();
@@ -345,11 +346,11 @@ private Q_SLOTS:
         QSignalSpy published(&model, &UserInfoViewModel::userInfoChanged);
         model.updateGoalWeight(140);
         if (line.isEmpty()) {
-            QTRY_COMPARE(published.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(published.count(), 1, WaitCeiling::kMs);
             QCOMPARE(m_rig->requests("GET", "/user_info/v2").size(), size_t(1));
             return;
         }
-        QTRY_COMPARE(m_rig->console.lines().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->console.lines().size(), 1, WaitCeiling::kMs);
         QVERIFY(m_rig->console.lines().at(0).startsWith(line));
         QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QCOMPARE(published.count(), 0);

@@ -8,6 +8,7 @@
 #include "LoopbackPeer.h"
 #include "NetworkIdle.h"
 #include "VTRAdapterHost.h"
+#include "WaitCeiling.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -85,15 +86,22 @@ private Q_SLOTS:
 
     void sendsFullBatchesAtOnceAndTheRestOnFlush()
     {
-        m_peer->on("POST", "/intake", PeerReply::empty(202));
+        // The second batch's answer waits for the test, so the flush comes while that batch is in flight.
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        m_peer->on("POST", "/intake", [calls](const RecordedRequest&) {
+            return calls->fetch_add(1) == 1 ? PeerReply::chunked(202, {{StreamPiece::kUntilReleased, ""}})
+                                            : PeerReply::empty(202);
+        });
         auto up = uploader(3);
         for (int n = 1; n <= 7; ++n) {
             up->enqueue(item(n));
         }
-        QTRY_COMPARE(m_peer->requestCount(), std::size_t(2));
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(2), WaitCeiling::kMs);
         QCOMPARE(up->heldCount(), 1);
         up->flush();
-        QTRY_COMPARE(m_peer->requestCount(), std::size_t(3));
+        QVERIFY(waitForQueuedCalls());
+        m_peer->release();
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(3), WaitCeiling::kMs);
         const auto requests = m_peer->requests();
         QCOMPARE(numbers(requests[0]), (std::vector<int>{1, 2, 3}));
         QCOMPARE(numbers(requests[1]), (std::vector<int>{4, 5, 6}));
@@ -107,7 +115,7 @@ private Q_SLOTS:
         m_peer->on("POST", "/intake", PeerReply::empty(200));
         auto up = uploader(30, std::chrono::milliseconds(10));
         up->enqueue(item(1));
-        QTRY_COMPARE(m_peer->requestCount(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(1), WaitCeiling::kMs);
         QCOMPARE(numbers(m_peer->requests()[0]), std::vector<int>{1});
     }
 
@@ -134,7 +142,7 @@ private Q_SLOTS:
         up->enqueue(item(2));
         up->enqueue(item(3));
         up->enqueue(item(4));
-        QTRY_COMPARE(m_peer->requestCount(), std::size_t(retried ? 3 : 2));
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(retried ? 3 : 2), WaitCeiling::kMs);
         const auto requests = m_peer->requests();
         QCOMPARE(numbers(requests[0]), (std::vector<int>{1, 2}));
         QCOMPARE(numbers(requests[1]), retried ? (std::vector<int>{1, 2}) : (std::vector<int>{3, 4}));
@@ -163,7 +171,7 @@ private Q_SLOTS:
         });
         up.enqueue(item(1));
         // Tried again, each time waiting twice as long.
-        QTRY_VERIFY(m_console.lines().size() >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(m_console.lines().size() >= 2, WaitCeiling::kMs);
         QCOMPARE(m_console.lines().mid(0, 2),
                  (QStringList{QStringLiteral("[Test client] Upload failed (no answer), retrying in 5 ms"),
                               QStringLiteral("[Test client] Upload failed (no answer), retrying in 10 ms")}));
@@ -197,7 +205,7 @@ private Q_SLOTS:
         up->enqueue(item(3));
         QCoro::waitFor(up->shutdown());
         // The first batch may have gone out before shutdown; every item is sent, and a failure is not retried.
-        QTRY_COMPARE(m_peer->requestCount(), std::size_t(2));
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(2), WaitCeiling::kMs);
         std::vector<int> sent;
         for (const RecordedRequest& request : m_peer->requests()) {
             for (int n : numbers(request)) {
@@ -250,7 +258,7 @@ private Q_SLOTS:
         client.setDeviceId(QStringLiteral("device-12345"));
         client.track(QStringLiteral("meal_logged"), QVariantMap{{QStringLiteral("calories"), 420}});
         client.track(QStringLiteral("session_start"), std::nullopt);
-        QTRY_COMPARE(m_peer->requestCount(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(1), WaitCeiling::kMs);
 
         const nlohmann::json body = m_peer->requests()[0].jsonBody();
         QCOMPARE(body.at("api_key").get<std::string>(), std::string("secret-amp-key"));
@@ -288,7 +296,7 @@ private Q_SLOTS:
         client.logEvent(QStringLiteral("af_login"),
                         QVariantMap{{QStringLiteral("af_method"), QStringLiteral("email")}});
         client.logEvent(QStringLiteral("af_meal"), std::nullopt);
-        QTRY_COMPARE(m_peer->requestCount(), std::size_t(2));
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(2), WaitCeiling::kMs);
 
         const RecordedRequest first = m_peer->requests()[0];
         QCOMPARE(first.header("authentication"), std::optional<std::string>("secret-dev-key"));
@@ -328,7 +336,7 @@ private Q_SLOTS:
             return;
         }
         client.uploader()->flush();
-        QTRY_COMPARE(m_peer->requestCount(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(1), WaitCeiling::kMs);
         const RecordedRequest request = m_peer->requests()[0];
         QCOMPARE(request.header("DD-API-KEY"), std::optional<std::string>("secret-client-token"));
         const nlohmann::json body = request.jsonBody();
@@ -366,7 +374,7 @@ private Q_SLOTS:
         const std::map<std::string, std::size_t> expected{{FakeIngestionPeer::productAnalytics, 2},
                                                           {FakeIngestionPeer::attribution, 1},
                                                           {FakeIngestionPeer::monitoring, 1}};
-        QTRY_VERIFY(ingestion.accepted() == expected);
+        QTRY_VERIFY_WITH_TIMEOUT(ingestion.accepted() == expected, WaitCeiling::kMs);
         QVERIFY(ingestion.rejections().empty());
     }
 

@@ -4,6 +4,7 @@
 
 #include "RecordingClients.h"
 #include "VTRCoreTestHost.h"
+#include "WaitCeiling.h"
 
 #include "NetworkIdle.h"
 #include "VTRAmplitudeAdapter.h"
@@ -18,12 +19,6 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<bool>)
-
-namespace {
-
-constexpr int kSetupTimeoutMs = 5000;
-
-} // namespace
 
 class AdaptersSetupTest : public QObject
 {
@@ -77,7 +72,7 @@ private Q_SLOTS:
         host.install();
         VTRCore::reportAdultVerdict(true);
         VTRCore::setup(VTRCoreConfiguration());
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
 
         QVERIFY(dynamic_cast<VTRAppsflyerAdapter*>(VTRAppsFlyer::shared().get()));
         QVERIFY(dynamic_cast<VTRDatadogAdapter*>(VTRDatadog::shared().get()));
@@ -104,8 +99,8 @@ private Q_SLOTS:
         VTRCore::reportAdultVerdict(true);
         VTRCore::setup(VTRCoreConfiguration());
         VTRCore::track(OnboardingProcessEvent(1));
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
-        QTRY_VERIFY(m_attribution->calls.contains(QStringLiteral("start")));
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_attribution->calls.contains(QStringLiteral("start")), WaitCeiling::kMs);
 
         const QString deviceId = m_monitoring->users.value(0);
         QVERIFY(!deviceId.isEmpty());
@@ -160,7 +155,8 @@ private Q_SLOTS:
         VTRCore::setup(configuration);
         VTRCore::track(OnboardingProcessEvent(1));
         QTRY_VERIFY_WITH_TIMEOUT(
-            host.messages().contains(QStringLiteral("Services held until the host reports an adult")), kSetupTimeoutMs);
+            host.messages().contains(QStringLiteral("Services held until the host reports an adult")),
+            WaitCeiling::kMs);
         host.lifecycle.setState(AppLifecycle::State::Inactive);
         host.lifecycle.setState(AppLifecycle::State::Active); // an activation asks for an attribution start
         QVERIFY(waitForQueuedCalls());
@@ -168,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(!anyClientCalled());
 
         VTRCore::reportAdultVerdict(true);
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
         QCOMPARE(m_amplitude.size(), 1);
         QVERIFY(!m_amplitude[0]->events.isEmpty());
         QCOMPARE(m_push->started.size(), 1);

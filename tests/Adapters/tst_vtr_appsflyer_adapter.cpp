@@ -1,6 +1,7 @@
 #include "RecordingClients.h"
 #include "VTRAppsflyerAdapter.h"
 #include "VTRAppsflyerLinkParams.h"
+#include "WaitCeiling.h"
 
 #include <QTest>
 
@@ -139,7 +140,7 @@ private Q_SLOTS:
         configure(switchedOn());
 
         QCOMPARE(printed().count(line(QStringLiteral("Flushing deferred start()."))), 1);
-        QTRY_COMPARE(m_client->calls.count(QStringLiteral("start")), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_client->calls.count(QStringLiteral("start")), 1, WaitCeiling::kMs);
         QVERIFY(m_client->calls.contains(QStringLiteral("customerUserID second-id")));
         QVERIFY(!m_client->calls.contains(QStringLiteral("customerUserID first-id")));
     }
@@ -150,7 +151,7 @@ private Q_SLOTS:
         configure(AppsFlyerConfiguration{});
         QVERIFY(!printed().contains(line(QStringLiteral("Flushing deferred start()."))));
         configure(switchedOn());
-        QTRY_COMPARE(m_client->calls.count(QStringLiteral("start")), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_client->calls.count(QStringLiteral("start")), 1, WaitCeiling::kMs);
     }
 
     void startReportsTheOutcomeWithoutPrintingAttributionData_data()

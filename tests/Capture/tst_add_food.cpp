@@ -7,6 +7,7 @@
 #include "BarcodeResultModel.h"
 #include "CameraController.h"
 #include "CaptureRig.h"
+#include "WaitCeiling.h"
 
 #include <QImageWriter>
 #include <QSignalSpy>
@@ -40,10 +41,12 @@ class TestAddFood : public QObject
     // Waits until the previewed photo's outline is done and its 2 seconds are counted on the clock.
     bool waitForOutline()
     {
-        return QTest::qWaitFor([&] {
-            return m_rig->console.lines().contains(u"Regenerating Mask"_s) &&
-                   m_rig->linesStartingWith(u"Rendering outline"_s).size() == 1;
-        });
+        return QTest::qWaitFor(
+            [&] {
+                return m_rig->console.lines().contains(u"Regenerating Mask"_s) &&
+                       m_rig->linesStartingWith(u"Rendering outline"_s).size() == 1;
+            },
+            WaitCeiling::kMs);
     }
 
     // Plays a frame holding the code and waits for the code to be taken.
@@ -51,7 +54,7 @@ class TestAddFood : public QObject
     {
         QSignalSpy detected(m_screen->camera(), &CameraController::barcodeDetected);
         m_rig->camera->deliverFrame(BarcodeImages::ean13Frame(code));
-        QVERIFY(detected.wait());
+        QVERIFY(detected.wait(WaitCeiling::kMs));
     }
 
     QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
@@ -69,7 +72,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_screen.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(m_rig->foodLogs.logsInFlight(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->foodLogs.logsInFlight(), 0, WaitCeiling::kMs);
         QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
         m_rig.reset();
     }
@@ -94,7 +97,7 @@ private Q_SLOTS:
         m_rig->camera->setAutoPhoto(testPhoto(600, 800));
         m_screen->tapShutter();
         QCOMPARE(m_rig->haptics.calls(), QStringList{u"impact:Medium"_s});
-        QTRY_VERIFY(m_screen->showPreview());
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->showPreview(), WaitCeiling::kMs);
         QCOMPARE(m_screen->image().size(), QSize(600, 800));
         QVERIFY(waitForOutline());
         QVERIFY(m_screen->hasPreviewImage());
@@ -108,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(!m_rig->foodLogs.addingFood());
         QCOMPARE(m_rig->features, QStringList{u"take_photo"_s});
         QCOMPARE(m_rig->foodLogs.logsInFlight(), 1);
-        QTRY_COMPARE(m_rig->requests("POST", "/meal").size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/meal").size(), std::size_t(1), WaitCeiling::kMs);
         QVERIFY(m_rig->requests("POST", "/meal")[0].jsonBody().contains("bucket_path"));
     }
 
@@ -117,13 +120,13 @@ private Q_SLOTS:
         open();
         m_rig->camera->setAutoPhoto(testPhoto());
         m_screen->tapShutter();
-        QTRY_VERIFY(m_screen->showPreview());
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->showPreview(), WaitCeiling::kMs);
         QVERIFY(waitForOutline());
         m_rig->foodLogs.setAddingFood(false);
         m_screen.reset(); // the sheet was swiped away
         m_rig->clock.advance(AddFoodViewModel::kPreviewDuration);
         QCOMPARE(m_rig->features, QStringList{u"take_photo"_s});
-        QTRY_COMPARE(m_rig->requests("POST", "/meal").size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/meal").size(), std::size_t(1), WaitCeiling::kMs);
     }
 
     void libraryPhotoReportsSelectPhoto()
@@ -140,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(waitForOutline());
         m_rig->clock.advance(AddFoodViewModel::kPreviewDuration);
         QCOMPARE(m_rig->features, QStringList{u"select_photo"_s});
-        QTRY_COMPARE(m_rig->requests("POST", "/meal").size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/meal").size(), std::size_t(1), WaitCeiling::kMs);
     }
 
     void libraryPhotoIsTurnedUpright()
@@ -192,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(m_screen->isLookingUpBarcode());
         QCOMPARE(m_rig->camera->photoRequests(), 1);
         m_rig->camera->finishPhoto(testPhoto()); // arrives while the lookup runs
-        QTRY_VERIFY(m_screen->barcodeCard());
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->barcodeCard(), WaitCeiling::kMs);
         BarcodeResultModel* card = m_screen->barcodeCard();
         QCOMPARE(card->name(), u"Oat Drink"_s);
         QCOMPARE(card->servingSize(), u"250 ml"_s);
@@ -206,8 +209,9 @@ private Q_SLOTS:
         card->increment();
         card->logMeal();
         QVERIFY(!m_rig->foodLogs.addingFood());
-        QTRY_VERIFY(!m_screen->barcodeCard());
-        QTRY_COMPARE(m_rig->loggedTexts(), QStringList{u"2 servings of Oat Drink (250 ml each)"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->barcodeCard(), WaitCeiling::kMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->loggedTexts(), QStringList{u"2 servings of Oat Drink (250 ml each)"_s},
+                                  WaitCeiling::kMs);
         QVERIFY(m_rig->requests("POST", "/meal/barcode").empty());
         QVERIFY(m_rig->features.isEmpty());
         QVERIFY(!m_rig->foodLogs.pendingRatingPrompt());
@@ -217,9 +221,9 @@ private Q_SLOTS:
     {
         open(CameraController::kBarcodeMode);
         scan("5901234123457");
-        QTRY_VERIFY(m_screen->barcodeCard());
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->barcodeCard(), WaitCeiling::kMs);
         m_screen->barcodeCard()->cancel();
-        QTRY_VERIFY(!m_screen->barcodeCard());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->barcodeCard(), WaitCeiling::kMs);
         QVERIFY(m_rig->foodLogs.addingFood());
 
         m_rig->camera->finishPhoto(testPhoto()); // the photo of the code arrives after the card was closed
@@ -252,12 +256,12 @@ private Q_SLOTS:
             QVERIFY(m_rig->foodLogs.addingFood());
             QVERIFY(m_screen->isLookingUpBarcode());
         } else {
-            QTRY_VERIFY(!m_screen->isLookingUpBarcode());
+            QTRY_VERIFY_WITH_TIMEOUT(!m_screen->isLookingUpBarcode(), WaitCeiling::kMs);
             QVERIFY(m_rig->foodLogs.addingFood());
             m_rig->camera->finishPhoto(testPhoto());
         }
-        QTRY_VERIFY(!m_rig->foodLogs.addingFood());
-        QTRY_COMPARE(m_rig->requests("POST", "/meal/barcode").size(), std::size_t(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->foodLogs.addingFood(), WaitCeiling::kMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/meal/barcode").size(), std::size_t(1), WaitCeiling::kMs);
         QVERIFY(m_rig->requests("POST", "/meal/barcode")[0].jsonBody()["barcode"] == "0012345678905");
         QVERIFY(!m_screen->barcodeCard());
         QVERIFY(m_rig->features.isEmpty());
@@ -284,9 +288,9 @@ private Q_SLOTS:
                                           : PeerReply::text(status, body.toStdString(), "application/json"));
         open(CameraController::kBarcodeMode);
         scan("4006381333931");
-        QTRY_VERIFY(!m_screen->isLookingUpBarcode());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->isLookingUpBarcode(), WaitCeiling::kMs);
         m_rig->camera->finishPhoto(testPhoto());
-        QTRY_COMPARE(m_rig->requests("POST", "/meal/barcode").size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/meal/barcode").size(), std::size_t(1), WaitCeiling::kMs);
     }
 
     void lookupUsesTheConfiguredAddressOnly()
@@ -294,17 +298,17 @@ private Q_SLOTS:
         m_rig->bundle.set(u"PRODUCT_DATABASE_URL"_s, u"http://db.example.org"_s); // plain http off loopback
         open(CameraController::kBarcodeMode);
         scan("4006381333931");
-        QTRY_VERIFY(!m_screen->isLookingUpBarcode());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->isLookingUpBarcode(), WaitCeiling::kMs);
         QVERIFY(m_rig->requests("GET", "/api/v0/product/4006381333931.json").empty());
         m_rig->camera->finishPhoto(testPhoto());
-        QTRY_COMPARE(m_rig->requests("POST", "/meal/barcode").size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/meal/barcode").size(), std::size_t(1), WaitCeiling::kMs);
     }
 
     void failedBarcodePhotoSendsNothing()
     {
         open(CameraController::kBarcodeMode);
         scan("0012345678905");
-        QTRY_VERIFY(!m_screen->isLookingUpBarcode());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->isLookingUpBarcode(), WaitCeiling::kMs);
         m_rig->camera->failPhoto(u"busy"_s);
         QVERIFY(m_rig->foodLogs.addingFood());
         QVERIFY(m_rig->nothingInFlight());

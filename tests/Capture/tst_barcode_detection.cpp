@@ -7,6 +7,7 @@
 #include "CapturingConsole.h"
 #include "FakeCameraSource.h"
 #include "RecordingHaptics.h"
+#include "WaitCeiling.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -39,7 +40,7 @@ struct Camera
     {
         const auto before = detected.count() + nothingFound.count();
         source->deliverFrame(frame);
-        return QTest::qWaitFor([&] { return detected.count() + nothingFound.count() > before; });
+        return QTest::qWaitFor([&] { return detected.count() + nothingFound.count() > before; }, WaitCeiling::kMs);
     }
 };
 
@@ -125,10 +126,10 @@ private Q_SLOTS:
         const QImage frame = BarcodeImages::ean13Frame();
         QVERIFY(scanner.offer(frame));
         QVERIFY(!scanner.offer(frame)); // dropped: the first is still being read
-        QVERIFY(detected.wait());
+        QVERIFY(detected.wait(WaitCeiling::kMs));
         QVERIFY(!scanner.isBusy());
         QVERIFY(scanner.offer(frame));
-        QVERIFY(detected.wait());
+        QVERIFY(detected.wait(WaitCeiling::kMs));
         QCOMPARE(detected.count(), 2);
     }
 
@@ -162,7 +163,7 @@ private Q_SLOTS:
         Camera camera;
         camera.source->deliverFrame(BarcodeImages::ean13Frame());
         camera.controller.setMode(0); // the person switched to "Scan Food" while the frame was being read
-        QVERIFY(QTest::qWaitFor([&] { return !camera.controller.scanner().isBusy(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !camera.controller.scanner().isBusy(); }, WaitCeiling::kMs));
         QCOMPARE(camera.detected.count(), 0);
         QCOMPARE(camera.source->photoRequests(), 0);
 
@@ -225,9 +226,9 @@ private Q_SLOTS:
         QVERIFY(controller.hasCamera());
         QSignalSpy detected(&controller, &CameraController::barcodeDetected);
         QSignalSpy photos(&controller, &CameraController::barcodePhotoTaken);
-        QVERIFY(detected.wait());
+        QVERIFY(detected.wait(WaitCeiling::kMs));
         QCOMPARE(detected.first().first().toString(), u"5901234123457"_s);
-        QVERIFY(photos.wait());
+        QVERIFY(photos.wait(WaitCeiling::kMs));
         QCOMPARE(photos.first().first().value<QImage>().size(), BarcodeImages::kFrame);
 
         CameraController missing(makeImageFileCameraSource(dir.filePath(u"none.png"_s)), haptics, console);

@@ -2,6 +2,7 @@
 
 #include "CaptureRig.h"
 #include "InputTextModel.h"
+#include "WaitCeiling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -28,7 +29,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_sheet.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(m_rig->foodLogs.logsInFlight(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->foodLogs.logsInFlight(), 0, WaitCeiling::kMs);
         QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
         m_rig.reset();
     }
@@ -53,7 +54,7 @@ private Q_SLOTS:
         QCOMPARE(m_rig->features, QStringList{u"write"_s});
         QVERIFY(rating.count() >= 1); // asked for before the log, which takes it along
         QVERIFY(!m_rig->foodLogs.addingFoodTextInput());
-        QTRY_COMPARE(m_rig->loggedTexts(), QStringList{logged});
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->loggedTexts(), QStringList{logged}, WaitCeiling::kMs);
     }
 
     void blankTextDoesNothing_data()

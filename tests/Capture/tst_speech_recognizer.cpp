@@ -1,8 +1,10 @@
 // The real recogniser: PocketSphinx with the US English model, fed a spoken meal that espeak-ng says at test time
-// (resampled to 16 kHz mono), produces a transcript.
+// (resampled to 16 kHz mono), produces a transcript. The model is loaded once for the whole program: under the
+// sanitizers on a busy machine that alone can take minutes.
 
 #include "AudioInput.h"
 #include "SpeechRecognizer.h"
+#include "WaitCeiling.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -12,10 +14,15 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Loading the model and decoding with it is heavy work for PocketSphinx under the sanitizers, and a loaded machine
+// stretches it by minutes; only a hang takes this long.
+constexpr int kRecognizerCeilingMs = 5 * 60 * 1000;
 
 struct Wave
 {
@@ -74,7 +81,18 @@ class TestSpeechRecognizer : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<SpeechRecognizer> m_recognizer;
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        m_recognizer = makePocketSphinxRecognizer(defaultSpeechModelDir());
+        QVERIFY2(m_recognizer, "the pocketsphinx-en-us model is needed (scripts/setup installs it)");
+        QTRY_VERIFY_WITH_TIMEOUT(m_recognizer->isAvailable(), kRecognizerCeilingMs);
+    }
+
+    void cleanupTestCase() { m_recognizer.reset(); }
+
     void missingModelGivesNoRecognizer()
     {
         QTemporaryDir empty;
@@ -90,7 +108,7 @@ private Q_SLOTS:
         QProcess say;
         say.start(espeak, {u"-v"_s, u"en-us"_s, u"-s"_s, u"130"_s, u"-w"_s, wavePath,
                            u"I had two eggs and a banana for breakfast"_s});
-        QVERIFY(say.waitForFinished(30000));
+        QVERIFY(say.waitForFinished(WaitCeiling::kMs));
         QCOMPARE(say.exitCode(), 0);
         QFile file(wavePath);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -99,19 +117,16 @@ private Q_SLOTS:
         QVERIFY(wave.samples.size() > wave.sampleRate); // more than a second of speech
         const QByteArray audio = resampled(wave, AudioInput::kSampleRate);
 
-        auto recognizer = makePocketSphinxRecognizer(defaultSpeechModelDir());
-        QVERIFY2(recognizer, "the pocketsphinx-en-us model is needed (scripts/setup installs it)");
-        QTRY_VERIFY_WITH_TIMEOUT(recognizer->isAvailable(), 60000);
-
-        QSignalSpy results(recognizer.get(), &SpeechRecognizer::result);
-        QSignalSpy failures(recognizer.get(), &SpeechRecognizer::failed);
+        SpeechRecognizer* recognizer = m_recognizer.get();
+        QSignalSpy results(recognizer, &SpeechRecognizer::result);
+        QSignalSpy failures(recognizer, &SpeechRecognizer::failed);
         const int task = recognizer->startTask();
         constexpr qsizetype kPiece = 2048; // 1024 samples, as a microphone delivers them
         for (qsizetype at = 0; at < audio.size(); at += kPiece) {
             recognizer->appendAudio(task, audio.mid(at, kPiece));
         }
         recognizer->endAudio(task);
-        QTRY_VERIFY_WITH_TIMEOUT(!results.isEmpty() && results.last().at(2).toBool(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!results.isEmpty() && results.last().at(2).toBool(), kRecognizerCeilingMs);
         QVERIFY(failures.isEmpty());
         for (const QList<QVariant>& result : results) {
             QCOMPARE(result.at(0).toInt(), task);
@@ -125,10 +140,8 @@ private Q_SLOTS:
 
     void cancelledTaskReportsNothing()
     {
-        auto recognizer = makePocketSphinxRecognizer(defaultSpeechModelDir());
-        QVERIFY(recognizer);
-        QTRY_VERIFY_WITH_TIMEOUT(recognizer->isAvailable(), 60000);
-        QSignalSpy results(recognizer.get(), &SpeechRecognizer::result);
+        SpeechRecognizer* recognizer = m_recognizer.get();
+        QSignalSpy results(recognizer, &SpeechRecognizer::result);
         const int cancelled = recognizer->startTask();
         recognizer->appendAudio(cancelled, QByteArray(32000, '\0'));
         recognizer->cancelTask(cancelled);
@@ -136,7 +149,7 @@ private Q_SLOTS:
         // A later task's final result marks the point by which the cancelled one would have answered.
         const int next = recognizer->startTask();
         recognizer->endAudio(next);
-        QTRY_VERIFY_WITH_TIMEOUT(!results.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!results.isEmpty(), kRecognizerCeilingMs);
         QCOMPARE(results.size(), 1);
         QCOMPARE(results.first().at(0).toInt(), next);
     }

@@ -2,6 +2,7 @@
 
 #include "CaptureRig.h"
 #include "VoiceInputModel.h"
+#include "WaitCeiling.h"
 
 #include <QTest>
 
@@ -27,7 +28,7 @@ class TestVoiceInput : public QObject
     bool startRecording()
     {
         m_voice->toggleRecording();
-        return QTest::qWaitFor([&] { return m_voice->isRecording(); });
+        return QTest::qWaitFor([&] { return m_voice->isRecording(); }, WaitCeiling::kMs);
     }
 
     int task() const { return m_voice->currentTask(); }
@@ -38,7 +39,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_voice.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(m_rig->foodLogs.logsInFlight(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->foodLogs.logsInFlight(), 0, WaitCeiling::kMs);
         QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
         m_rig.reset();
     }
@@ -146,8 +147,8 @@ private Q_SLOTS:
         open();
         m_voice->toggleRecording();
         m_voice->toggleRecording();
-        QTRY_COMPARE(m_rig->permissions.recordRequests, 2);
-        QTRY_VERIFY(m_voice->isRecording());
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->permissions.recordRequests, 2, WaitCeiling::kMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_voice->isRecording(), WaitCeiling::kMs);
         QCOMPARE(m_rig->recognizer.started().size(), 1);
         QCOMPARE(m_rig->audio->starts(), 1);
     }
@@ -188,7 +189,7 @@ private Q_SLOTS:
         m_rig->microphoneStarts = refused != u"engine"_s;
         open();
         m_voice->toggleRecording();
-        QTRY_COMPARE(m_voice->statusMessage(), status);
+        QTRY_COMPARE_WITH_TIMEOUT(m_voice->statusMessage(), status, WaitCeiling::kMs);
         QVERIFY(!m_voice->isRecording());
         if (refused == u"engine"_s) {
             QCOMPARE(m_rig->recognizer.cancelled(), m_rig->recognizer.started());
@@ -207,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(m_rig->features, QStringList{u"voice"_s});
         QVERIFY(m_voice->transcribedText().isEmpty());
         QCOMPARE(m_voice->statusMessage(), u"Tap mic to describe your meal"_s);
-        QTRY_COMPARE(m_rig->loggedTexts(), QStringList{u"two eggs and a banana"_s});
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->loggedTexts(), QStringList{u"two eggs and a banana"_s}, WaitCeiling::kMs);
     }
 
     void blankTranscriptLogsNothing()

@@ -5,6 +5,7 @@
 
 #include "LogReplies.h"
 #include "RequestShape.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -23,9 +24,20 @@ using nlohmann::json;
 // The outcome of a log whose meal is shown; any other outcome is the text the banner shows for it.
 inline const QString kMeal = u"<meal>"_s;
 
-// How long a reply may send nothing before its request fails, and a pause well within it.
+// How long a reply may send nothing before its request fails (on the rig's stream clock, which moves only when a
+// row has logs that went quiet), and a pause in a reply that is noticeably long but ends by itself.
 inline constexpr std::chrono::milliseconds kIdleTimeout = 1500ms;
-inline constexpr std::chrono::milliseconds kLongPause = kIdleTimeout / 2;
+inline constexpr std::chrono::milliseconds kLongPause = 750ms;
+
+// How a log's reply comes to its end.
+enum class Ending
+{
+    ByItself,     // it is sent whole, perhaps with pauses
+    WhenReleased, // its last line waits until the test lets it go, once the rest of the row has happened
+    Quiet,        // it stops sending without ending: only its idle timeout ends it
+    Stepped,      // after its first line, each further line waits for the test: it stays alive across a quiet
+                  // log's idle timeout when a line comes just before it runs out
+};
 
 // What the backend answers to one log, given the meal line it would send, and how the log ends for the person.
 // The backend keeps the meal only when the log's outcome is kMeal.
@@ -33,6 +45,7 @@ struct LogScript
 {
     std::function<PeerReply(const QByteArray& mealLine)> reply;
     QString outcome;
+    Ending ending = Ending::ByItself;
 
     bool bringsMeal() const { return outcome == kMeal; }
 };
@@ -74,7 +87,8 @@ struct MatrixRig : SessionFakes
     MemoryKeyValueStore appGroup;
     RecordingHaptics haptics;
     FakeCloudStorage storage;
-    MealStreamClient streams{api, console};
+    FakeClock streamClock; // the streams' idle timeouts only, apart from the store's clock
+    MealStreamClient streams{api, console, streamClock};
     UserInfoViewModel userInfo{userInfoServices(&appGroup)};
     FakeBackend backend;
     std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
@@ -121,7 +135,7 @@ struct MatrixRig : SessionFakes
         appGroup.remove(u"user_uuid"_s);
         const QPointer<FoodLogsViewModel> gone = store.release();
         gone->deleteLater();
-        return QTest::qWaitFor([&gone] { return !gone; });
+        return QTest::qWaitFor([&gone] { return !gone; }, WaitCeiling::kMs);
     }
 
     void apply(Setup setup)

@@ -8,6 +8,7 @@
 #include "FoodLogDates.h"
 #include "FoodLogFakes.h"
 #include "NetworkIdle.h"
+#include "WaitCeiling.h"
 
 #include <QImage>
 #include <QObject>
@@ -169,7 +170,7 @@ class RigTest : public QObject
 protected:
     std::unique_ptr<Rig> m_rig;
 
-    void waitForLogs() { QTRY_COMPARE_WITH_TIMEOUT(m_rig->model.logsInFlight(), 0, 10000); }
+    void waitForLogs() { QTRY_COMPARE_WITH_TIMEOUT(m_rig->model.logsInFlight(), 0, WaitCeiling::kMs); }
 
     // The group id of each meal shown, "loading" for a placeholder.
     QStringList groups() const

@@ -193,13 +193,15 @@ private Q_SLOTS:
                                            early ? "2025-03-14T10:00:00" : "2025-03-15T10:00:00");
             PeerReply reply =
                 PeerReply::json(200, {{"responseMessage", "ok"}, {"meals", json::array({meal.toJson()})}});
-            return early ? reply.delayed(300ms) : reply;
+            // The earlier day's reply waits until the later day's has come.
+            return early ? reply.delayed(StreamPiece::kUntilReleased) : reply;
         });
 
         auto first = m_rig->model.fetchMeals(helsinki(2025, 3, 14, 9));
         auto second = m_rig->model.fetchMeals(helsinki(2025, 3, 15, 9));
         QCoro::waitFor(second);
         QCOMPARE(m_rig->model.meals().first().groupId(), QStringLiteral("day-15"));
+        m_rig->backend.peer().release();
         QCoro::waitFor(first);
         QCOMPARE(m_rig->model.meals().size(), 1);
         QCOMPARE(m_rig->model.meals().first().groupId(), QStringLiteral("day-15"));

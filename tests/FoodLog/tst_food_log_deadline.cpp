@@ -3,6 +3,7 @@
 
 #include "LogReplies.h"
 #include "MealLogRunner.h"
+#include "WaitCeiling.h"
 
 using namespace FoodLogTest;
 using namespace std::chrono_literals;
@@ -13,7 +14,8 @@ namespace {
 
 const QString kGivenUp = u"The log took too long; giving up on it"_s;
 
-// A reply that sends a status line every 20 ms for a while and then (unless the request is gone by then) a meal.
+// A reply that sends a status line every 20 ms for a while, then holds its meal until the test releases it (and
+// sends it unless the request is gone by then): only the log's deadline can end it before that.
 PeerReply tricklingReply(const std::vector<QByteArray>& first = {})
 {
     std::vector<StreamPiece> pieces;
@@ -23,7 +25,7 @@ PeerReply tricklingReply(const std::vector<QByteArray>& first = {})
     for (int i = 0; i < 15; ++i) {
         pieces.push_back({20ms, kStatus.toStdString()});
     }
-    pieces.push_back({20ms, text(mealLine("g-late")).toStdString()});
+    pieces.push_back({StreamPiece::kUntilReleased, text(mealLine("g-late")).toStdString()});
     return PeerReply::chunked(200, pieces);
 }
 
@@ -49,7 +51,7 @@ class FoodLogDeadlineTest : public RigTest
 
     void waitForFirstLine()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->linesStartingWith(u"Received Message Chunk: "_s).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->linesStartingWith(u"Received Message Chunk: "_s).isEmpty(), WaitCeiling::kMs);
     }
 
 private Q_SLOTS:
@@ -89,8 +91,9 @@ private Q_SLOTS:
         QVERIFY(!model.addingFoodMealGroup() && !model.addingFoodMealIndex() && !model.loadingFoodMealIndex());
         QCOMPARE(m_rig->linesStartingWith(kGivenUp).size(), 1);
 
-        // The banner is dismissed; the next log's reply comes after the trickle's meal would have, and neither that
-        // meal nor a second banner shows up.
+        // The banner is dismissed; the trickle's meal is let go and the next log's reply comes after it would have,
+        // and neither that meal nor a second banner shows up.
+        m_rig->backend.peer().release();
         model.setError(false);
         model.logTextMeal(u"next"_s);
         waitForLogs();

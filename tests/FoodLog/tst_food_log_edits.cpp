@@ -2,6 +2,7 @@
 // reply that arrives after the list changed landing on the food or meal it was sent for, or nowhere.
 
 #include "FoodLogRig.h"
+#include "WaitCeiling.h"
 
 #include <QSignalSpy>
 
@@ -183,7 +184,7 @@ private Q_SLOTS:
         model.setMeals(before);
 
         model.deleteFood(kBigId + foodIndex, 0, foodIndex);
-        QTRY_COMPARE(m_rig->console.lines(), lines);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->console.lines(), lines, WaitCeiling::kMs);
 
         const auto requests = m_rig->requests("DELETE", "/meal/food/" + std::to_string(kBigId + foodIndex));
         QCOMPARE(requests.size(), std::size_t(1));
@@ -207,8 +208,10 @@ private Q_SLOTS:
     {
         m_rig->seed({fakeMeal("A", 1, "2025-03-14T08:00:00"), fakeMeal("B", kBigId, "2025-03-14T12:00:00")});
         m_rig->model.deleteFood(kBigId, 1, 0);
-        QTRY_COMPARE(m_rig->console.lines(), (QStringList{u"Meal removed as it no longer contains any food items"_s,
-                                                          u"Successfully deleted food log"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->console.lines(),
+                                  (QStringList{u"Meal removed as it no longer contains any food items"_s,
+                                               u"Successfully deleted food log"_s}),
+                                  WaitCeiling::kMs);
         QCOMPARE(m_rig->model.meals().size(), 1);
         QCOMPARE(m_rig->model.meals()[0].groupId(), u"A"_s);
         QCOMPARE(m_rig->widgets.reloadCount(), 1);
@@ -247,7 +250,7 @@ private Q_SLOTS:
 
         model.deleteMeal(u"B"_s, 1);
         changeMealsMeanwhile(change);
-        QTRY_VERIFY(m_rig->console.lines().contains(line));
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->console.lines().contains(line), WaitCeiling::kMs);
 
         QCOMPARE(groups(), after);
         const auto requests = m_rig->requests("DELETE", "/meal");
@@ -289,7 +292,7 @@ private Q_SLOTS:
         model.setSavedMeals({savedMeal(u"s1"_s), savedMeal(u"s2"_s), savedMeal(u"s3"_s)});
         QSignalSpy changed(&model, &FoodLogsViewModel::savedMealsChanged);
         model.deleteSavedMeal(u"s2"_s, index);
-        QTRY_COMPARE(changed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, WaitCeiling::kMs);
         QStringList groups;
         for (const SavedMeal& saved : model.savedMeals()) {
             groups << saved.group_id;

@@ -2,11 +2,13 @@
 // fake backend on loopback, once as a new meal and once added to a meal shown. Whatever the fault, when the logs
 // have ended: each log's meal is shown once if it came and not at all otherwise (and a fresh fetch of the day shows
 // the same list), no placeholder or busy card is left, each failed log raised the banner exactly once, and the
-// add-to-meal choice is cleared. The fake clock never moves here, so a log that stalls has to end through the
-// stream's own idle timeout, not through the log's overall deadline.
+// add-to-meal choice is cleared. The store's fake clock never moves here, so a log that stalls has to end through the
+// stream's own idle timeout (on a clock of its own, moved once only the quiet logs are left), not through the log's
+// overall deadline.
 
 #include "FaultMatrixRig.h"
 #include "MealLogRunner.h"
+#include "WaitCeiling.h"
 
 using namespace FaultMatrix;
 
@@ -82,7 +84,8 @@ PeerReply truncatedLastLine(const QByteArray& meal)
 }
 PeerReply stallsAfterStatus(const QByteArray& meal)
 {
-    return statusThen(meal, 60s);
+    // Not held for a release, which a stepped log beside it takes: the peer cuts it when it stops.
+    return statusThen(meal, std::chrono::hours(1));
 }
 PeerReply noAnswer(const QByteArray&)
 {
@@ -92,6 +95,13 @@ PeerReply noAnswer(const QByteArray&)
 PeerReply slowStream(const QByteArray& meal)
 {
     return stream(200, {kStatus, kStatus, kStatus, meal}, kLongPause);
+}
+// A status line, then one more and the meal, each when the test lets it go.
+PeerReply steppedStream(const QByteArray& meal)
+{
+    return PeerReply::chunked(200, {{5ms, kStatus.toStdString()},
+                                    {StreamPiece::kUntilReleased, kStatus.toStdString()},
+                                    {StreamPiece::kUntilReleased, meal.toStdString()}});
 }
 PeerReply statusOnly(const QByteArray&)
 {
@@ -129,15 +139,15 @@ PeerReply longLineThatNeverEnds(const QByteArray&)
 }
 PeerReply mealLater(const QByteArray& meal)
 {
-    return statusThen(meal, kLongPause);
+    return statusThen(meal, StreamPiece::kUntilReleased);
 }
 PeerReply errorLater(const QByteArray&)
 {
-    return statusThen(errorLine(kReason.toStdString()), kLongPause);
+    return statusThen(errorLine(kReason.toStdString()), StreamPiece::kUntilReleased);
 }
 PeerReply droppedInsideMealLater(const QByteArray& meal)
 {
-    return statusThen(firstHalf(meal), kLongPause).cutOff();
+    return statusThen(firstHalf(meal), StreamPiece::kUntilReleased).cutOff();
 }
 
 const std::vector<Row>& rows()
@@ -153,8 +163,8 @@ const std::vector<Row>& rows()
         {.name = "connection dropped after the meal line", .first = {droppedAfterMeal, kMeal}},
         {.name = "body cut short inside the meal line", .first = {shortBodyInsideMeal, kAbsent}},
         {.name = "last line truncated, the reply complete", .first = {truncatedLastLine, kAbsent}},
-        {.name = "reply stalls after a line", .first = {stallsAfterStatus, kAbsent}},
-        {.name = "no answer at all", .first = {noAnswer, kAbsent}},
+        {.name = "reply stalls after a line", .first = {stallsAfterStatus, kAbsent, Ending::Quiet}},
+        {.name = "no answer at all", .first = {noAnswer, kAbsent, Ending::Quiet}},
         {.name = "slow stream, each pause within the idle timeout", .first = {slowStream, kMeal}},
         {.name = "no meal line", .first = {statusOnly, kAbsent}},
         {.name = "empty reply", .first = {emptyReply, kAbsent}},
@@ -166,33 +176,35 @@ const std::vector<Row>& rows()
         {.name = "2 MiB line that never ends", .first = {longLineThatNeverEnds, kAbsent}},
         {.name = "overlapping logs, the first fails while the second runs",
          .first = {errorWithReason, kReason},
-         .second = LogScript{mealLater, kMeal},
+         .second = LogScript{mealLater, kMeal, Ending::WhenReleased},
          .logsInFlightAtBanner = 2},
         // Each request has its own idle timeout: the second goes on streaming after the first stalled.
         {.name = "overlapping logs, the first stalls while the second streams",
-         .first = {stallsAfterStatus, kAbsent},
-         .second = LogScript{slowStream, kMeal},
+         .first = {stallsAfterStatus, kAbsent, Ending::Quiet},
+         .second = LogScript{steppedStream, kMeal, Ending::Stepped},
          .logsInFlightAtBanner = 2},
         {.name = "overlapping logs, the first fails after the second's meal",
-         .first = {droppedInsideMealLater, kAbsent},
+         .first = {droppedInsideMealLater, kAbsent, Ending::WhenReleased},
          .second = LogScript{mealAtOnce, kMeal}},
         {.name = "day changed during a log that brings its meal",
-         .first = {mealLater, kMeal},
+         .first = {mealLater, kMeal, Ending::WhenReleased},
          .meanwhile = Meanwhile::ChangeDay},
         {.name = "day changed during a log that fails",
-         .first = {errorLater, kReason},
+         .first = {errorLater, kReason, Ending::WhenReleased},
          .meanwhile = Meanwhile::ChangeDay},
         {.name = "day changed and back during a log that brings its meal",
-         .first = {mealLater, kMeal},
+         .first = {mealLater, kMeal, Ending::WhenReleased},
          .meanwhile = Meanwhile::ChangeDayAndBack},
         {.name = "day changed and back during a log that fails",
-         .first = {errorLater, kReason},
+         .first = {errorLater, kReason, Ending::WhenReleased},
          .meanwhile = Meanwhile::ChangeDayAndBack},
         // The meal is kept by the backend but never reaches the store, which is gone: it shows at the next sign-in.
         {.name = "signed out during a log that brings its meal",
-         .first = {mealLater, kMeal},
+         .first = {mealLater, kMeal, Ending::WhenReleased},
          .meanwhile = Meanwhile::SignOut},
-        {.name = "signed out during a log that fails", .first = {errorLater, kReason}, .meanwhile = Meanwhile::SignOut},
+        {.name = "signed out during a log that fails",
+         .first = {errorLater, kReason, Ending::WhenReleased},
+         .meanwhile = Meanwhile::SignOut},
     };
     return table;
 }
@@ -284,8 +296,17 @@ private Q_SLOTS:
             store->logTextMeal(u"second"_s);
         }
 
+        const auto count = [&scenario](Ending ending) {
+            return int(scenario.first.ending == ending) + int(scenario.second && scenario.second->ending == ending);
+        };
+        const int held = count(Ending::WhenReleased);
+        const int quiet = count(Ending::Quiet);
+        const int stepped = count(Ending::Stepped);
+        const auto chunksReceived = [&rig] { return rig.console.lines().filter(u"Received Message Chunk: "_s).size(); };
+
         if (scenario.meanwhile != Meanwhile::Nothing) {
-            QTRY_VERIFY_WITH_TIMEOUT(!rig.console.lines().filter(u"Received Message Chunk: "_s).isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.console.lines().filter(u"Received Message Chunk: "_s).isEmpty(),
+                                     WaitCeiling::kMs);
             QCOMPARE(store->logsInFlight(), 1);
         }
         if (scenario.meanwhile == Meanwhile::ChangeDay || scenario.meanwhile == Meanwhile::ChangeDayAndBack) {
@@ -298,21 +319,49 @@ private Q_SLOTS:
             QCOMPARE(store->logsInFlight(), 1);
             QCOMPARE(anyRowBusy(*store), addToMeal); // meal A waits for the log again
         }
+        if (scenario.meanwhile == Meanwhile::ChangeDay || scenario.meanwhile == Meanwhile::ChangeDayAndBack) {
+            rig.backend.peer().release(held);
+        }
         if (scenario.meanwhile == Meanwhile::ChangeDay) {
-            QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, WaitCeiling::kMs);
             QCOMPARE(shown(*store), QStringList{u"Y:1"_s});
         } else if (scenario.meanwhile == Meanwhile::SignOut) {
             QVERIFY(rig.signOut());
             QVERIFY(rig.nothingInFlight()); // the reply was abandoned with the store
+            rig.backend.peer().release(held);
             rig.signIn();
             store = rig.store.get();
             QVERIFY(shown(*store).isEmpty());
         } else {
-            // Without the fake clock moving, only the reply itself (or its idle timeout) can end a log.
-            QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, 10000);
+            // Without the store's clock moving, only the reply itself (or its idle timeout) can end a log. Once the
+            // logs that end by themselves have, the held ones are let go; once those have ended too, the quiet ones
+            // are left, and the stream clock moves past their idle timeout.
+            if (held > 0) {
+                QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), held + quiet, WaitCeiling::kMs);
+                rig.backend.peer().release(held);
+            }
+            if (quiet > 0) {
+                QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), quiet + stepped, WaitCeiling::kMs);
+                QTRY_COMPARE_WITH_TIMEOUT(rig.backend.peer().requests(addToMeal ? "PUT" : "POST", "/meal").size(),
+                                          std::size_t(expected.logs), WaitCeiling::kMs);
+                if (stepped > 0) {
+                    // Both first lines are in; the stepped log's next line comes just before the idle timeout
+                    // runs out, so only the quiet log times out, while the stepped one still runs.
+                    QTRY_COMPARE_WITH_TIMEOUT(chunksReceived(), 2, WaitCeiling::kMs);
+                    rig.streamClock.advance(kIdleTimeout - 1ms);
+                    rig.backend.peer().release();
+                    QTRY_COMPARE_WITH_TIMEOUT(chunksReceived(), 3, WaitCeiling::kMs);
+                    rig.streamClock.advance(1ms);
+                    QCOMPARE(store->logsInFlight(), stepped);
+                    rig.backend.peer().release();
+                } else {
+                    rig.streamClock.advance(kIdleTimeout);
+                }
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(store->logsInFlight(), 0, WaitCeiling::kMs);
             QCOMPARE(shown(*store), expected.day);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(rig.nothingInFlight(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.nothingInFlight(), WaitCeiling::kMs);
         // No log is left waiting for its deadline either, which would fail it a second time.
         rig.clock.advance(MealLogRunner::kLogDeadline);
 

@@ -3,6 +3,7 @@
 // new list. Every model is watched by QAbstractItemModelTester throughout.
 
 #include "FoodLogRig.h"
+#include "WaitCeiling.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoro/QCoroTask>
@@ -296,7 +297,7 @@ private Q_SLOTS:
         } else {
             m_rig->model.deleteMeal(u"B"_s, 1);
         }
-        QTRY_VERIFY(m_rig->nothingInFlight());
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->nothingInFlight(), WaitCeiling::kMs);
 
         QCOMPARE(spy.changedRows(), mealRowsChanged);
         QCOMPARE(spy.removedRows(), mealRowsRemoved);
@@ -337,7 +338,7 @@ private Q_SLOTS:
 
         spy.clear();
         m_rig->model.deleteSavedMeal(u"s3"_s, 1);
-        QTRY_COMPARE(spy.removedRows(), QStringList{u"1-1"_s});
+        QTRY_COMPARE_WITH_TIMEOUT(spy.removedRows(), QStringList{u"1-1"_s}, WaitCeiling::kMs);
         QVERIFY(spy.reset.isEmpty() && spy.inserted.isEmpty() && spy.changed.isEmpty());
         QCOMPARE(role(model, 1, "name").toString(), u"Snack"_s);
     }

@@ -2,6 +2,7 @@
 // the bucket path, and every way an upload or its target can fail.
 
 #include "FoodLogRig.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QRegularExpression>
@@ -160,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(model.meals()[1].imageUrls,
                  hasPhotoList ? std::optional<QStringList>(photos + QStringList{photoUrl}) : std::nullopt);
 
-        QTRY_COMPARE(m_rig->requests("PUT", "/meal").size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("PUT", "/meal").size(), std::size_t(1), WaitCeiling::kMs);
         const json body = m_rig->requests("PUT", "/meal")[0].jsonBody();
         QVERIFY2(body == json({{"user_uuid", kAlice.uuid},
                                {"bucket_path", bucketPathOf(m_rig->storage, 0).toStdString()},

@@ -2,6 +2,7 @@
 // list changes, and the logs that are never sent (nobody signed in, a meal to add to without a group id).
 
 #include "LogReplies.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -28,13 +29,14 @@ private Q_SLOTS:
     void overlappingLogsKeepTheirOwnPlaceholders()
     {
         QFETCH(bool, fastFails);
-        // "slow" answers its meal line after a pause; "fast" answers at once. Both share no bytes.
+        // "slow" holds the rest of its meal line until the test lets it go; "fast" answers at once. Both share no
+        // bytes.
         m_rig->backend.addRoute("POST", "/meal", [=](const RecordedRequest& request, const FakeUser*) {
             const bool slow = request.jsonBody()["input_text"] == "slow";
             const QByteArray meal = text(mealLine(slow ? "g-slow" : "g-fast"));
             if (slow) {
                 return PeerReply::chunked(200, {{0ms, kStatus.toStdString() + meal.first(20).toStdString()},
-                                                {400ms, meal.sliced(20).toStdString()}});
+                                                {StreamPiece::kUntilReleased, meal.sliced(20).toStdString()}});
             }
             const QByteArray fast = fastFails ? text({{"message", "error"}, {"reason", "fast failed"}}) : meal;
             return PeerReply::chunked(200, {{0ms, kStatus.toStdString()}, {20ms, fast.toStdString()}});
@@ -44,8 +46,9 @@ private Q_SLOTS:
         model.logTextMeal(u"slow"_s);
         model.logTextMeal(u"fast"_s);
         QCOMPARE(groups(), (QStringList{u"loading"_s, u"loading"_s}));
-        QTRY_COMPARE(model.logsInFlight(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(model.logsInFlight(), 1, WaitCeiling::kMs);
         QCOMPARE(groups(), fastFails ? QStringList{u"loading"_s} : (QStringList{u"loading"_s, u"g-fast"_s}));
+        m_rig->backend.peer().release();
         waitForLogs();
         QCOMPARE(groups(), fastFails ? QStringList{u"g-slow"_s} : (QStringList{u"g-slow"_s, u"g-fast"_s}));
         QCOMPARE(model.error(), fastFails);
@@ -91,7 +94,9 @@ private Q_SLOTS:
             record.meals = {fakeMeal("existing", 1, "2025-03-14T08:00:00"),
                             fakeMeal("other", 2, "2025-03-10T08:00:00")};
         });
-        scriptLogReply(*m_rig, 200, {kStatus, text(mealLine("g-new", 5, "2025-03-14T12:00:00"))}, 400ms);
+        // Both lines wait for the test, which lets them go once the day was fetched again.
+        scriptLogReply(*m_rig, 200, {kStatus, text(mealLine("g-new", 5, "2025-03-14T12:00:00"))},
+                       StreamPiece::kUntilReleased);
 
         FoodLogsViewModel& model = m_rig->model;
         QCoro::waitFor(model.fetchMeals(QDateTime(QDate(2025, 3, 14), QTime(9, 0))));
@@ -106,6 +111,7 @@ private Q_SLOTS:
         QCoro::waitFor(model.fetchMeals(QDateTime(refetchedDay, QTime(9, 0))));
         QCOMPARE(groups(), afterRefetch);
         QCOMPARE(model.logsInFlight(), 1);
+        m_rig->backend.peer().release(2);
         waitForLogs();
         QCOMPARE(groups(), afterReply);
         QVERIFY(!model.error());
@@ -133,7 +139,7 @@ private Q_SLOTS:
 
         m_rig->seed({fakeMeal("A", 1, "2025-03-14T08:00:00"), fakeMeal("B", 2, "2025-03-14T12:00:00", "Rice", 206),
                      fakeMeal("C", 3, "2025-03-14T19:00:00")});
-        m_rig->meals->setStreamPause(100ms);
+        m_rig->meals->setHoldLogReplies(true);
         m_rig->setStreak(3);
         FoodLogsViewModel& model = m_rig->model;
         model.setAddingFoodMealGroup(u"B"_s);
@@ -142,12 +148,13 @@ private Q_SLOTS:
         model.logTextMeal(u"apple"_s);
         QCOMPARE(model.meals().size(), 3); // no placeholder
         QCOMPARE(model.loadingFoodMealIndex(), std::optional<int>(1));
-        QTRY_COMPARE(m_rig->requests("PUT", "/meal").size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("PUT", "/meal").size(), std::size_t(1), WaitCeiling::kMs);
         const json body = m_rig->requests("PUT", "/meal")[0].jsonBody();
         QVERIFY2(body == json({{"user_uuid", kAlice.uuid}, {"input_text", "apple"}, {"group_id", "B"}}),
                  body.dump().c_str());
 
         changeMealsMeanwhile(change);
+        m_rig->backend.peer().release();
         waitForLogs();
 
         QCOMPARE(groups(), after);

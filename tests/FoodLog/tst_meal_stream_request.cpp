@@ -1,13 +1,15 @@
 // The streamed meal-logging request against a loopback peer that streams real chunked replies in uneven pieces:
-// the lines that reach the caller, the one end of every request, and what goes on the wire.
+// the lines that reach the caller, the one end of every request, and what goes on the wire. The idle timeout runs on
+// a fake clock, so it fires only where a test moves the clock; the peer holds a stream for as long as a test needs.
 
 #include "ApiSession.h"
 #include "CapturingConsole.h"
 #include "FakeAppBundle.h"
+#include "FakeClock.h"
 #include "LoopbackPeer.h"
 #include "MealStreamRequest.h"
+#include "WaitCeiling.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 
@@ -22,10 +24,8 @@ namespace {
 struct Outcome
 {
     QList<QByteArray> lines;
-    QList<qint64> lineTimes; // ms since the request was sent
     std::optional<MealStreamEnd> end;
     int endCount = 0;
-    qint64 endTime = -1;
     bool linesAfterEnd = false;
 };
 
@@ -71,9 +71,9 @@ private:
     std::unique_ptr<LoopbackPeer> m_peer;
     std::unique_ptr<FakeAppBundle> m_bundle;
     std::unique_ptr<CapturingConsole> m_console;
+    std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<ApiSession> m_api;
     std::unique_ptr<MealStreamClient> m_client;
-    QElapsedTimer m_clock;
 };
 
 void TestMealStreamRequest::init()
@@ -85,8 +85,8 @@ void TestMealStreamRequest::init()
     m_console = std::make_unique<CapturingConsole>();
     m_api = std::make_unique<ApiSession>(*m_bundle, *m_console);
     m_api->setAccessToken(QStringLiteral("token-1"));
-    m_client = std::make_unique<MealStreamClient>(*m_api, *m_console);
-    m_client->setTimeout(5s);
+    m_clock = std::make_unique<FakeClock>();
+    m_client = std::make_unique<MealStreamClient>(*m_api, *m_console, *m_clock);
 }
 
 void TestMealStreamRequest::cleanup()
@@ -102,18 +102,15 @@ void TestMealStreamRequest::cleanup()
 MealStreamRequest* TestMealStreamRequest::send(Outcome& outcome, const QByteArray& method, const QString& path,
                                                const nlohmann::json& body)
 {
-    m_clock.start();
     return m_client->send(
         method, path, body,
-        [this, &outcome](const QByteArray& line) {
+        [&outcome](const QByteArray& line) {
             outcome.lines.append(line);
-            outcome.lineTimes.append(m_clock.elapsed());
             outcome.linesAfterEnd = outcome.linesAfterEnd || outcome.end.has_value();
         },
-        [this, &outcome](const MealStreamEnd& end) {
+        [&outcome](const MealStreamEnd& end) {
             outcome.end = end;
             ++outcome.endCount;
-            outcome.endTime = m_clock.elapsed();
         });
 }
 
@@ -164,7 +161,7 @@ void TestMealStreamRequest::readsTheStreamAsItArrives()
     m_peer->on("POST", "/meal", PeerReply::chunked(200, pieces));
     Outcome outcome;
     QPointer<MealStreamRequest> request = send(outcome);
-    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), WaitCeiling::kMs);
 
     QCOMPARE(outcome.lines, expected);
     QCOMPARE(outcome.end->kind, Kind::Finished);
@@ -179,26 +176,29 @@ void TestMealStreamRequest::readsTheStreamAsItArrives()
     }
 
     // Exactly one end, and the request goes away by itself afterwards, taking its handlers with it.
-    QTRY_VERIFY(request.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), WaitCeiling::kMs);
     QCOMPARE(outcome.endCount, 1);
 }
 
 void TestMealStreamRequest::linesArriveBeforeTheTransferEnds()
 {
+    // The peer holds each later piece until the test lets it go, so a line can only come from its own piece.
     m_peer->on("POST", "/meal",
                PeerReply::chunked(200, {{0ms, "{\"message\":\"working\"}\n"},
-                                        {400ms, "{\"meal\":{}}\n"},
-                                        {400ms, "{\"message\":\"bye\"}\n"}}));
+                                        {StreamPiece::kUntilReleased, "{\"meal\":{}}\n"},
+                                        {StreamPiece::kUntilReleased, "{\"message\":\"bye\"}\n"}}));
     Outcome outcome;
     send(outcome);
-    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), 10000);
-
-    QCOMPARE(outcome.lines.size(), 3);
-    // Each line is handed over when its piece arrives, not when the reply ends.
-    // The peer waits 400 ms before each later piece; the bounds leave room for a busy machine.
-    QVERIFY2(outcome.endTime - outcome.lineTimes[0] >= 400, qPrintable(QString::number(outcome.endTime)));
-    QVERIFY(outcome.lineTimes[1] - outcome.lineTimes[0] >= 200);
-    QVERIFY(outcome.endTime - outcome.lineTimes[1] >= 200);
+    const QList<QByteArray> expected{"{\"message\":\"working\"}", "{\"meal\":{}}", "{\"message\":\"bye\"}"};
+    for (qsizetype shown = 1; shown < expected.size(); ++shown) {
+        // Each line is handed over when its piece arrives, while the reply is still open.
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.lines, expected.mid(0, shown), WaitCeiling::kMs);
+        QVERIFY(!outcome.end.has_value());
+        m_peer->release();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), WaitCeiling::kMs);
+    QCOMPARE(outcome.end->kind, Kind::Finished);
+    QCOMPARE(outcome.lines, expected);
 }
 
 void TestMealStreamRequest::sendsTheRequestAsSpecified_data()
@@ -226,7 +226,7 @@ void TestMealStreamRequest::sendsTheRequestAsSpecified()
         {"user_uuid", "u-1"}, {"bucket_path", "b/posts/X.jpg"}, {"group_id", "g-9"}, {"input_text", "  caf\u00e9 "}};
     Outcome outcome;
     send(outcome, method, path, body);
-    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), WaitCeiling::kMs);
     QCOMPARE(outcome.end->kind, Kind::Finished);
 
     const auto requests = m_peer->requests();
@@ -251,7 +251,7 @@ void TestMealStreamRequest::errorStatusStillHandsOverLinesThenFails()
                PeerReply::text(500, "Internal Server Error\n{\"message\":\"error\",\"reason\":\"busy\"}\ntail"));
     Outcome outcome;
     send(outcome);
-    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), WaitCeiling::kMs);
 
     QCOMPARE(outcome.lines,
              (QList<QByteArray>{"Internal Server Error", "{\"message\":\"error\",\"reason\":\"busy\"}", "tail"}));
@@ -267,7 +267,7 @@ void TestMealStreamRequest::truncatedBodyFailsAndDropsTheCutLine()
     m_peer->on("POST", "/meal", PeerReply::truncated(200, "{\"message\":\"working\"}\n{\"meal\":{\"id\":", 400));
     Outcome outcome;
     send(outcome);
-    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), WaitCeiling::kMs);
 
     QCOMPARE(outcome.lines, QList<QByteArray>{"{\"message\":\"working\"}"});
     QCOMPARE(outcome.end->kind, Kind::TransportError);
@@ -280,29 +280,46 @@ void TestMealStreamRequest::truncatedBodyFailsAndDropsTheCutLine()
 void TestMealStreamRequest::timeouts_data()
 {
     QTest::addColumn<PeerReply>("reply");
+    QTest::addColumn<bool>("linesComeLate"); // the lines arrive only after a quiet spell just short of the timeout
     QTest::addColumn<QList<QByteArray>>("expected");
 
-    QTest::newRow("no answer at all") << PeerReply::noAnswer() << QList<QByteArray>{};
+    QTest::newRow("no answer at all") << PeerReply::noAnswer() << false << QList<QByteArray>{};
     QTest::newRow("stream stalls after a line")
-        << PeerReply::chunked(200, {{0ms, "{\"a\":1}\n{\"b\""}, {3000ms, ":2}\n"}}) << QList<QByteArray>{"{\"a\":1}"};
+        << PeerReply::chunked(200, {{0ms, "{\"a\":1}\n{\"b\""}, {StreamPiece::kUntilReleased, ":2}\n"}}) << false
+        << QList<QByteArray>{"{\"a\":1}"};
+    QTest::newRow("stream stalls after a late line")
+        << PeerReply::chunked(
+               200, {{StreamPiece::kUntilReleased, "{\"a\":1}\n{\"b\""}, {StreamPiece::kUntilReleased, ":2}\n"}})
+        << true << QList<QByteArray>{"{\"a\":1}"};
 }
 
 void TestMealStreamRequest::timeouts()
 {
     QFETCH(PeerReply, reply);
+    QFETCH(bool, linesComeLate);
     QFETCH(QList<QByteArray>, expected);
 
-    m_client->setTimeout(300ms);
     m_peer->on("POST", "/meal", reply);
     Outcome outcome;
     QPointer<MealStreamRequest> request = send(outcome);
-    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(1), WaitCeiling::kMs);
+    if (linesComeLate) {
+        m_clock->advance(MealStreamClient::kTimeout - 1ms);
+        QVERIFY(!outcome.end.has_value());
+        m_peer->release();
+    }
+    // Everything the peer sends before it goes quiet has arrived.
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.lines, expected, WaitCeiling::kMs);
 
+    // The idle timeout counts from the last bytes that arrived, and only a quiet spell that long ends the request.
+    m_clock->advance(MealStreamClient::kTimeout - 1ms);
+    QVERIFY(!outcome.end.has_value());
+    m_clock->advance(1ms);
+    QVERIFY(outcome.end.has_value());
     QCOMPARE(outcome.lines, expected);
     QCOMPARE(outcome.end->kind, Kind::Timeout);
-    QVERIFY2(outcome.endTime >= 250 && outcome.endTime < 2500, qPrintable(QString::number(outcome.endTime)));
     QCOMPARE(m_console->lines().constLast(), QStringLiteral("Task completed with error: The request timed out."));
-    QTRY_VERIFY(request.isNull()); // no handler is left to call
+    QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), WaitCeiling::kMs); // no handler is left to call
     QCOMPARE(outcome.endCount, 1);
 }
 
@@ -313,7 +330,7 @@ void TestMealStreamRequest::refusedConnectionFails()
     m_bundle->set(QStringLiteral("API_URL"), closedBase);
     Outcome outcome;
     send(outcome);
-    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), WaitCeiling::kMs);
     QCOMPARE(outcome.end->kind, Kind::TransportError);
     QCOMPARE(outcome.end->httpStatus, std::nullopt);
     QCOMPARE(outcome.end->lineCount, 0);
@@ -334,10 +351,11 @@ void TestMealStreamRequest::replySizeIsCapped_data()
     std::vector<StreamPiece> exactly(kPieces, StreamPiece{0ms, lines});
     QTest::newRow("exactly the cap, in lines") << exactly << int(kPieces * (kPiece / 1024));
 
-    // No line feed ever comes, and the stream would go on long after the cap.
+    // No line feed ever comes, and the stream would go on after the cap: the peer holds the rest until it stops.
+    // The idle timeout cannot fire (the clock stands still), so only the cap can end the request.
     std::vector<StreamPiece> endless(kPieces, StreamPiece{0ms, std::string(kPiece, 'x')});
-    endless.push_back({20ms, "x"});
-    endless.push_back({3000ms, std::string(kPiece, 'x')});
+    endless.push_back({0ms, "x"});
+    endless.push_back({StreamPiece::kUntilReleased, std::string(kPiece, 'x')});
     QTest::newRow("one byte over, without a line feed") << endless << -1;
 }
 
@@ -349,7 +367,7 @@ void TestMealStreamRequest::replySizeIsCapped()
     m_peer->on("POST", "/meal", PeerReply::chunked(200, pieces));
     Outcome outcome;
     QPointer<MealStreamRequest> request = send(outcome);
-    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), WaitCeiling::kMs);
 
     if (expectedLines >= 0) {
         QCOMPARE(outcome.end->kind, Kind::Finished);
@@ -361,10 +379,8 @@ void TestMealStreamRequest::replySizeIsCapped()
         QCOMPARE(m_console->lines(),
                  QStringList{QStringLiteral("Task completed with error: The reply is larger than %1 bytes.")
                                  .arg(MealStreamRequest::kMaxReplyBytes)});
-        // Ended at the cap, not when the peer stopped sending.
-        QVERIFY2(outcome.endTime < 2500, qPrintable(QString::number(outcome.endTime)));
     }
-    QTRY_VERIFY(request.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), WaitCeiling::kMs);
     QCOMPARE(outcome.endCount, 1);
     QVERIFY(!outcome.linesAfterEnd);
 }
@@ -401,14 +417,14 @@ void TestMealStreamRequest::requestThatCannotBeBuilt()
     Outcome outcome;
     QPointer<MealStreamRequest> request = send(outcome, "POST", QStringLiteral("/meal"), body);
     QVERIFY2(!outcome.end.has_value(), "the end must not come from inside send()");
-    QTRY_VERIFY(outcome.end.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.end.has_value(), WaitCeiling::kMs);
 
     QCOMPARE(outcome.end->kind, Kind::NotBuilt);
     QCOMPARE(outcome.end->httpStatus, std::nullopt);
     QCOMPARE(m_console->lines().size(), 1);
     QVERIFY2(m_console->lines().constFirst().startsWith(consoleLine), qPrintable(m_console->lines().constFirst()));
     QVERIFY(!outcome.end->errorText.isEmpty());
-    QTRY_VERIFY(request.isNull()); // no handler is left to call
+    QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), WaitCeiling::kMs); // no handler is left to call
     QCOMPARE(outcome.endCount, 1);
     QCOMPARE(m_peer->requestCount(), std::size_t(0));
 }
@@ -443,7 +459,7 @@ void TestMealStreamRequest::overlappingRepliesNeverMix()
             second.end = end;
             ++second.endCount;
         });
-    QTRY_VERIFY_WITH_TIMEOUT(first.end.has_value() && second.end.has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(first.end.has_value() && second.end.has_value(), WaitCeiling::kMs);
 
     QCOMPARE(first.lines,
              (QList<QByteArray>{"{\"log\":\"first\",\"n\":\"\xE2\x98\x83\"}", "{\"log\":\"first\",\"meal\":1}"}));
@@ -457,7 +473,8 @@ void TestMealStreamRequest::overlappingRepliesNeverMix()
 
 void TestMealStreamRequest::deletedRequestReportsNothing()
 {
-    m_peer->on("POST", "/meal", PeerReply::chunked(200, {{0ms, "{\"a\":1}\n"}, {300ms, "{\"b\":2}\n"}}));
+    m_peer->on("POST", "/meal",
+               PeerReply::chunked(200, {{0ms, "{\"a\":1}\n"}, {StreamPiece::kUntilReleased, "{\"b\":2}\n"}}));
     Outcome outcome;
     auto handlersAlive = std::make_shared<int>(0);
     const std::weak_ptr<int> handlers = handlersAlive;
@@ -466,8 +483,9 @@ void TestMealStreamRequest::deletedRequestReportsNothing()
         [&outcome, handlersAlive](const QByteArray& line) { outcome.lines.append(line); },
         [&outcome, handlersAlive](const MealStreamEnd&) { ++outcome.endCount; });
     handlersAlive.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.lines.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.lines.size(), 1, WaitCeiling::kMs);
     delete request;
+    m_peer->release();
     // The handlers went with the request: whatever the peer still sends cannot reach them.
     QVERIFY(handlers.expired());
     QCOMPARE(outcome.lines.size(), 1);

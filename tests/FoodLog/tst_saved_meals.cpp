@@ -3,6 +3,7 @@
 
 #include "FoodLogRig.h"
 #include "Utf8.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 
@@ -85,7 +86,7 @@ private Q_SLOTS:
     {
         m_rig->seed({fakeMeal("g-1", 5, "2025-03-14T12:00:00", "Salmon", 208)});
         m_rig->model.saveMeal(u"Fish day"_s, u"g-1"_s);
-        QTRY_COMPARE(m_rig->console.lines(), QStringList{u"done"_s}); // answered 201
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->console.lines(), QStringList{u"done"_s}, WaitCeiling::kMs); // answered 201
         const auto requests = m_rig->requests("POST", "/saved_meals");
         QCOMPARE(requests.size(), std::size_t(1));
         QVERIFY(requests[0].jsonBody() ==

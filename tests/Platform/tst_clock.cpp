@@ -1,5 +1,6 @@
 #include "Clock.h"
 #include "FakeClock.h"
+#include "WaitCeiling.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -154,13 +155,13 @@ private Q_SLOTS:
             firedAfter = elapsed.elapsed();
         });
         QVERIFY(call.isPending());
-        QTRY_COMPARE(calls, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, WaitCeiling::kMs);
         QVERIFY2(firedAfter >= 50, qPrintable(QString::number(firedAfter)));
         QVERIFY(!call.isPending());
         // Timers fire in due order: once a call due a whole delay later has run, a repeat would have come.
         bool markerRan = false;
         clock.schedule(100ms, &context, [&markerRan] { markerRan = true; });
-        QTRY_VERIFY(markerRan);
+        QTRY_VERIFY_WITH_TIMEOUT(markerRan, WaitCeiling::kMs);
         QCOMPARE(calls, 1);
     }
 
@@ -175,10 +176,10 @@ private Q_SLOTS:
         clock.schedule(40ms, &survivor, [&] { fired += 100; });
         cancelled.cancel();
         context.reset();
-        QTRY_COMPARE(fired, 100);
+        QTRY_COMPARE_WITH_TIMEOUT(fired, 100, WaitCeiling::kMs);
         bool markerRan = false;
         clock.schedule(50ms, &survivor, [&markerRan] { markerRan = true; });
-        QTRY_VERIFY(markerRan);
+        QTRY_VERIFY_WITH_TIMEOUT(markerRan, WaitCeiling::kMs);
         QCOMPARE(fired, 100);
     }
 
@@ -188,7 +189,7 @@ private Q_SLOTS:
         auto* context = new QObject;
         QSignalSpy destroyed(context, &QObject::destroyed);
         clock.schedule(0ms, context, [context] { delete context; });
-        QTRY_COMPARE(destroyed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(destroyed.count(), 1, WaitCeiling::kMs);
     }
 
     void systemClockSleep()
@@ -199,7 +200,7 @@ private Q_SLOTS:
         elapsed.start();
         auto task = sleepThenMark(clock, 30ms, done);
         QVERIFY(!done);
-        QTRY_VERIFY(done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, WaitCeiling::kMs);
         QVERIFY(elapsed.elapsed() >= 30);
     }
 };

@@ -6,6 +6,7 @@
 #include "FakeCloudStoragePeer.h"
 #include "LoopbackPeer.h"
 #include "NetworkIdle.h"
+#include "WaitCeiling.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -115,7 +116,7 @@ void TestCloudStorage::uploadsAndServesTheObject()
     Outcome outcome;
     cloud.put(path, jpeg, QStringLiteral("image/jpeg"), nullptr, outcome.completion());
     QCOMPARE(outcome.count, 0); // never from inside put()
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.count, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.count, 1, WaitCeiling::kMs);
 
     QVERIFY2(outcome.result->succeeded(), qPrintable(outcome.result->errorText));
     QCOMPARE(*outcome.result->bucketPath, QStringLiteral("platewise-test/") + path);
@@ -136,7 +137,7 @@ void TestCloudStorage::uploadsAndServesTheObject()
     const QUrl photoUrl(cloud.publicUrlPrefix() + *outcome.result->bucketPath, QUrl::StrictMode);
     std::unique_ptr<QNetworkReply> reply(m_network->get(QNetworkRequest(photoUrl)));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(WaitCeiling::kMs));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(reply->readAll(), jpeg);
 
@@ -153,7 +154,7 @@ void TestCloudStorage::eachPutIsANewObject()
     Outcome second;
     cloud.put(newPostPath(), jpeg, QStringLiteral("image/jpeg"), nullptr, first.completion());
     cloud.put(newPostPath(), jpeg, QStringLiteral("image/jpeg"), nullptr, second.completion());
-    QTRY_VERIFY_WITH_TIMEOUT(first.count == 1 && second.count == 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(first.count == 1 && second.count == 1, WaitCeiling::kMs);
     QVERIFY(first.result->succeeded() && second.result->succeeded());
     QVERIFY(*first.result->bucketPath != *second.result->bucketPath);
     QCOMPARE(m_storage->objects().size(), std::size_t(2));
@@ -190,7 +191,7 @@ void TestCloudStorage::failures()
     Outcome outcome;
     cloud.put(newPostPath(), jpegBytes ? smallJpeg() : QByteArray("not a photo"), contentType, nullptr,
               outcome.completion());
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.count, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.count, 1, WaitCeiling::kMs);
 
     QVERIFY(!outcome.result->succeeded());
     QVERIFY2(outcome.result->errorText.contains(errorContains), qPrintable(outcome.result->errorText));
@@ -211,7 +212,7 @@ void TestCloudStorage::timesOut()
 
     Outcome outcome;
     cloud.put(newPostPath(), smallJpeg(), QStringLiteral("image/jpeg"), nullptr, outcome.completion());
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.count, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.count, 1, WaitCeiling::kMs);
     QVERIFY(!outcome.result->succeeded());
     QCOMPARE(outcome.result->errorText, QStringLiteral("The upload timed out."));
 }
@@ -242,7 +243,7 @@ void TestCloudStorage::notConfigured()
     Outcome outcome;
     cloud.put(objectPath, smallJpeg(), QStringLiteral("image/jpeg"), nullptr, outcome.completion());
     QCOMPARE(outcome.count, 0);
-    QTRY_COMPARE(outcome.count, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.count, 1, WaitCeiling::kMs);
     QVERIFY(!outcome.result->succeeded());
     QVERIFY(!outcome.result->errorText.isEmpty());
     QVERIFY(waitForQueuedCalls());
@@ -257,7 +258,7 @@ void TestCloudStorage::goneContextHearsNothing()
     auto context = std::make_unique<QObject>();
     cloud.put(newPostPath(), smallJpeg(), QStringLiteral("image/jpeg"), context.get(), outcome.completion());
     context.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(m_storage->objects().size(), std::size_t(1), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_storage->objects().size(), std::size_t(1), WaitCeiling::kMs);
     QVERIFY(waitForNetworkIdle(*m_network));
     QCOMPARE(outcome.count, 0);
 }
@@ -310,7 +311,7 @@ void TestCloudStorage::fakeCompletesAsTold()
     Outcome third;
     fake.put(QStringLiteral("posts/3.jpg"), "c", QStringLiteral("image/jpeg"), nullptr, third.completion());
     QCOMPARE(third.count, 0);
-    QTRY_COMPARE(third.count, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(third.count, 1, WaitCeiling::kMs);
     QVERIFY(third.result->succeeded());
     QCOMPARE(fake.puts().size(), 3);
     QCOMPARE(fake.completionCount(), 3);

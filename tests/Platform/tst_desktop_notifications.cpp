@@ -3,6 +3,7 @@
 
 #include "CapturingConsole.h"
 #include "NotificationCenter.h"
+#include "WaitCeiling.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -63,7 +64,7 @@ void TestDesktopNotifications::fallsBackToTheConsoleWithoutAService()
     DesktopNotificationPresenter presenter(console);
     QSignalSpy presented(&presenter, &DesktopNotificationPresenter::presented);
     presenter.present({u"meal_reminder_lunch"_s, u"Lunch time 🥗"_s, u"Don't forget to log your lunch."_s, 13, 0});
-    QVERIFY(presented.wait(10000));
+    QVERIFY(presented.wait(WaitCeiling::kMs));
     QCOMPARE(presented.first().first().toBool(), false);
     QCOMPARE(console.lines(), QStringList{u"[Notification] Lunch time 🥗: Don't forget to log your lunch."_s});
 }
@@ -81,7 +82,7 @@ void TestDesktopNotifications::notifiesThroughTheService()
     QSignalSpy presented(&presenter, &DesktopNotificationPresenter::presented);
     const NotificationPresenter present = presenter.asFunction();
     present({u"meal_reminder_dinner"_s, u"Dinner time 🍽️"_s, u"Don't forget to log your dinner."_s, 20, 0});
-    QVERIFY(presented.wait(10000));
+    QVERIFY(presented.wait(WaitCeiling::kMs));
     QCOMPARE(presented.first().first().toBool(), true);
     QCOMPARE(service.calls.size(), 1);
     QCOMPARE(service.calls.at(0).appName, u"Platewise"_s);

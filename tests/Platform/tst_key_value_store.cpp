@@ -1,5 +1,6 @@
 #include "KeyValueStore.h"
 #include "MemoryKeyValueStore.h"
+#include "WaitCeiling.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(store.keys().size(), kKeys - 1);
         QVERIFY(keysInFile().isEmpty());
 
-        QTRY_COMPARE(keysInFile(), written);
+        QTRY_COMPARE_WITH_TIMEOUT(keysInFile(), written, WaitCeiling::kMs);
     }
 
     void pendingWritesReachTheFile_data()
@@ -188,7 +189,7 @@ private Q_SLOTS:
         std::thread writer([&store] { store.setValue(u"fromThread"_s, 7); });
         writer.join();
         QCOMPARE(store.value(u"fromThread"_s), QVariant(7));
-        QTRY_COMPARE(keysInFile(), QStringList{u"fromThread"_s});
+        QTRY_COMPARE_WITH_TIMEOUT(keysInFile(), QStringList{u"fromThread"_s}, WaitCeiling::kMs);
     }
 
     void safeFromManyThreads_data()

@@ -2,6 +2,7 @@
 
 #include "KeychainWorker.h"
 #include "MemorySecureStore.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -98,7 +99,7 @@ private Q_SLOTS:
                     ++answered;
                 });
         }
-        QTRY_COMPARE(answered, 20);
+        QTRY_COMPARE_WITH_TIMEOUT(answered, 20, WaitCeiling::kMs);
         QVERIFY(!overlapped);
         QStringList expected;
         for (int i = 0; i < 20; ++i) {

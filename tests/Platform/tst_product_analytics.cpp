@@ -7,6 +7,7 @@
 #include "NetworkIdle.h"
 #include "ProductAnalyticsClient.h"
 #include "RecordingProductAnalytics.h"
+#include "WaitCeiling.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -94,7 +95,7 @@ void TestProductAnalytics::sendsEachEventAtOnce()
     QSignalSpy finished(m_client.get(), &HttpProductAnalyticsClient::sendFinished);
     m_client->capture(u"[Error] Fetch User Info"_s, {{u"user_id"_s, u"auth0|secret-subject"_s}});
     QCOMPARE(m_client->sendsInFlight(), 1); // capture() returned before the host answered
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(WaitCeiling::kMs));
     QCOMPARE(finished.first().first().toBool(), true);
 
     const std::vector<RecordedRequest> requests = m_peer->requests();
@@ -130,9 +131,9 @@ void TestProductAnalytics::holdsEventsUntilTheFlushThreshold()
     QCOMPARE(m_client->sendsInFlight(), 0);
     m_client->capture(u"three"_s);
     m_client->capture(u"four"_s);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(WaitCeiling::kMs));
     m_client->flush();
-    QTRY_COMPARE(finished.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, WaitCeiling::kMs);
 
     const std::vector<RecordedRequest> requests = m_peer->requests();
     QCOMPARE(requests.size(), std::size_t(2));
@@ -211,7 +212,14 @@ void TestProductAnalytics::hostFailuresStayInside()
     QVERIFY(m_client->setUp(config()));
     QSignalSpy finished(m_client.get(), &HttpProductAnalyticsClient::sendFinished);
     m_client->capture(u"lost"_s);
-    QVERIFY(finished.wait(5000));
+    if (reply.kind == PeerReply::Kind::NoAnswer) {
+        // The time limit runs on the clock, which moves once the send is at the host.
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(1), WaitCeiling::kMs);
+        m_clock.advance(299ms);
+        QVERIFY(finished.isEmpty());
+        m_clock.advance(1ms);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitCeiling::kMs);
     QCOMPARE(finished.first().first().toBool(), false);
     QCOMPARE(m_client->sendsInFlight(), 0);
     QVERIFY(m_console.lines().last().contains(u"failed to send lost"_s));
@@ -219,7 +227,7 @@ void TestProductAnalytics::hostFailuresStayInside()
     // The next event goes out as usual.
     m_peer->on("POST", "/capture/", PeerReply::json(200, {}));
     m_client->capture(u"next"_s);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(WaitCeiling::kMs));
     QCOMPARE(finished.last().first().toBool(), true);
 }
 

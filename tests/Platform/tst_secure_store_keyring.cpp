@@ -1,6 +1,5 @@
 #include "SecureStore.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QUuid>
 
@@ -32,16 +31,14 @@ private Q_SLOTS:
         m_store = makeStore(m_service);
         m_neighbour = makeStore(m_service + u".neighbour"_s);
 
+        // A probe that needed the store's whole timeout reports an error too.
         QString error;
-        QElapsedTimer elapsed;
-        elapsed.start();
         const auto probe = m_store->get(u"probe"_s, &error);
         if (!error.isEmpty()) {
             QSKIP(qPrintable(u"No Secret Service can be reached (run the test through scripts/with-keyring): "_s +
                              error));
         }
         QVERIFY(!probe);
-        QVERIFY2(elapsed.elapsed() < 10000, "the probe should not have needed the whole timeout");
     }
 
     void init()

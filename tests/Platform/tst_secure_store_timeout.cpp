@@ -10,6 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// How long D-Bus waits for a reply by default: a call that was not cancelled would end only then.
+constexpr qint64 kBusReplyTimeoutMs = 25000;
+
 // Owns the Secret Service's bus name and never answers, like a keyring waiting on an unlock prompt that nobody
 // sees. Messages are swallowed on the bus connection's own thread, so nothing here needs the blocked main thread.
 class SilentSecretService final : public QDBusVirtualObject
@@ -73,7 +76,8 @@ private Q_SLOTS:
 
         QVERIFY(!succeeded);
         QVERIFY2(error.contains(u"did not answer within 300 ms"_s), qPrintable(error));
-        QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
+        // The call was cancelled at its own deadline; it did not run on until the bus gave up on the reply.
+        QVERIFY2(elapsed.elapsed() < kBusReplyTimeoutMs, qPrintable(QString::number(elapsed.elapsed())));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "JwtClaims.h"
 #include "LoopbackPeer.h"
 #include "NetworkIdle.h"
+#include "WaitCeiling.h"
 #include "WebLogin.h"
 
 #include <QNetworkAccessManager>
@@ -50,7 +51,7 @@ public:
     {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setTransferTimeout(5000);
+        request.setTransferTimeout(WaitCeiling::kMs);
         QNetworkReply* reply = m_network.get(request);
         QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
             visits.append(
@@ -201,12 +202,12 @@ void TestWebLogin::signsInThroughTheBrowser()
     const QUrl authorize = m_browser->opened.first();
     const QUrl redirect(queryOf(authorize).queryItemValue(u"redirect_uri"_s, QUrl::FullyDecoded));
     m_browser->visit(redirect.resolved(QUrl(u"/favicon.ico"_s)));
-    QTRY_COMPARE(m_browser->visits.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->visits.size(), 1, WaitCeiling::kMs);
     QCOMPARE(m_browser->visits.at(0).status, 404);
     QVERIFY(login->isRunning());
 
     m_browser->visit(authorize);
-    QTRY_COMPARE(probe.calls, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.calls, 1, WaitCeiling::kMs);
 
     QVERIFY2(probe.result.succeeded(), qPrintable(probe.result.error.describe()));
     const LoginCredentials credentials = *probe.result.credentials;
@@ -218,7 +219,7 @@ void TestWebLogin::signsInThroughTheBrowser()
     QCOMPARE(claims->text(u"email"_s), std::optional<QString>(u"ada@example.com"_s));
     QCOMPARE(claims->text(u"picture"_s), std::optional<QString>(u"https://pics.example.com/ada.png"_s));
     QVERIFY(!login->isRunning());
-    QTRY_COMPARE(m_browser->visits.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->visits.size(), 2, WaitCeiling::kMs);
     QCOMPARE(m_browser->visits.at(1).status, 200);
     QCOMPARE(m_browser->visits.at(1).finalUrl.path(), u"/callback"_s);
 
@@ -297,12 +298,18 @@ void TestWebLogin::providerAndTokenFailures()
     if (tokenReply) {
         m_peer->on("POST", "/oauth/token", *tokenReply);
     }
-    OAuthWebLoginOptions options;
-    options.tokenRequestTimeout = 300ms;
+    const OAuthWebLoginOptions options;
     auto login = makeLogin(config(), m_browser->opener(), options);
     LoginProbe probe;
     login->start(probe.completion());
-    QTRY_COMPARE(probe.calls, 1);
+    if (tokenReply && tokenReply->kind == PeerReply::Kind::NoAnswer) {
+        // The token request's time limit runs on the clock, which moves once the request is at the endpoint.
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo("/oauth/token").size(), std::size_t(1), WaitCeiling::kMs);
+        m_clock.advance(options.tokenRequestTimeout - 1ms);
+        QCOMPARE(probe.calls, 0);
+        m_clock.advance(1ms);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(probe.calls, 1, WaitCeiling::kMs);
     QVERIFY(!probe.result.succeeded());
     QCOMPARE(probe.result.error.kind, expected);
     QVERIFY(!login->isRunning());
@@ -332,9 +339,9 @@ void TestWebLogin::redirectWithAnotherStateEndsTheFlow()
     redirect.setQuery(query);
     m_browser->visit(redirect);
 
-    QTRY_COMPARE(probe.calls, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.calls, 1, WaitCeiling::kMs);
     QCOMPARE(probe.result.error.kind, WebLoginError::Kind::StateMismatch);
-    QTRY_COMPARE(m_browser->visits.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->visits.size(), 1, WaitCeiling::kMs);
     QCOMPARE(m_browser->visits.at(0).status, 400);
     QVERIFY(m_peer->requests().empty());
     QVERIFY(settle());
@@ -356,12 +363,12 @@ void TestWebLogin::secondStartSupersedesTheFirst()
 
     // The stale page still works at the provider, but its way back to the app is gone.
     m_browser->visit(m_browser->opened.at(0));
-    QTRY_COMPARE(m_browser->visits.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->visits.size(), 1, WaitCeiling::kMs);
     QVERIFY(m_browser->visits.at(0).error != QNetworkReply::NoError);
     QVERIFY(login->isRunning());
 
     m_browser->visit(m_browser->opened.at(1));
-    QTRY_COMPARE(second.calls, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(second.calls, 1, WaitCeiling::kMs);
     QVERIFY(second.result.succeeded());
     QCOMPARE(first.calls, 1);
 }
@@ -403,7 +410,7 @@ void TestWebLogin::localFailuresEndExactlyOnce()
     } else if (cause == u"destroy"_s) {
         login.reset();
     }
-    QTRY_COMPARE(probe.calls, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.calls, 1, WaitCeiling::kMs);
     QCOMPARE(probe.result.error.kind, expected);
     QVERIFY(settle());
     QCOMPARE(probe.calls, 1);
@@ -415,12 +422,12 @@ void TestWebLogin::clearsTheWebSession()
     auto login = makeLogin(config(), m_browser->opener());
     LoginProbe signIn;
     login->start(signIn.completion());
-    QTRY_COMPARE(signIn.calls, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(signIn.calls, 1, WaitCeiling::kMs);
     QVERIFY(m_provider->hasSession());
 
     ClearProbe probe;
     login->clearSession(probe.completion());
-    QTRY_COMPARE(probe.calls, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.calls, 1, WaitCeiling::kMs);
     QVERIFY2(!probe.error, probe.error ? qPrintable(probe.error->describe()) : "");
     QVERIFY(!m_provider->hasSession());
     QCOMPARE(m_provider->logouts(), 1);
@@ -430,7 +437,7 @@ void TestWebLogin::clearsTheWebSession()
     const QUrlQuery query = queryOf(logout);
     QCOMPARE(query.queryItemValue(u"client_id"_s), QString::fromStdString(kClientId));
     QVERIFY(!query.hasQueryItem(u"federated"_s));
-    QTRY_COMPARE(m_browser->visits.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->visits.size(), 2, WaitCeiling::kMs);
     QCOMPARE(m_browser->visits.last().status, 200);
     QVERIFY(settle());
     QCOMPARE(probe.calls, 1);
@@ -465,14 +472,14 @@ void TestWebLogin::clearSessionFailures()
     login->clearSession(probe.completion());
     QCOMPARE(probe.calls, 0);
     if (cause == u"refused"_s) {
-        QTRY_COMPARE(m_browser->visits.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->visits.size(), 1, WaitCeiling::kMs);
         QCOMPARE(m_browser->visits.at(0).status, 400);
         m_clock.advance(2min);
     } else if (cause == u"again"_s) {
         login->clearSession(second.completion());
         QCOMPARE(second.calls, 0);
     }
-    QTRY_COMPARE(probe.calls, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.calls, 1, WaitCeiling::kMs);
     QVERIFY(probe.error);
     QCOMPARE(probe.error->kind, expected);
     QVERIFY(settle());

@@ -4,6 +4,7 @@
 #include "VTRConsentService.h"
 #include "VTRLog.h"
 #include "VantorTestRig.h"
+#include "WaitCeiling.h"
 
 #include <QtTest>
 
@@ -194,7 +195,7 @@ private Q_SLOTS:
         std::optional<VTRCMPResult> received;
         VTRCMPDebugConfig debug{{QStringLiteral("TEST-DEVICE")}, VTRCMPDebugConfig::Geography::EEA};
         service.requestCMP(nullptr, false, debug, [&](VTRCMPResult value) { received = value; });
-        QTRY_VERIFY(received.has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(received.has_value(), WaitCeiling::kMs);
         QVERIFY(*received == adapter->requestResult);
         QCOMPARE(adapter->calls().constFirst().arguments.at(2), QVariant(true)); // the debug settings were handed on
         QVERIFY(m_reports.isEmpty());                                            // no form shown, no event

@@ -2,6 +2,7 @@
 // operation arrives, and the consent operations over the fake tracking authorisation and the consent adapter.
 
 #include "VTRCoreTestHost.h"
+#include "WaitCeiling.h"
 
 #include "VTRCounters.h"
 
@@ -15,8 +16,6 @@ using Operation = std::function<void()>;
 Q_DECLARE_METATYPE(Operation)
 
 namespace {
-
-constexpr int kSetupTimeoutMs = 5000;
 
 std::shared_ptr<RecordingCMPAdapter> recordingCMP()
 {
@@ -118,7 +117,8 @@ private Q_SLOTS:
         track();
         QCOMPARE(host.allCalls(), direct);
         if (!corvexPulse.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"Corvex"_s), QStringList{u"pulse("_s + corvexPulse + u")"_s}, 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"Corvex"_s), QStringList{u"pulse("_s + corvexPulse + u")"_s},
+                                      WaitCeiling::kMs);
         }
     }
 
@@ -130,7 +130,7 @@ private Q_SLOTS:
         // Held in the queue as a copy, replayed later: still one impression.
         VTRCore::track(AdImpressionEvent(u"unit-1"_s, std::nullopt, AdFormat::banner, VTRDecimal::fromString(u"0.1"),
                                          std::nullopt, std::nullopt, *VTRCore::adSessionStore()));
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
         // Counted before set-up took the summary, so it was reported there.
         const auto session = host.findCall(u"Amplitude"_s, u"track"_s, u"ad_impressions_session"_s);
         QVERIFY(session);
@@ -146,7 +146,7 @@ private Q_SLOTS:
         VTRCore::setup(VTRCoreConfiguration());
         VTRCore::logAdRevenue(u"applovin"_s, VTRAdMediationNetwork::applovinMax, 0.02, u"USD"_s, std::nullopt);
         QCOMPARE(host.allCalls(), QStringList{u"AppsFlyer.logAdRevenue(applovin)"_s});
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
     }
 
     void attStatusReadsThePlatform_data()
@@ -190,7 +190,7 @@ private Q_SLOTS:
         std::optional<VTRATTStatus> status;
         if (withCompletion) {
             VTRCore::requestATT([&status](VTRATTStatus answered) { status = answered; });
-            QTRY_VERIFY_WITH_TIMEOUT(status.has_value(), 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(status.has_value(), WaitCeiling::kMs);
         } else {
             status = QCoro::waitFor(VTRCore::requestATT());
         }
@@ -231,7 +231,7 @@ private Q_SLOTS:
         if (withCompletion) {
             VTRCore::requestCMP(&presenter, true, std::nullopt,
                                 [&result](VTRCMPResult answered) { result = answered; });
-            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), WaitCeiling::kMs);
         } else {
             result = QCoro::waitFor(VTRCore::requestCMP(&presenter, true));
         }

@@ -3,6 +3,7 @@
 // prompt and the collection gate's timeout, the host's delegate, consent, activation, and a second set-up.
 
 #include "VTRCoreTestHost.h"
+#include "WaitCeiling.h"
 
 #include "NetworkIdle.h"
 
@@ -19,8 +20,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr int kSetupTimeoutMs = 5000;
 
 // A Corvex adapter whose sync (set-up step 10) tracks an event, standing for a host event that arrives after the
 // session start was queued and before the replay.
@@ -127,7 +126,7 @@ private Q_SLOTS:
                        std::optional<VTREventParams>(VTREventParams{{VTREventParamKey::attStep, 1}}));
         QCOMPARE(host.callsOf(u"Amplitude"_s).size(), 1);
 
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
         VTRCore::track(OnboardingCompleteEvent(5));
 
         const QString id = deviceIdOf(host);
@@ -151,7 +150,7 @@ private Q_SLOTS:
             u"pulse(core_feature_used)"_s,  u"pulse(ad_impression)"_s,          u"sync"_s + withId,
             u"pulse(onboarding_process)"_s, u"pulse(onboarding_step)"_s,        u"pulse(session_start)"_s,
             u"pulse(app_update)"_s,         u"pulse(ad_impressions_session)"_s, u"pulse(onboarding_complete)"_s};
-        QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"Corvex"_s), corvex, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"Corvex"_s), corvex, WaitCeiling::kMs);
 
         // Every service was set up before the first held event reached any of them.
         const QStringList all = host.allCalls();
@@ -170,7 +169,7 @@ private Q_SLOTS:
         VTRCoreTestHost host;
         host.install();
         VTRCore::setup(VTRCoreConfiguration());
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
 
         // Debug and info lines are never written; the configuration client logs its fetch in between.
         QCOMPARE(host.messages(),
@@ -230,7 +229,7 @@ private Q_SLOTS:
             return amplitude.mid(amplitude.lastIndexOf(u"track(session_start)"_s) + 1);
         };
         VTRCore::setup(VTRCoreConfiguration());
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
         QCOMPARE(tail(), afterSessionStart);
         QCOMPARE(host.defaults.value(versionKey), QVariant(u"2.0"_s));
 
@@ -245,7 +244,7 @@ private Q_SLOTS:
         // Sent at most once: the counters were cleared and the version stored.
         QVERIFY(!VTRCore::adSessionStore()->takeSession());
         VTRCore::setup(VTRCoreConfiguration());
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
         QCOMPARE(host.callsOf(u"Amplitude"_s).count(u"track(session_start)"_s), 2);
         QCOMPARE(tail(), QStringList());
     }
@@ -272,7 +271,7 @@ private Q_SLOTS:
         configuration.attReleaseTimeout = 3s;
         VTRCore::setup(configuration);
         VTRCore::track(CoreFeatureUsedEvent(u"scan"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
 
         const auto sent = [&host] { return host.findCall(u"Firebase Analytics"_s, u"log"_s, u"core_feature_used"_s); };
         const auto releaseReason = [&host] {
@@ -321,7 +320,7 @@ private Q_SLOTS:
             configuration.dynamicLinksDelegate = std::make_shared<NullLinksDelegate>();
         }
         VTRCore::setup(configuration);
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
 
         QCOMPARE(VTRCore::delegate(), configuration.delegate);
         QCOMPARE(VTRCore::dynamicLinksDelegate(), configuration.dynamicLinksDelegate);
@@ -366,7 +365,7 @@ private Q_SLOTS:
         VTRCore::track(OnboardingProcessEvent(1));
 
         QTRY_VERIFY_WITH_TIMEOUT(host.messages().contains(u"Services held until the host reports an adult"_s),
-                                 kSetupTimeoutMs);
+                                 WaitCeiling::kMs);
         VTRCore::reportAdultVerdict(false);
         QVERIFY(waitForQueuedCalls());
         QVERIFY(VTRCore::isSetupRunning());
@@ -378,7 +377,7 @@ private Q_SLOTS:
         }
 
         VTRCore::reportAdultVerdict(true);
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
         QVERIFY(host.messages().contains(u"Host reported an adult, starting services"_s));
         const QStringList amplitude = host.callsOf(u"Amplitude"_s);
         QCOMPARE(amplitude.first(), u"initialize"_s);
@@ -394,7 +393,7 @@ private Q_SLOTS:
         VTRCoreConfiguration configuration;
         configuration.holdsTrackersUntilAdult = true;
         VTRCore::setup(configuration);
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
         QVERIFY(!host.messages().contains(u"Services held until the host reports an adult"_s));
         QVERIFY(!host.callsOf(u"Amplitude"_s).isEmpty());
     }
@@ -409,9 +408,9 @@ private Q_SLOTS:
         const auto warning = lineWithMessage(host, u"Vantor Core setup already running, ignored"_s);
         QVERIFY(warning);
         QCOMPARE(warning->tier, VTRLogTier::Warning);
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
         // Settle anything the ignored call could have started.
-        QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"Corvex"_s).count(u"pulse(session_start)"_s), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"Corvex"_s).count(u"pulse(session_start)"_s), 1, WaitCeiling::kMs);
 
         QCOMPARE(host.messages().count(u"Vantor Core setup initializing"_s), 1);
         QCOMPARE(host.callsOf(u"Amplitude"_s).count(u"initialize"_s), 1);
@@ -430,14 +429,14 @@ private Q_SLOTS:
         VTRCore::setup(VTRCoreConfiguration());
         VTRCore::track(OnboardingProcessEvent(1));
         QTRY_VERIFY_WITH_TIMEOUT(host.messages().contains(u"Setup is waiting for the first VTRCore.requestCMP call"_s),
-                                 kSetupTimeoutMs);
+                                 WaitCeiling::kMs);
         QVERIFY(VTRCore::isSetupRunning());
         QVERIFY(!host.callsOf(u"Amplitude"_s).contains(u"initialize"_s));
         QVERIFY(!VTRCore::cmpResult());
 
         std::optional<VTRCMPResult> answered;
         VTRCore::requestCMP(nullptr, false, std::nullopt, [&answered](VTRCMPResult result) { answered = result; });
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
 
         QCOMPARE(answered, std::optional<VTRCMPResult>(cmp->requestResult));
         QCOMPARE(VTRCore::cmpResult(), std::optional<VTRCMPResult>(cmp->requestResult));
@@ -456,10 +455,10 @@ private Q_SLOTS:
         host.keychain.clearCallers();
         host.install();
         VTRCore::setup(VTRCoreConfiguration());
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
         host.lifecycle.setState(AppLifecycle::State::Active);
         const QString start = u"start("_s + deviceIdOf(host) + u")"_s;
-        QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"AppsFlyer"_s).count(start), 2, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"AppsFlyer"_s).count(start), 2, WaitCeiling::kMs);
 
         const QList<QThread*> callers = host.keychain.callers();
         QVERIFY(!callers.isEmpty());
@@ -475,13 +474,13 @@ private Q_SLOTS:
         VTRCore::setup(VTRCoreConfiguration());
         // Before set-up has linked anything: the start still runs, on whatever adapter is installed then.
         host.lifecycle.setState(AppLifecycle::State::Active);
-        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), kSetupTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!VTRCore::isSetupRunning(), WaitCeiling::kMs);
         host.lifecycle.setState(AppLifecycle::State::Background);
         host.lifecycle.setState(AppLifecycle::State::Active);
 
         const QString start = u"start("_s + deviceIdOf(host) + u")"_s;
         // One start from set-up, one per activation.
-        QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"AppsFlyer"_s).count(start), 3, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(host.callsOf(u"AppsFlyer"_s).count(start), 3, WaitCeiling::kMs);
     }
 };
 

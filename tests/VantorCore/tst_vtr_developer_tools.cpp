@@ -4,6 +4,7 @@
 #include "RecordingHaptics.h"
 #include "VTRCoreTestHost.h"
 #include "VTRDeveloperTools.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -82,7 +83,7 @@ private Q_SLOTS:
         QSignalSpy shownChanged(badge, &VTRQADeviceIdBadge::shownChanged);
         VTRCore::presentTesterBadgeIfNeeded();
         if (shown) {
-            QVERIFY(shownChanged.wait());
+            QVERIFY(shownChanged.wait(WaitCeiling::kMs));
             QVERIFY(badge->shown());
             QVERIFY(host.messages().contains(u"QA device id badge presented"_s));
             badge->tap();
@@ -90,7 +91,12 @@ private Q_SLOTS:
             QCOMPARE(copied.size(), 36);
             QCOMPARE(copied, copied.toUpper());
         } else {
-            QVERIFY(!shownChanged.wait(200));
+            // The badge would be shown from a keychain call's answer; one posted after it comes back after it.
+            bool markerAnswered = false;
+            host.keychainWorker.post(
+                badge, [](SecureStore&) { return true; }, [&markerAnswered](bool) { markerAnswered = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(markerAnswered, WaitCeiling::kMs);
+            QCOMPARE(shownChanged.count(), 0);
             QVERIFY(!badge->shown());
         }
     }

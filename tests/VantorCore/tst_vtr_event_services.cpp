@@ -10,6 +10,7 @@
 #include "VTREventDispatch.h"
 #include "VTRFbAnalytics.h"
 #include "VTRLog.h"
+#include "WaitCeiling.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -152,7 +153,7 @@ private Q_SLOTS:
                 std::lock_guard lock(log.mutex);
                 return log.sent.size();
             }(),
-            3, 2000);
+            3, WaitCeiling::kMs);
         gate.release(u"att_answered"_s);
 
         std::lock_guard lock(log.mutex);
@@ -193,9 +194,9 @@ private Q_SLOTS:
             dispatcher.track(OnboardingProcessEvent(step));
         }
         QVERIFY(pulses().isEmpty());
-        QTRY_COMPARE(pulses(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(pulses(), (QStringList{u"1"_s, u"2"_s, u"3"_s}), WaitCeiling::kMs);
         dispatcher.track(OnboardingProcessEvent(4));
-        QTRY_COMPARE(pulses(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(pulses(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}), WaitCeiling::kMs);
     }
 
     // With no Corvex adapter linked a pulse only notes its drop, at once, without a turn of the event loop.

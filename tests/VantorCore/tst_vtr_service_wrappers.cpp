@@ -3,6 +3,7 @@
 
 #include "RecordingAdapters.h"
 #include "VTRLog.h"
+#include "WaitCeiling.h"
 
 #include <QtTest>
 
@@ -142,7 +143,7 @@ private Q_SLOTS:
 
         auto later = std::make_shared<RecordingAppsFlyerAdapter>();
         VTRAppsFlyer::setShared(later);
-        QTRY_COMPARE(later->calls().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(later->calls().size(), 1, WaitCeiling::kMs);
         QCOMPARE(later->calls().constFirst().summary(), QStringLiteral("AppsFlyer.start(device-1)"));
         QVERIFY(m_journal->calls().isEmpty());
     }

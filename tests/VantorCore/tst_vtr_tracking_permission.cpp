@@ -8,6 +8,7 @@
 #include "VTRLog.h"
 #include "VTRTrackingPermissionService.h"
 #include "VantorTestRig.h"
+#include "WaitCeiling.h"
 
 #include <QtTest>
 
@@ -217,7 +218,7 @@ private Q_SLOTS:
         m_authorization.scriptAnswer(3);
         std::optional<VTRATTStatus> received;
         m_service->requestATT([&](VTRATTStatus status) { received = status; });
-        QTRY_VERIFY(received.has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(received.has_value(), WaitCeiling::kMs);
         QCOMPARE(*received, VTRATTStatus::authorized);
     }
 

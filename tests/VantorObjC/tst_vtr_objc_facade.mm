@@ -9,6 +9,7 @@
 #include "VTRCoreTestHost.h"
 #include "VTRCounters.h"
 #include "VTRRatingStore.h"
+#include "WaitCeiling.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -45,7 +46,7 @@ void run(const char* name, const std::function<void()>& test)
 
 bool waitForSetup()
 {
-    return QTest::qWaitFor([] { return !VTRCore::isSetupRunning(); }, 10000);
+    return QTest::qWaitFor([] { return !VTRCore::isSetupRunning(); }, WaitCeiling::kMs);
 }
 
 QStringList trackedNames(const VTRCoreTestHost& host, const QString& service)
@@ -281,7 +282,7 @@ static void eventsReachTheirServices()
                                                 generatedLink:^(NSString* link) {
                                                   *linkAnsweredRef = link == nil;
                                                 }];
-    CHECK(QTest::qWaitFor([&] { return linkAnswered == YES; }, 2000));
+    CHECK(QTest::qWaitFor([&] { return linkAnswered == YES; }, WaitCeiling::kMs));
 
     [VTRCoreObjC logAdRevenueWithMonetizationNetwork:@"admob"
                                     mediationNetwork:VTRAdMediationNetworkObjCApplovinMax
@@ -318,7 +319,7 @@ static void consentAndTrackingCompleteOnTheMainThread()
       *statusOnMainThreadRef = [NSThread isMainThread];
     }];
     host.authorization.scriptAnswer(3);
-    CHECK(QTest::qWaitFor([&] { return status != -1; }, 2000));
+    CHECK(QTest::qWaitFor([&] { return status != -1; }, WaitCeiling::kMs));
     CHECK(status == VTRATTStatusObjCAuthorized);
     CHECK(statusOnMainThread);
 
@@ -339,7 +340,7 @@ static void consentAndTrackingCompleteOnTheMainThread()
                                      *onMainThreadRef = [NSThread isMainThread];
                                    }];
     CHECK(answered == nil); // the member returns before the request finishes
-    CHECK(QTest::qWaitFor([&] { return answered != nil; }, 2000));
+    CHECK(QTest::qWaitFor([&] { return answered != nil; }, WaitCeiling::kMs));
     CHECK(onMainThread);
     CHECK(answered.consentStatus == VTRCMPConsentStatusObjCRequired);
     CHECK(answered.privacyOptionsRequired && answered.formPresented && !answered.canRequestAds);
@@ -499,7 +500,7 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
         CHECK(star->style().showsStarsOnReview);
         star->tapStar(5);
         host.clock.advance(VTRRatingCard::starDelay);
-        CHECK(QTest::qWaitFor([&] { return cards.top<VTRReviewCard>() != nullptr; }, 5000));
+        CHECK(QTest::qWaitFor([&] { return cards.top<VTRReviewCard>() != nullptr; }, WaitCeiling::kMs));
     }
     CHECK([outcomes count] == 1);
     if ([outcomes count] == 1) {
@@ -509,7 +510,7 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
     if (VTRReviewCard* review = cards.top<VTRReviewCard>()) {
         review->close();
     }
-    CHECK(QTest::qWaitFor([&] { return completions == 1; }, 5000));
+    CHECK(QTest::qWaitFor([&] { return completions == 1; }, WaitCeiling::kMs));
 
     // A second gated prompt in the same run is refused: the completion runs before the call returns.
     [VTRCoreObjC showRatingPostCFEFromViewController:&cards
@@ -544,11 +545,11 @@ static void ratingEntriesShowTheCardsAndReportOutcomes()
     if (VTRRatingCard* ungated = cards.top<VTRRatingCard>()) {
         ungated->tapStar(3);
         host.clock.advance(VTRRatingCard::starDelay);
-        CHECK(QTest::qWaitFor([&] { return cards.top<VTRReviewCard>() != nullptr; }, 5000));
+        CHECK(QTest::qWaitFor([&] { return cards.top<VTRReviewCard>() != nullptr; }, WaitCeiling::kMs));
         if (VTRReviewCard* review = cards.top<VTRReviewCard>()) {
             review->writeReview();
         }
-        CHECK(QTest::qWaitFor([&] { return primaryStars == 3; }, 5000));
+        CHECK(QTest::qWaitFor([&] { return primaryStars == 3; }, WaitCeiling::kMs));
     } else {
         CHECK(false);
     }
@@ -589,7 +590,7 @@ static void postOnboardingPromptShowsOnce()
                                                    ++*completionsRef;
                                                  }];
     CHECK(cards.kinds().size() == 1);
-    CHECK(QTest::qWaitFor([&] { return completions == 1; }, 2000));
+    CHECK(QTest::qWaitFor([&] { return completions == 1; }, WaitCeiling::kMs));
 }
 
 int main(int argc, char** argv)

@@ -99,20 +99,23 @@ std::vector<FakeFood> analyse(const LogInput& input)
     return {};
 }
 
-PeerReply streamed(int status, const std::vector<json>& lines, std::chrono::milliseconds pause)
+PeerReply streamed(const State& state, int status, const std::vector<json>& lines)
 {
-    return PeerReply::chunked(status, unevenPieces(ndjson(lines), pause));
+    PeerReply reply = PeerReply::chunked(status, unevenPieces(ndjson(lines), state->streamPause()));
+    if (state->holdsLogReplies()) {
+        reply.delayed(StreamPiece::kUntilReleased);
+    }
+    return reply;
 }
 
 // One streamed log: the analysis, then a new meal (POST) or the foods added to an existing one (PUT).
 PeerReply answerLog(const State& state, const FakeUser& caller, const LogInput& input)
 {
-    const std::chrono::milliseconds pause = state->streamPause();
     std::vector<json> lines{messageLine("Analysing your meal…")};
     std::vector<FakeFood> foods = analyse(input);
     if (foods.empty()) {
         lines.push_back(errorLine("We couldn't find any food in that description."));
-        return streamed(200, lines, pause);
+        return streamed(state, 200, lines);
     }
     lines.push_back(
         {{"message", "Recognised " + std::to_string(foods.size()) + " food(s)"}, {"food", foodsJson(foods)}});
@@ -149,10 +152,10 @@ PeerReply answerLog(const State& state, const FakeUser& caller, const LogInput& 
     });
     if (!result) {
         lines.push_back(errorLine("That meal no longer exists."));
-        return streamed(404, lines, pause);
+        return streamed(state, 404, lines);
     }
     lines.push_back({{"message", "Meal logged"}, {"meal", result->toJson()}, {"streak", state->streak(caller)}});
-    return streamed(200, lines, pause);
+    return streamed(state, 200, lines);
 }
 
 // Where a log goes: into the meal the body's "group_id" names when adding to one, else on the optional "log_date".

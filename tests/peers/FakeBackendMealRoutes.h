@@ -101,6 +101,10 @@ public:
     // The pause before some of the pieces of a streamed reply (10 ms by default).
     void setStreamPause(std::chrono::milliseconds pause);
     std::chrono::milliseconds streamPause() const;
+    // Whether each streamed log reply holds its status line until the test releases it (LoopbackPeer::release()),
+    // so that something can surely happen while the reply is on its way. The meal is stored at once either way.
+    void setHoldLogReplies(bool hold);
+    bool holdsLogReplies() const;
 
 private:
     mutable std::mutex m_mutex;
@@ -110,6 +114,7 @@ private:
     std::atomic<int> m_nextGroup{1};
     std::string m_photoUrlPrefix;
     std::chrono::milliseconds m_streamPause{10};
+    bool m_holdLogReplies = false;
 };
 
 // The pieces a streamed reply is sent in: uneven sizes, so a line is split across pieces and several lines share

@@ -233,6 +233,18 @@ std::chrono::milliseconds FakeMealState::streamPause() const
     return m_streamPause;
 }
 
+void FakeMealState::setHoldLogReplies(bool hold)
+{
+    std::lock_guard lock(m_mutex);
+    m_holdLogReplies = hold;
+}
+
+bool FakeMealState::holdsLogReplies() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_holdLogReplies;
+}
+
 std::vector<StreamPiece> unevenPieces(const std::string& text, std::chrono::milliseconds pause)
 {
     static constexpr std::size_t kSizes[] = {3, 41, 1, 97, 12, 256, 7, 64};

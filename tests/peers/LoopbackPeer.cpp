@@ -62,6 +62,7 @@ struct LoopbackPeer::State
     mutable std::mutex mutex;
     mutable std::condition_variable changed; // a request arrived, or the peer began to stop
     bool stopping = false;
+    std::size_t releases = 0; // given by the test and not yet taken by a held piece
     std::vector<Route> routes;
     std::vector<RecordedRequest> requests;
     std::vector<RecordedRequest> unexpected;
@@ -79,6 +80,24 @@ struct LoopbackPeer::State
             return false;
         }
         return !changed.wait_for(lock, *duration, [this] { return stopping; });
+    }
+
+    // Waits for a release given by the test; false as soon as the peer begins to stop.
+    bool holdUntilReleased()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return stopping || releases > 0; });
+        if (stopping) {
+            return false;
+        }
+        --releases;
+        return true;
+    }
+
+    // A scripted pause: a duration, or StreamPiece::kUntilReleased.
+    bool wait(std::chrono::milliseconds pauseOrHold)
+    {
+        return pauseOrHold == StreamPiece::kUntilReleased ? holdUntilReleased() : pause(pauseOrHold);
     }
 };
 
@@ -132,7 +151,7 @@ void LoopbackPeer::State::send(PeerReply reply, httplib::Response& res)
         res.set_content_provider(1, "text/plain", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
     };
 
-    if (reply.delayBeforeHeaders.count() > 0 && !pause(reply.delayBeforeHeaders)) {
+    if (reply.delayBeforeHeaders != std::chrono::milliseconds::zero() && !wait(reply.delayBeforeHeaders)) {
         cutOff();
         return;
     }
@@ -167,7 +186,7 @@ void LoopbackPeer::State::send(PeerReply reply, httplib::Response& res)
                 return true;
             }
             const StreamPiece& piece = (*pieces)[(*next)++];
-            if (!pause(piece.pauseBefore)) {
+            if (!wait(piece.pauseBefore)) {
                 return false;
             }
             // An empty chunk would end the stream early, so an empty piece is only a pause.
@@ -343,6 +362,15 @@ bool LoopbackPeer::waitForRequests(std::size_t count, std::chrono::milliseconds 
 {
     std::unique_lock lock(m_state->mutex);
     return m_state->changed.wait_for(lock, timeout, [&] { return m_state->requests.size() >= count; });
+}
+
+void LoopbackPeer::release(std::size_t count)
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->releases += count;
+    }
+    m_state->changed.notify_all();
 }
 
 void LoopbackPeer::setRequestLogger(RequestLogger logger)

@@ -57,6 +57,10 @@ public:
     // sends those requests needs this thread's event loop.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
+    // Lets `count` pieces held with StreamPiece::kUntilReleased go; a release given before a piece waits is kept for
+    // the next one that does.
+    void release(std::size_t count = 1);
+
     // Called on a peer thread for each request with the scripted status (0 for a reply that never comes).
     void setRequestLogger(RequestLogger logger);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitCeiling.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -16,14 +18,14 @@ inline bool isNetworkIdle(const QNetworkAccessManager& network)
 
 // Waits until the network is idle. A check that nothing was sent waits on this instead of sleeping: once it holds,
 // every request the code under test made has reached the peer.
-inline bool waitForNetworkIdle(QNetworkAccessManager& network, int timeoutMs = 5000)
+inline bool waitForNetworkIdle(QNetworkAccessManager& network, int timeoutMs = WaitCeiling::kMs)
 {
     return QTest::qWaitFor([&network] { return isNetworkIdle(network); }, timeoutMs);
 }
 
 // Waits until every call already queued on the main thread's event loop has run: a marker queued now runs after
 // them. A check that a queued completion does not come a second time waits on this.
-inline bool waitForQueuedCalls(int timeoutMs = 5000)
+inline bool waitForQueuedCalls(int timeoutMs = WaitCeiling::kMs)
 {
     auto ran = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(

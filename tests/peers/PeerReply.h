@@ -11,6 +11,10 @@
 // One piece of a chunked reply: the peer waits `pauseBefore`, then writes `data` as its own chunk.
 struct StreamPiece
 {
+    // As pauseBefore: the piece waits until the test lets it go with LoopbackPeer::release(), and a piece that is
+    // never released is cut off when the peer stops. A stream held this way ends only when the test says so.
+    static constexpr std::chrono::milliseconds kUntilReleased{-1};
+
     std::chrono::milliseconds pauseBefore{0};
     std::string data;
 };
@@ -49,6 +53,7 @@ struct PeerReply
 
     // A "Content-Type" given here replaces contentType rather than adding a second one.
     PeerReply& withHeader(std::string name, std::string value);
+    // StreamPiece::kUntilReleased holds the status line until the test releases it.
     PeerReply& delayed(std::chrono::milliseconds delay);
     // A chunked reply whose connection drops after its last piece, as when the server dies mid-stream.
     PeerReply& cutOff();

@@ -2,10 +2,11 @@
 // configuration, counts the adapters' uploads, logs one line per request without queries or tokens, and exits
 // cleanly on SIGINT and SIGTERM.
 
+#include "DevPeerProcess.h"
+
 #include <httplib.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,19 +35,11 @@ void TestDevPeer::servesUntilSignalled()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString portFile = dir.filePath(QStringLiteral("port"));
-    QProcess process;
-    process.start(QStringLiteral(PLATEWISE_DEVPEER_PATH), {QStringLiteral("--port-file"), portFile});
-    QVERIFY(process.waitForStarted());
+    DevPeerProcess devpeer(QDir(dir.path()));
+    const std::optional<int> port = devpeer.waitForPort();
+    QVERIFY2(port, devpeer.process().readAllStandardError().constData());
 
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), 5000);
-    QFile file(portFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    bool isNumber = false;
-    const int port = file.readAll().trimmed().toInt(&isNumber);
-    QVERIFY(isNumber && port > 0);
-
-    httplib::Client client("127.0.0.1", port);
+    httplib::Client client("127.0.0.1", *port);
     const auto health = client.Get("/health?probe=query-secret", {{"Authorization", "Bearer demo-access-token"}});
     QVERIFY(health);
     QCOMPARE(health->status, 200);
@@ -59,12 +52,11 @@ void TestDevPeer::servesUntilSignalled()
     QCOMPARE(product->status, 200);
     QVERIFY2(product->body.find("\"Oat Drink\"") != std::string::npos, product->body.c_str());
 
-    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
-    QVERIFY(process.waitForFinished(5000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(devpeer.stop(signal));
+    QCOMPARE(devpeer.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(devpeer.process().exitCode(), 0);
 
-    const QByteArray log = process.readAllStandardError();
+    const QByteArray log = devpeer.process().readAllStandardError();
     QVERIFY2(log.contains("GET /health 200\n"), log.constData());
     QVERIFY2(log.contains("GET /no-such-route 404\n"), log.constData());
     QVERIFY2(!log.contains("query-secret") && !log.contains("demo-access-token"), log.constData());
@@ -74,22 +66,16 @@ void TestDevPeer::servesVantorConfigurationAndCountsUploads()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString portFile = dir.filePath(QStringLiteral("port"));
     const QString keyFile = dir.filePath(QStringLiteral("vantor-key"));
-    QProcess process;
-    process.start(QStringLiteral(PLATEWISE_DEVPEER_PATH),
-                  {QStringLiteral("--port-file"), portFile, QStringLiteral("--vantor-key-file"), keyFile});
-    QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), 5000);
-    QFile ports(portFile);
-    QVERIFY(ports.open(QIODevice::ReadOnly));
-    const int port = ports.readAll().trimmed().toInt();
+    DevPeerProcess devpeer(QDir(dir.path()), {QStringLiteral("--vantor-key-file"), keyFile});
+    const std::optional<int> port = devpeer.waitForPort();
+    QVERIFY2(port, devpeer.process().readAllStandardError().constData());
     // The key file is written before the port file.
     QFile keys(keyFile);
     QVERIFY(keys.open(QIODevice::ReadOnly));
     QVERIFY(QByteArray::fromBase64(keys.readAll().trimmed()).size() >= 32);
 
-    httplib::Client client("127.0.0.1", port);
+    httplib::Client client("127.0.0.1", *port);
     const auto config = client.Get("/api/public/config?bundle_id=Tessaro.platewise");
     QVERIFY(config);
     QCOMPARE(config->status, 200);
@@ -107,9 +93,8 @@ void TestDevPeer::servesVantorConfigurationAndCountsUploads()
     QVERIFY(capture);
     QCOMPARE(capture->status, 200);
 
-    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
-    QVERIFY(process.waitForFinished(5000));
-    const QByteArray log = process.readAllStandardError();
+    QVERIFY(devpeer.stop(SIGTERM));
+    const QByteArray log = devpeer.process().readAllStandardError();
     QVERIFY2(log.contains("platewise-devpeer: product analytics upload, 2 items (2 so far)\n"), log.constData());
     QVERIFY2(log.contains("platewise-devpeer: app analytics upload, 1 items (1 so far)\n"), log.constData());
 }

@@ -2,14 +2,14 @@
 // issues the demo user's access token, which the fake backend on the same port accepts.
 
 #include "CapturingConsole.h"
+#include "DevPeerProcess.h"
 #include "FakeClock.h"
 #include "JwtClaims.h"
+#include "WaitCeiling.h"
 #include "WebLogin.h"
 
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,14 +29,10 @@ void TestDevPeerLogin::signsInAsTheDemoUser()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString portFile = dir.filePath(u"port"_s);
-    QProcess devpeer;
-    devpeer.start(QStringLiteral(PLATEWISE_DEVPEER_PATH), {u"--port-file"_s, portFile});
-    QVERIFY(devpeer.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), 5000);
-    QFile file(portFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString origin = u"http://127.0.0.1:"_s + QString::fromLatin1(file.readAll().trimmed());
+    DevPeerProcess devpeer(QDir(dir.path()));
+    const std::optional<int> port = devpeer.waitForPort();
+    QVERIFY2(port, devpeer.process().readAllStandardError().constData());
+    const QString origin = u"http://127.0.0.1:%1"_s.arg(*port);
 
     QNetworkAccessManager network;
     QNetworkAccessManager browser;
@@ -53,7 +49,7 @@ void TestDevPeerLogin::signsInAsTheDemoUser()
 
     std::optional<WebLoginResult> result;
     login.start([&](const WebLoginResult& r) { result = r; });
-    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), WaitCeiling::kMs);
     QVERIFY2(result->succeeded(), qPrintable(result->error.describe()));
     const std::optional<JwtClaims> claims = JwtClaims::decode(result->credentials->idToken);
     QVERIFY(claims);
@@ -68,18 +64,17 @@ void TestDevPeerLogin::signsInAsTheDemoUser()
     std::unique_ptr<QNetworkReply> reply(network.post(
         registration,
         R"({"userID":"demo|user","email":"demo@platewise.local","ios_device_token":"","timezone":"UTC"})"));
-    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), WaitCeiling::kMs);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QVERIFY2(status >= 200 && status < 300, qPrintable(QString::number(status)));
 
     std::optional<std::optional<WebLoginError>> cleared;
     login.clearSession([&](const std::optional<WebLoginError>& error) { cleared = error; });
-    QTRY_VERIFY_WITH_TIMEOUT(cleared.has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(cleared.has_value(), WaitCeiling::kMs);
     QVERIFY(!cleared->has_value());
 
-    QCOMPARE(::kill(static_cast<pid_t>(devpeer.processId()), SIGTERM), 0);
-    QVERIFY(devpeer.waitForFinished(5000));
-    const QByteArray log = devpeer.readAllStandardError();
+    QVERIFY(devpeer.stop(SIGTERM));
+    const QByteArray log = devpeer.process().readAllStandardError();
     QVERIFY2(log.contains("GET /authorize 302\n") && log.contains("POST /oauth/token 200\n") &&
                  log.contains("GET /v2/logout 302\n"),
              log.constData());

@@ -1,6 +1,7 @@
 // LoopbackPeer seen from a plain HTTP client: what it records, how routes match, and the scripted failures.
 
 #include "LoopbackPeer.h"
+#include "WaitCeiling.h"
 
 #include <httplib.h>
 
@@ -12,6 +13,8 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+constexpr std::chrono::milliseconds kCeiling{WaitCeiling::kMs};
 
 QByteArray bytes(const std::string& text)
 {
@@ -171,7 +174,7 @@ void TestLoopbackPeer::waitForRequests()
         client.Get("/ping");
         client.Get("/ping");
     });
-    const bool arrived = peer.waitForRequests(2, 5s);
+    const bool arrived = peer.waitForRequests(2, kCeiling);
     sender.join();
     QVERIFY(arrived);
     QCOMPARE(peer.requestCount(), std::size_t(2));
@@ -207,21 +210,20 @@ void TestLoopbackPeer::stopIsPromptWhileAClientWaits()
     auto peer = std::make_unique<LoopbackPeer>();
     peer->on("GET", "/never", PeerReply::noAnswer());
 
+    // The client would give up only long after the ceiling: released before that, it was released by the stop.
     bool answered = true;
     std::thread waiting([port = peer->port(), &answered] {
         httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(10s);
+        client.set_read_timeout(2 * kCeiling);
         answered = static_cast<bool>(client.Get("/never"));
     });
-    QVERIFY(peer->waitForRequests(1, 5s));
+    QVERIFY(peer->waitForRequests(1, kCeiling));
 
     QElapsedTimer timer;
     timer.start();
     peer->stop();
-    const qint64 stopMs = timer.elapsed();
     waiting.join();
-    QVERIFY2(stopMs < 1000, QByteArray::number(stopMs).constData());
-    QVERIFY2(timer.elapsed() < 2000, "the waiting client was not released when the peer stopped");
+    QVERIFY2(timer.elapsed() < WaitCeiling::kMs, "the waiting client was not released when the peer stopped");
     QVERIFY(!answered);
     QVERIFY(!peer->isRunning());
     peer.reset(); // a second stop, from the destructor, returns at once

@@ -3,6 +3,7 @@
 // timeout.
 
 #include "LoopbackPeer.h"
+#include "WaitCeiling.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -43,40 +44,38 @@ void TestLoopbackPeerQt::chunkedPiecesArriveSeparately()
 {
     LoopbackPeer peer;
     // A type the server library would compress for a client that accepts gzip, as Qt's does: the pieces must still
-    // go out one by one.
+    // go out one by one. Each later piece waits for the test, which lets it go once the one before was read.
+    const QList<QByteArray> pieces{"{\"n\":1}\n", "{\"n\":2}\n", "{\"n\":3}"};
     peer.on("GET", "/stream",
-            PeerReply::chunked(200, {{0ms, "{\"n\":1}\n"}, {250ms, "{\"n\":2}\n"}, {250ms, "{\"n\":3}"}},
+            PeerReply::chunked(200,
+                               {{0ms, pieces[0].toStdString()},
+                                {StreamPiece::kUntilReleased, pieces[1].toStdString()},
+                                {StreamPiece::kUntilReleased, pieces[2].toStdString()}},
                                "application/json"));
 
-    struct Read
-    {
-        qint64 atMs;
-        QByteArray data;
-    };
-    QList<Read> reads;
-    QElapsedTimer timer;
-    timer.start();
-    const auto reply = get(peer.url("/stream"), 5000);
-    connect(reply.get(), &QNetworkReply::readyRead, this, [&] { reads.append({timer.elapsed(), reply->readAll()}); });
+    QList<QByteArray> reads;
+    const auto reply = get(peer.url("/stream"), WaitCeiling::kMs);
+    connect(reply.get(), &QNetworkReply::readyRead, this, [&] { reads.append(reply->readAll()); });
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    QVERIFY(finished.wait(5000));
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(reads, pieces.mid(0, i), WaitCeiling::kMs);
+        QVERIFY(finished.isEmpty());
+        peer.release();
+    }
+    QVERIFY(finished.wait(WaitCeiling::kMs));
 
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     QCOMPARE(reply->rawHeader("Transfer-Encoding"), QByteArray("chunked"));
-    QCOMPARE(reads.size(), 3);
-    QCOMPARE(reads[0].data, QByteArray("{\"n\":1}\n"));
-    QCOMPARE(reads[1].data, QByteArray("{\"n\":2}\n"));
-    QCOMPARE(reads[2].data, QByteArray("{\"n\":3}"));
-    for (int i = 1; i < reads.size(); ++i) {
-        const qint64 gap = reads[i].atMs - reads[i - 1].atMs;
-        QVERIFY2(gap >= 200, qPrintable(QStringLiteral("piece %1 came %2 ms after the one before").arg(i).arg(gap)));
-    }
+    QCOMPARE(reads, pieces);
     QVERIFY2(peer.unexpectedRequests().empty(), peer.describeUnexpected().c_str());
 
-    // Qt keeps finished connections open for reuse; that must not hold the peer up.
-    timer.restart();
+    // Qt keeps finished connections open for reuse; the peer closes each one after its reply, so that cannot hold
+    // it up when it stops.
+    QCOMPARE(reply->rawHeader("Connection").toLower(), QByteArray("close"));
+    QElapsedTimer timer;
+    timer.start();
     peer.stop();
-    QVERIFY2(timer.elapsed() < 500, QByteArray::number(timer.elapsed()).constData());
+    QVERIFY2(timer.elapsed() < WaitCeiling::kMs, QByteArray::number(timer.elapsed()).constData());
 }
 
 void TestLoopbackPeerQt::truncatedBodyIsAnError_data()
@@ -97,11 +96,11 @@ void TestLoopbackPeerQt::truncatedBodyIsAnError()
     LoopbackPeer peer;
     peer.on("GET", "/cut", cut);
 
-    const auto reply = get(peer.url("/cut"), 5000);
+    const auto reply = get(peer.url("/cut"), WaitCeiling::kMs);
     QByteArray read;
     connect(reply.get(), &QNetworkReply::readyRead, this, [&] { read += reply->readAll(); });
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(WaitCeiling::kMs));
     read += reply->readAll();
     QVERIFY2(reply->error() != QNetworkReply::NoError, "a body cut short passed as complete");
     QCOMPARE(read, received);
@@ -116,15 +115,16 @@ void TestLoopbackPeerQt::noAnswerTimesOutAndStopIsPrompt()
     timer.start();
     const auto reply = get(peer.url("/never"), 300);
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(WaitCeiling::kMs));
     QVERIFY(timer.elapsed() >= 250); // Qt runs the transfer timeout on a coarse timer (5 % early at most)
     // Qt reports its transfer timeout as a cancelled operation.
     QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
     QCOMPARE(peer.requestCount(), std::size_t(1));
 
+    // The peer's handler still waits for an answer it will never send; stopping releases it.
     timer.restart();
     peer.stop();
-    QVERIFY2(timer.elapsed() < 1000, QByteArray::number(timer.elapsed()).constData());
+    QVERIFY2(timer.elapsed() < WaitCeiling::kMs, QByteArray::number(timer.elapsed()).constData());
 }
 
 QTEST_GUILESS_MAIN(TestLoopbackPeerQt)

@@ -76,7 +76,13 @@ void IngestionUploader::enqueue(QJsonObject item)
 
 void IngestionUploader::flush()
 {
-    QMetaObject::invokeMethod(this, &IngestionUploader::sendNext, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_flushRequested = true;
+            sendNext();
+        },
+        Qt::QueuedConnection);
 }
 
 void IngestionUploader::flushBeforeQuit()
@@ -171,6 +177,9 @@ void IngestionUploader::sendNext()
     }
     m_flushTimer.stop();
     QJsonArray batch = takeBatch();
+    if (heldCount() == 0) {
+        m_flushRequested = false;
+    }
     if (batch.isEmpty()) {
         return;
     }
@@ -208,7 +217,7 @@ void IngestionUploader::finished(QNetworkReply* reply, QJsonArray batch)
         return;
     }
     const int held = heldCount();
-    if (held >= m_settings.batchSize) {
+    if (held >= m_settings.batchSize || (held > 0 && m_flushRequested)) {
         sendNext();
     } else if (held > 0 && !m_flushTimer.isActive()) {
         m_flushTimer.start(m_settings.flushInterval);

@@ -64,7 +64,8 @@ public:
 
     // Any thread; returns at once.
     void enqueue(QJsonObject item);
-    // Any thread: sends what is held now instead of waiting for the interval.
+    // Any thread: sends what is held now instead of waiting for the interval. While a request is in flight or a retry
+    // waits, what is held goes out as soon as that is over.
     void flush();
     // On the uploader's thread: stops the timers, waits for the request in flight, then sends everything still
     // held, each batch once, without retrying. Items enqueued afterwards are not sent.
@@ -98,5 +99,6 @@ private:
     QTimer m_retryTimer;
     std::chrono::milliseconds m_nextRetryDelay;
     QPointer<QNetworkReply> m_inFlight;
+    bool m_flushRequested = false; // flush() asked for what is held, which has not all gone out yet
     bool m_shuttingDown = false;
 };
