@@ -1,4 +1,5 @@
 .pragma library
+.import PlatewiseTest 1.0 as PlatewiseTest
 
 // Turns one of the app's wheels as a finger does, from a Qt Quick test (`test` is its TestCase): pressed on the
 // wheel's middle row, moved in small steps past the drag threshold and then by `rows` whole rows (up for later
@@ -18,6 +19,6 @@ function turn(test, wheel, rows, hold) {
     if (hold)
         return letGo;
     letGo();
-    test.tryCompare(wheel, "moving", false, 60000);
+    test.tryCompare(wheel, "moving", false, PlatewiseTest.WaitCeiling.ms);
     return null;
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Platewise.UI
+import PlatewiseTest
 
 // The ruler picker with its real Flickable: opening centred, the round trip of its value through a caller's
 // property, and where it comes to rest after a slow release or a flick.
@@ -79,7 +80,7 @@ Item {
         function waitUntilAtRest(ruler) {
             const flick = flickableOf(ruler)
             tryVerify(() => !flick.moving && !flick.dragging
-                      && Number.isInteger((offsetOf(ruler) + ruler.length / 2) / ruler.style.pitch), 3000)
+                      && Number.isInteger((offsetOf(ruler) + ruler.length / 2) / ruler.style.pitch), WaitCeiling.ms)
         }
 
         // Drags horizontally by `dx` in steps of `step` points every `interval` ms, pausing `pause` ms before
@@ -121,7 +122,7 @@ Item {
                 "style.axis": data.axis
             })
             verify(ruler)
-            tryCompare(ruler, "offset", data.offset)
+            tryCompare(ruler, "offset", data.offset, WaitCeiling.ms)
             compare(offsetOf(ruler), data.offset)
             compare(ruler.shownValue, data.value)
             compare(ruler.value, data.value)
