@@ -83,8 +83,9 @@ Item {
                       && Number.isInteger((offsetOf(ruler) + ruler.length / 2) / ruler.style.pitch), WaitCeiling.ms)
         }
 
-        // Drags horizontally by `dx` in steps of `step` points every `interval` ms, pausing `pause` ms before
-        // the release (a pause lets the finger come to rest, so the release has no momentum).
+        // Drags horizontally by `dx` in steps of `step` points every `interval` ms, then holds the finger still for
+        // `pause` ms of the events' own time before the release, so that the release has no momentum. The events
+        // carry their own times: a pause of the wall clock would not count.
         function drag(ruler, dx, step, interval, pause) {
             const y = ruler.height / 2
             let x = ruler.width / 2
@@ -94,9 +95,14 @@ Item {
                 x += dx > 0 ? step : -step
                 mouseMove(ruler, x, y, interval)
             }
-            if (pause > 0)
-                wait(pause)
+            holdStill(ruler, x, y, pause)
             mouseRelease(ruler, x, y, Qt.LeftButton, Qt.NoModifier, pause > 0 ? 0 : interval)
+        }
+
+        // The finger stays on (x, y) of `item` for `ms` ms of the events' own time.
+        function holdStill(item, x, y, ms) {
+            for (let held = 0; held < ms; held += 20)
+                mouseMove(item, x, y, 20, Qt.LeftButton)
         }
 
         function init() {
@@ -194,7 +200,7 @@ Item {
                 y -= 5
                 mouseMove(heightRuler, x, y, 20)
             }
-            wait(300)
+            holdStill(heightRuler, x, y, 300)
             mouseRelease(heightRuler, x, y)
             waitUntilAtRest(heightRuler)
             const offset = offsetOf(heightRuler)
