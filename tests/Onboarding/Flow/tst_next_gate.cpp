@@ -102,7 +102,8 @@ private Q_SLOTS:
         QVERIFY(screen.show(index, answers(kLosing)));
         QQuickItem* item = screen.find(button);
         QVERIFY(item);
-        QVERIFY(onScreen(screen, item));
+        // The page may still be sliding or fading in.
+        QTRY_VERIFY_WITH_TIMEOUT(onScreen(screen, item), WaitCeiling::kMs);
         const bool gated = !card.isEmpty() || seconds >= 0;
         // Grey from the moment it shows, or enabled from the start; the skip is a plain pill that is never grey.
         if (item->property("isDisabled").isValid()) {
