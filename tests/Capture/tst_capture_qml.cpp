@@ -5,6 +5,7 @@
 #include "BarcodeImages.h"
 #include "CaptureRig.h"
 #include "PlatewiseQmlPlugins.h"
+#include "QmlWaitCeiling.h"
 #include "Screenshots.h"
 
 #include <QObject>
@@ -117,6 +118,7 @@ class CaptureQmlSetup : public QObject
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        registerQmlWaitCeiling();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_rig = std::make_unique<CaptureQmlRig>();
         engine->rootContext()->setContextProperty(QStringLiteral("rig"), m_rig.get());

@@ -11,6 +11,7 @@
 #include "NetworkIdle.h"
 #include "SavedMealsModel.h"
 #include "StepCountReader.h"
+#include "WaitCeiling.h"
 
 #include <QSignalSpy>
 
@@ -64,9 +65,9 @@ void DashboardModelTest::choosingADayPublishesItAndFetchesItOnce()
     home.model.chooseDay(earlier.toString(Qt::ISODate));
     QCOMPARE(m_rig->model.selectedDate(), std::optional<QDateTime>(earlier.startOfDay()));
     QCOMPARE(home.model.selectedDayKey(), earlier.toString(Qt::ISODate));
-    QTRY_COMPARE(m_rig->requests("GET", "/meals").size(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("GET", "/meals").size(), std::size_t(1), WaitCeiling::kMs);
     QCOMPARE(m_rig->haptics.calls(), QStringList{QStringLiteral("impact:Medium")});
-    QTRY_VERIFY(m_rig->nothingInFlight()); // the fetch's reply has been read
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->nothingInFlight(), WaitCeiling::kMs); // the fetch's reply has been read
 
     // The same day again: only the haptic.
     home.model.chooseDay(earlier.toString(Qt::ISODate));
@@ -77,7 +78,7 @@ void DashboardModelTest::choosingADayPublishesItAndFetchesItOnce()
     // A refresh fetches the chosen day without publishing anything new.
     QSignalSpy published(&m_rig->model, &FoodLogsViewModel::selectedDateChanged);
     home.model.refresh();
-    QTRY_COMPARE(m_rig->requests("GET", "/meals").size(), std::size_t(2));
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("GET", "/meals").size(), std::size_t(2), WaitCeiling::kMs);
     QCOMPARE(published.count(), 0);
 
     // The first tap on today's cell changes the instant to its midnight, so it is fetched.
@@ -85,8 +86,8 @@ void DashboardModelTest::choosingADayPublishesItAndFetchesItOnce()
     m_rig->model.setSelectedDate(std::nullopt);
     fresh.model.appeared();
     fresh.model.chooseDay(today.toString(Qt::ISODate));
-    QTRY_COMPARE(m_rig->requests("GET", "/meals").size(), std::size_t(3));
-    waitForNetworkIdle(m_rig->api.network());
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("GET", "/meals").size(), std::size_t(3), WaitCeiling::kMs);
+    QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
 }
 
 void DashboardModelTest::theStripStartsFromTheSelectedDayWhenTheScreenComesBack()
@@ -146,7 +147,7 @@ void DashboardModelTest::burnedCaloriesFollowTheStepReader()
 {
     Home home(*m_rig);
     home.model.appeared();
-    QVERIFY(waitForQueuedCalls());
+    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
     QCOMPARE(home.health.requestStatusQueries(), 1);
     QVERIFY(!home.model.stepsConnected());
     QCOMPARE(home.model.burnedText(), QStringLiteral("?"));
@@ -154,7 +155,7 @@ void DashboardModelTest::burnedCaloriesFollowTheStepReader()
     // Reading allowed, nothing walked yet: the store's change notice reloads.
     home.health.setRequestStatus(HealthStore::RequestStatus::Unnecessary);
     QCOMPARE(home.health.notifyObservers(), 1);
-    QTRY_VERIFY(home.model.stepsConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(home.model.stepsConnected(), WaitCeiling::kMs);
     QCOMPARE(home.model.burnedText(), QStringLiteral("0"));
 
     // Back in front: the last day's steps give the calories.
@@ -163,12 +164,12 @@ void DashboardModelTest::burnedCaloriesFollowTheStepReader()
     home.health.addSample(todayStart.addSecs(60), todayStart.addSecs(120), 7513);
     home.lifecycle.setState(AppLifecycle::State::Background);
     home.lifecycle.setState(AppLifecycle::State::Active);
-    QTRY_COMPARE(home.model.burnedText(), QStringLiteral("301"));
+    QTRY_COMPARE_WITH_TIMEOUT(home.model.burnedText(), QStringLiteral("301"), WaitCeiling::kMs);
 
     // Disconnected later: "?" again, whatever was read before.
     home.health.setRequestStatus(HealthStore::RequestStatus::ShouldRequest);
     home.health.notifyObservers();
-    QTRY_COMPARE(home.model.burnedText(), QStringLiteral("?"));
+    QTRY_COMPARE_WITH_TIMEOUT(home.model.burnedText(), QStringLiteral("?"), WaitCeiling::kMs);
 
     // Off screen, the store's notices no longer reach the card.
     home.model.disappeared();
@@ -231,7 +232,7 @@ void DashboardModelTest::editorSavesTheEditedValuesThroughTheFoodLog()
 
     editor.save();
     QCOMPARE(closed.count(), 1);
-    QTRY_COMPARE(m_rig->requests("PUT", "/meal/food").size(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("PUT", "/meal/food").size(), std::size_t(1), WaitCeiling::kMs);
     const auto body = nlohmann::json::parse(m_rig->requests("PUT", "/meal/food")[0].body);
     QCOMPARE(body["log_id"].get<std::int64_t>(), 41);
     QVERIFY(body["calories"].is_number_integer());
@@ -240,7 +241,7 @@ void DashboardModelTest::editorSavesTheEditedValuesThroughTheFoodLog()
     QCOMPARE(body["protein"].get<double>(), 25.6);
     QCOMPARE(body["fats"].get<double>(), 7.0);
     QCOMPARE(body["carbohydrates"].get<double>(), 0.0);
-    QTRY_COMPARE(m_rig->model.meals()[0].food[0].calories, std::optional<qint64>(375));
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->model.meals()[0].food[0].calories, std::optional<qint64>(375), WaitCeiling::kMs);
     QCOMPARE(m_rig->model.meals()[0].totalCalories, 375);
     // The reply landed: the editor now reads the saved values as stored.
     QVERIFY(!editor.hasChanges());
@@ -265,7 +266,7 @@ void DashboardModelTest::editorDeletesTheFoodAndIgnoresAFoodThatIsGone()
     QVERIFY(editor.valid());
     editor.deleteFood();
     QCOMPARE(closed.count(), 1);
-    QTRY_VERIFY(m_rig->model.meals().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->model.meals().isEmpty(), WaitCeiling::kMs);
     QCOMPARE(m_rig->requests("DELETE", "/meal/food/41").size(), std::size_t(1));
 }
 
@@ -284,7 +285,7 @@ void DashboardModelTest::savedMealsFetchOnShowAndAddAsksForTheRatingPromptASecon
     m_rig->model.setAddingFoodSaved(true);
     saved.load();
     QVERIFY(saved.loading());
-    QTRY_VERIFY(!saved.loading());
+    QTRY_VERIFY_WITH_TIMEOUT(!saved.loading(), WaitCeiling::kMs);
     QCOMPARE(m_rig->model.savedMeals().size(), 1);
 
     saved.add(QStringLiteral("s1"));

@@ -10,6 +10,7 @@
 #include "FakeHealthStore.h"
 #include "FoodLogRig.h"
 #include "PlatewiseQmlPlugins.h"
+#include "QmlWaitCeiling.h"
 #include "Screenshots.h"
 #include "StepCountReader.h"
 
@@ -208,6 +209,7 @@ class DashboardQmlSetup : public QObject
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        registerQmlWaitCeiling();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_rig = std::make_unique<DashboardQmlRig>();
         m_rig->start();

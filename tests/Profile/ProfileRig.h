@@ -14,6 +14,7 @@
 #include "StepCountReader.h"
 #include "StepServices.h"
 #include "UserSettings.h"
+#include "WaitCeiling.h"
 #include "WeightServices.h"
 
 #include <QStringList>
@@ -68,7 +69,7 @@ struct ProfileRig : AccountTest::Rig
     // Waits for the login state to be restored from the keychain; true when Alice is signed in.
     bool restored()
     {
-        return QTest::qWaitFor([this] { return settings->isRestored(); }) && settings->isLoggedIn();
+        return QTest::qWaitFor([this] { return settings->isRestored(); }, WaitCeiling::kMs) && settings->isLoggedIn();
     }
 
     // Keeps Alice's profile (her uuid, a fitness profile set up, and these JSON fields) on the backend and publishes

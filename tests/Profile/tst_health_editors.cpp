@@ -7,6 +7,7 @@
 #include "ScriptedReplies.h"
 #include "UpdateActivityLevelModel.h"
 #include "UpdateGoalWeightModel.h"
+#include "WaitCeiling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -141,8 +142,9 @@ private Q_SLOTS:
         editor->save();
         QCOMPARE(closed.size(), 1);
         QCOMPARE(m_rig->haptics.calls(), QStringList(4, u"impact:Light"_s));
-        QTRY_COMPARE(m_rig->requests("GET", "/user_info/v2").size(), std::size_t(1));
-        QTRY_COMPARE(m_rig->userInfo.userInfo()->fitness_level, std::optional<QString>(storedAfterwards));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("GET", "/user_info/v2").size(), std::size_t(1), WaitCeiling::kMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->userInfo.userInfo()->fitness_level, std::optional<QString>(storedAfterwards),
+                                  WaitCeiling::kMs);
         QCOMPARE(dumped(m_rig->sentProfileFields()),
                  dumped(json{{"user_uuid", kAlice.uuid}, {"activity_level", level}}));
     }
@@ -254,7 +256,7 @@ private Q_SLOTS:
         editor->save();
         QCOMPARE(closed.size(), 1);
         QCOMPARE(m_rig->haptics.calls(), QStringList(2, u"impact:Light"_s));
-        QTRY_COMPARE(m_rig->userInfo.userInfo()->goal_weight, std::optional(170.0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->userInfo.userInfo()->goal_weight, std::optional(170.0), WaitCeiling::kMs);
         const json sent = m_rig->sentProfileFields();
         QCOMPARE(dumped(sent), dumped(json{{"user_uuid", kAlice.uuid}, {"goal_weight", 170}}));
         QVERIFY(sent["goal_weight"].is_number_integer());
@@ -432,7 +434,8 @@ private Q_SLOTS:
         editor->save();
         QCOMPARE(closed.size(), 1);
         QCOMPARE(m_rig->haptics.calls(), (QStringList{u"impact:Medium"_s, u"impact:Light"_s}));
-        QTRY_VERIFY(m_rig->requests("GET", "/user_info/v2").size() == 1 && m_rig->userInfo.userInfo());
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->requests("GET", "/user_info/v2").size() == 1 && m_rig->userInfo.userInfo(),
+                                 WaitCeiling::kMs);
         QCOMPARE(dumped(m_rig->sentProfileFields()),
                  dumped(json{{"user_uuid", kAlice.uuid}, {"weight_change_per_week", 0.75}}));
         QCOMPARE(m_rig->userInfo.userInfo()->weight_change_per_week, std::optional(0.75));
@@ -443,7 +446,8 @@ private Q_SLOTS:
         editor->beginDrag();
         editor->drag(150);
         editor->save();
-        QTRY_COMPARE(m_rig->userInfo.userInfo()->weight_change_per_week, std::optional(1.5));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->userInfo.userInfo()->weight_change_per_week, std::optional(1.5),
+                                  WaitCeiling::kMs);
     }
 
     // ---- Height ----
@@ -540,7 +544,8 @@ private Q_SLOTS:
         editor->save();
         QCOMPARE(closed.size(), 1);
         QCOMPARE(m_rig->haptics.calls().last(), u"impact:Light"_s);
-        QTRY_COMPARE(m_rig->userInfo.userInfo()->height_centimeters, std::optional<qint64>(180));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->userInfo.userInfo()->height_centimeters, std::optional<qint64>(180),
+                                  WaitCeiling::kMs);
         QCOMPARE(dumped(m_rig->sentProfileFields()),
                  dumped(json{{"user_uuid", kAlice.uuid}, {"feet", 5}, {"inches", 11}, {"centimeters", 180}}));
         QCOMPARE(m_rig->userInfo.userInfo()->height_feet, std::optional<qint64>(5));
@@ -576,7 +581,7 @@ private Q_SLOTS:
         const auto editor = editorOver<UpdateGoalWeightModel>(*m_rig);
         editor->setCurrentPosition(140);
         editor->save();
-        QTRY_COMPARE(reported.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 1, WaitCeiling::kMs);
         QCOMPARE(reported[0][0].toString(), UserInfoViewModel::profileUpdateFailedText());
         QVERIFY(!m_rig->console.lines().filter(consoleLine).isEmpty());
         // No refetch: the profile keeps its goal.
@@ -592,8 +597,9 @@ private Q_SLOTS:
         const auto editor = editorOver<UpdateActivityLevelModel>(*m_rig);
         editor->selectCard(1);
         editor->save();
-        QTRY_COMPARE(m_rig->requests("GET", "/user_info/v2").size(), std::size_t(1));
-        QTRY_COMPARE(m_rig->userInfo.userInfo()->fitness_level, std::optional<QString>(u"3-5"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("GET", "/user_info/v2").size(), std::size_t(1), WaitCeiling::kMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->userInfo.userInfo()->fitness_level, std::optional<QString>(u"3-5"_s),
+                                  WaitCeiling::kMs);
         QCOMPARE(reported.size(), 0);
     }
 };

@@ -4,6 +4,7 @@
 
 #include "EditorRig.h"
 #include "PlatewiseQmlPlugins.h"
+#include "QmlWaitCeiling.h"
 #include "Screenshots.h"
 
 #include <QObject>
@@ -60,6 +61,7 @@ class EditorQmlSetup : public QObject
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        registerQmlWaitCeiling();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_rig = std::make_unique<EditorQmlRig>();
         engine->rootContext()->setContextProperty(QStringLiteral("rig"), m_rig.get());

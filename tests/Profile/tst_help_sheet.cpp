@@ -3,12 +3,14 @@
 #include "AccountRig.h"
 #include "FakeWebLogin.h"
 #include "KeychainWorker.h"
+#include "NetworkIdle.h"
 #include "ProfileHelpModel.h"
 #include "ProfileServices.h"
 #include "RecordingHaptics.h"
 #include "RecordingPresenter.h"
 #include "ScriptedReplies.h"
 #include "UserSettings.h"
+#include "WaitCeiling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -55,7 +57,7 @@ private:
         m_help->confirmDeletion();
         QVERIFY(!m_help->showDeleteConfirmation());
         QVERIFY(m_help->isDeletingAccount());
-        QTRY_VERIFY(!m_help->isDeletingAccount());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_help->isDeletingAccount(), WaitCeiling::kMs);
     }
 
 private Q_SLOTS:
@@ -69,7 +71,7 @@ private Q_SLOTS:
         m_settings = std::make_unique<UserSettings>(
             UserSettings::Services{*m_keychain, m_rig->defaults, m_rig->appGroup.get(), m_rig->api, m_rig->console,
                                    *m_webLogin, m_rig->notifications});
-        QTRY_VERIFY(m_settings->isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(m_settings->isLoggedIn(), WaitCeiling::kMs);
         m_haptics.clear();
         m_presenter = RecordingPresenter();
         m_services = std::make_unique<ProfileServices>(ProfileServices::Services{.haptics = m_haptics,
@@ -97,10 +99,13 @@ private Q_SLOTS:
         m_help->requestDeletion();
         QVERIFY(m_help->showDeleteConfirmation());
         m_help->setShowDeleteConfirmation(false);
-        QTest::qWait(50);
-        QCOMPARE(deletions(), size_t(0));
         QVERIFY(!m_help->isDeletingAccount());
         QVERIFY(m_settings->isLoggedIn());
+        // The marker: a deletion confirmed afterwards is the only one the backend sees.
+        failDeletions(1);
+        deleteConfirmed();
+        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
+        QCOMPARE(deletions(), size_t(1));
     }
 
     void failureShowsTheBannerForFiveSeconds()
@@ -140,7 +145,7 @@ private Q_SLOTS:
         m_help->requestDeletion();
         m_help->confirmDeletion();
         QVERIFY(!m_help->hasDeleteAccountError());
-        QTRY_VERIFY(!m_help->isDeletingAccount());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_help->isDeletingAccount(), WaitCeiling::kMs);
         QVERIFY(m_help->hasDeleteAccountError());
         QCOMPARE(heavyHaptics(), 2);
         // The first banner's timer would fire now; the new one has 5 seconds of its own.
@@ -158,7 +163,7 @@ private Q_SLOTS:
         m_help->requestDeletion();
         QVERIFY(!m_help->showDeleteConfirmation());
         m_help->confirmDeletion();
-        QTRY_VERIFY(!m_help->isDeletingAccount());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_help->isDeletingAccount(), WaitCeiling::kMs);
         QCOMPARE(deletions(), size_t(1));
     }
 
@@ -184,7 +189,7 @@ private Q_SLOTS:
         m_help->requestDeletion();
         m_help->confirmDeletion();
         m_help.reset();
-        QTRY_VERIFY(!m_settings->isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_settings->isLoggedIn(), WaitCeiling::kMs);
         QCOMPARE(m_presenter.shown().size(), 1);
     }
 };

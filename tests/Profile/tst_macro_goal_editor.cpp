@@ -9,6 +9,7 @@
 #include "ProfileServices.h"
 #include "RecordingHaptics.h"
 #include "ScriptedReplies.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -74,7 +75,7 @@ private Q_SLOTS:
     {
         // Refetches retried on the clock end before their rig goes.
         m_rig->clock.advance(10s);
-        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
         QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
         m_userInfo.reset();
         m_rig.reset();
@@ -113,7 +114,7 @@ private Q_SLOTS:
 
         saveAtRest(*model);
         QVERIFY(model->isLoading());
-        QVERIFY(closed.wait());
+        QVERIFY(closed.wait(WaitCeiling::kMs));
         QVERIFY(!model->isLoading());
 
         // An integer under the goal's own key, beside the person's uuid.
@@ -124,8 +125,8 @@ private Q_SLOTS:
         // Patched at once, then the refetch brings the backend's value (the same one).
         QVERIFY(!published.isEmpty());
         QCOMPARE(published.first(), qint64(value));
-        QTRY_COMPARE(m_rig->requests("GET", "/user_info/v2").size(), std::size_t(1));
-        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("GET", "/user_info/v2").size(), std::size_t(1), WaitCeiling::kMs);
+        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
         QCOMPARE(published.last(), qint64(value));
     }
 
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QSignalSpy changed(m_userInfo.get(), &UserInfoViewModel::userInfoChanged);
 
         saveAtRest(*model);
-        QVERIFY(closed.count() == 1 || closed.wait());
+        QVERIFY(closed.count() == 1 || closed.wait(WaitCeiling::kMs));
         QVERIFY(!model->isLoading());
         QCOMPARE(failures.count(), 1);
         QVERIFY(!failures.first().first().toString().isEmpty());
@@ -185,12 +186,12 @@ private Q_SLOTS:
         QVERIFY(!m_rig->console.lines().contains(u"Fitness goal posted successfully"_s));
         QCOMPARE(m_rig->requests("POST", "/user/update_fitness_goal").size(), std::size_t(sent ? 1 : 0));
         // The profile is never patched: whatever changes it is the refetch, which brings the backend's own goals.
-        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
         // A refetch that failed waits for its retries on the fake clock: let them run out, so no request is left
         // suspended when the rig goes.
         for (int retry = 0; retry < 3; ++retry) {
             m_rig->clock.advance(std::chrono::seconds(3));
-            QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+            QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
         }
         if (changed.count() > 0) {
             QCOMPARE(m_userInfo->userInfo()->protein_goal, std::optional<qint64>(120));
@@ -243,7 +244,7 @@ private Q_SLOTS:
         m_rig->clock.advance(250ms);
         QVERIFY(m_rig->requests("POST", "/user/update_fitness_goal").empty()); // still turning in the person's eyes
         m_rig->clock.advance(100ms);
-        QVERIFY(closed.wait());
+        QVERIFY(closed.wait(WaitCeiling::kMs));
         QCOMPARE(model->value(), 2151);
         QVERIFY2(postedBody()["calorie_goal"] == json(2151), postedBody().dump().c_str());
     }
@@ -260,7 +261,7 @@ private Q_SLOTS:
             model->rowSelected(10 + step);
             m_rig->clock.advance(100ms);
         }
-        QVERIFY(closed.wait());
+        QVERIFY(closed.wait(WaitCeiling::kMs));
         QCOMPARE(model->value(), 1 + 10 + 19);
         QVERIFY2(postedBody()["calorie_goal"] == json(30), postedBody().dump().c_str());
     }
@@ -275,8 +276,8 @@ private Q_SLOTS:
         model->save();
         m_rig->clock.advance(MacroGoalEditorModel::kSettleTime);
         model->save();
-        QVERIFY(closed.wait());
-        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+        QVERIFY(closed.wait(WaitCeiling::kMs));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
         QCOMPARE(closed.count(), 1);
         QCOMPARE(m_rig->requests("POST", "/user/update_fitness_goal").size(), std::size_t(1));
     }
@@ -303,12 +304,12 @@ private Q_SLOTS:
         QVERIFY(goals.editor() != first);
 
         m_rig->clock.advance(MacroGoalEditorModel::kSettleTime);
-        QTRY_COMPARE(m_userInfo->userInfo()->protein_goal, std::optional<qint64>(160));
+        QTRY_COMPARE_WITH_TIMEOUT(m_userInfo->userInfo()->protein_goal, std::optional<qint64>(160), WaitCeiling::kMs);
         QVERIFY2(postedBody()["protein_goal"] == json(160), postedBody().dump().c_str());
         QVERIFY(goals.isPickerPresented());
         QCOMPARE(goals.editor()->macroKey(), u"fats"_s);
-        QTRY_VERIFY(!first);
-        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+        QTRY_VERIFY_WITH_TIMEOUT(!first, WaitCeiling::kMs);
+        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
         QCOMPARE(m_rig->requests("GET", "/user_info/v2").size(), std::size_t(1));
     }
 };

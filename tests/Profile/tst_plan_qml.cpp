@@ -4,6 +4,7 @@
 
 #include "PlatewiseQmlPlugins.h"
 #include "ProfileRig.h"
+#include "QmlWaitCeiling.h"
 #include "Screenshots.h"
 
 #include <QLocale>
@@ -62,6 +63,7 @@ class PlanQmlSetup : public QObject
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        registerQmlWaitCeiling();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_rig = std::make_unique<PlanQmlRig>();

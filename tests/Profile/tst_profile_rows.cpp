@@ -10,6 +10,7 @@
 #include "ProfileServices.h"
 #include "RecordingHaptics.h"
 #include "SessionFakes.h"
+#include "WaitCeiling.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -245,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(goals.editor()->value(), 240);
         QCOMPARE(goals.editor()->heading(), u"Update Carbs"_s);
         QVERIFY(goals.editor() != fats);
-        QTRY_VERIFY(!fats); // the idle editor of the earlier tap goes
+        QTRY_VERIFY_WITH_TIMEOUT(!fats, WaitCeiling::kMs); // the idle editor of the earlier tap goes
 
         goals.openPicker(1); // protein, absent: opens at 0
         QCOMPARE(goals.selectedValue(), 0);

@@ -2,11 +2,13 @@
 // editor, against the fake backend.
 
 #include "AdvancedSettingsModel.h"
+#include "NetworkIdle.h"
 #include "ProfileRig.h"
 #include "ReminderTimeEditorModel.h"
 #include "ReminderTimesModel.h"
 #include "ScriptedReplies.h"
 #include "UnitOfMeasurementModel.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 #include <QLocale>
@@ -174,7 +176,7 @@ private Q_SLOTS:
         settings.setServices(m_rig->profile.get());
         settings.logout();
         QCOMPARE(m_rig->webLogin.clearSessionCount(), 1);
-        QTRY_VERIFY(!m_rig->settings->isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->settings->isLoggedIn(), WaitCeiling::kMs);
     }
 
     // --- The unit sheet ---
@@ -249,7 +251,7 @@ private Q_SLOTS:
         sheet.saveUnit();
         QVERIFY(sheet.isLoading());
         sheet.saveUnit(); // the button has given way to "Updating...": no second switch
-        QTRY_VERIFY(!sheet.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet.isLoading(), WaitCeiling::kMs);
         QVERIFY(!sheet.presented());
         QVERIFY(!sheet.showConversionError());
         QCOMPARE(reported.size(), 0);
@@ -284,7 +286,7 @@ private Q_SLOTS:
         if (!sheetOpen) {
             sheet.setPresented(false);
         }
-        QTRY_VERIFY(!sheet.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet.isLoading(), WaitCeiling::kMs);
         QCOMPARE(sheet.showConversionError(), sheetOpen);
         QCOMPARE(sheet.presented(), sheetOpen);
         QCOMPARE(reported.size(), sheetOpen ? 0 : 1);
@@ -333,7 +335,7 @@ private Q_SLOTS:
         screen.tapTime(1);
         QCOMPARE(screen.changingTime(), 0);
         screen.loadTimesIfNeeded();
-        QTRY_VERIFY(!screen.isLoadingTimes());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.isLoadingTimes(), WaitCeiling::kMs);
         QVERIFY(!screen.timesLoadFailed());
         QCOMPARE(count("GET", "/user/notifications"), size_t(1));
         QCOMPARE(screen.cards().first().toMap().value(QStringLiteral("timeText")).toString(),
@@ -359,7 +361,7 @@ private Q_SLOTS:
         ReminderTimesModel screen;
         screen.setUserInfo(m_rig->userInfo.get());
         screen.loadTimesIfNeeded();
-        QTRY_VERIFY(!screen.isLoadingTimes());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.isLoadingTimes(), WaitCeiling::kMs);
         QCOMPARE(screen.timesLoadFailed(), !profileArrives);
         QVERIFY(count("GET", "/user_info/v2") >= 1);
         QCOMPARE(count("GET", "/user/notifications"), size_t(profileArrives ? 1 : 0));
@@ -372,14 +374,14 @@ private Q_SLOTS:
         ReminderTimesModel screen;
         screen.setUserInfo(m_rig->userInfo.get());
         screen.loadTimesIfNeeded();
-        QTRY_VERIFY(screen.timesLoadFailed());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.timesLoadFailed(), WaitCeiling::kMs);
         QVERIFY(!screen.isLoadingTimes());
 
         installAccountRoutes(m_rig->backend, m_rig->accounts);
         screen.loadTimesIfNeeded(); // "Try Again": back to the loading cards at once
         QVERIFY(screen.isLoadingTimes());
         QVERIFY(!screen.timesLoadFailed());
-        QTRY_VERIFY(!screen.isLoadingTimes());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.isLoadingTimes(), WaitCeiling::kMs);
         QVERIFY(!screen.timesLoadFailed());
         QVERIFY(m_rig->userInfo->hasNotificationTimes());
     }
@@ -409,12 +411,13 @@ private Q_SLOTS:
         screen.setServices(m_rig->profile.get());
         screen.checkPermissionAndLoad();
         if (alert) {
-            QTRY_VERIFY(screen.showPermissionDeniedAlert());
+            QTRY_VERIFY_WITH_TIMEOUT(screen.showPermissionDeniedAlert(), WaitCeiling::kMs);
             screen.openSettings();
             QVERIFY(!screen.showPermissionDeniedAlert());
             QCOMPARE(m_rig->settingsPagesOpened, 1);
         } else {
-            QTest::qWait(20);
+            // The marker: every completion already queued has run.
+            QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
             QVERIFY(!screen.showPermissionDeniedAlert());
         }
     }
@@ -492,7 +495,7 @@ private Q_SLOTS:
         // Only the edited meal changes, at once, and all three go to the backend.
         QCOMPARE(*m_rig->userInfo->notificationTimes(),
                  (Notifications{before.breakfast_time, saved, before.dinner_time}));
-        QTRY_COMPARE(count("POST", "/user/notifications"), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(count("POST", "/user/notifications"), size_t(1), WaitCeiling::kMs);
         QCOMPARE(m_rig->requests("POST", "/user/notifications")[0].jsonBody().value("lunch_time", ""),
                  saved.toStdString());
     }
@@ -550,7 +553,7 @@ private Q_SLOTS:
 
         editor.save();
         QCOMPARE(screen.cards()[1].toMap().value(QStringLiteral("timeText")).toString(), QStringLiteral("1:00 PM"));
-        QTRY_COMPARE(reported.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 1, WaitCeiling::kMs);
         QCOMPARE(screen.cards()[1].toMap().value(QStringLiteral("timeText")).toString(), QStringLiteral("12:00 PM"));
         QCOMPARE(m_rig->notifications.pendingRequest(QStringLiteral("meal_reminder_lunch"))->hour, 12);
     }

@@ -7,6 +7,7 @@
 #include "MealStreamRequest.h"
 #include "PlatewiseQmlPlugins.h"
 #include "ProfileRig.h"
+#include "QmlWaitCeiling.h"
 #include "Screenshots.h"
 
 #include <QCoro/QCoroTask>
@@ -126,6 +127,7 @@ class SettingsQmlSetup : public QObject
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        registerQmlWaitCeiling();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_rig = std::make_unique<SettingsQmlRig>();

@@ -6,6 +6,7 @@
 #include "FakeClock.h"
 #include "FakeHealthStore.h"
 #include "StepCountReader.h"
+#include "WaitCeiling.h"
 
 #include <QCoro/QCoroTask>
 
@@ -176,7 +177,7 @@ void TestStepCountReader::anyAnswerOrderGivesOldestFirst()
     });
     QCOMPARE(rig.store.heldAnswers(), 7);
     rig.store.releaseHeld(order);
-    QTRY_COMPARE(calls, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, WaitCeiling::kMs);
     QVERIFY(delivered);
     QCOMPARE(delivered->size(), 7);
     for (int i = 0; i < 7; ++i) {
@@ -327,7 +328,7 @@ void TestStepCountReader::aStoreAnsweringTwiceIsHeardOnce()
         ++answers;
         QVERIFY(granted);
     });
-    QTRY_COMPARE(answers, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answers, 1, WaitCeiling::kMs);
     QVERIFY(QCoro::waitFor(rig.reader.requestAuthorizationOnboarding()));
     QCOMPARE(answers, 1);
     QCOMPARE(rig.console.lines(), QStringList(2, QStringLiteral("Authorization successful.")));

@@ -11,6 +11,7 @@
 #include "StepCountReader.h"
 #include "StepServices.h"
 #include "StepsCardModel.h"
+#include "WaitCeiling.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -91,7 +92,7 @@ void TestStepsLoader::firstAppearanceWhileConnectedFillsTheWeek()
     rig.walk({700, 600, 500, 400, 300, 200, 100});
     HealthStepsLoader loader(rig.reader, rig.lifecycle);
     loader.appeared();
-    QTRY_COMPARE(loader.data().size(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(loader.data().size(), 7, WaitCeiling::kMs);
     QVERIFY(loader.authorizationStatus());
     QCOMPARE(valuesOf(loader.data()), (QList<double>{100, 200, 300, 400, 500, 600, 700}));
     QCOMPARE(loader.data().first().date, rig.today().addDays(-6).startOfDay());
@@ -104,8 +105,8 @@ void TestStepsLoader::neverAnsweredShowsNothing()
     rig.walk({5000});
     HealthStepsLoader loader(rig.reader, rig.lifecycle);
     loader.appeared();
-    QTRY_COMPARE(rig.store.requestStatusQueries(), 1);
-    QVERIFY(waitForQueuedCalls());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.store.requestStatusQueries(), 1, WaitCeiling::kMs);
+    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
     QVERIFY(!loader.authorizationStatus());
     QVERIFY(loader.data().isEmpty());
     QVERIFY(rig.store.sumQueries().isEmpty());
@@ -135,12 +136,12 @@ void TestStepsLoader::onlyBecomingActiveReloads()
     rig.connect();
     HealthStepsLoader loader(rig.reader, rig.lifecycle);
     loader.appeared();
-    QTRY_COMPARE(loader.data().size(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(loader.data().size(), 7, WaitCeiling::kMs);
     const int before = rig.store.requestStatusQueries();
     for (const State state : path) {
         rig.lifecycle.setState(state);
     }
-    QVERIFY(waitForQueuedCalls());
+    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
     QCOMPARE(rig.store.requestStatusQueries() - before, reloads);
 }
 
@@ -151,17 +152,17 @@ void TestStepsLoader::aChangeNoticeReloadsAndIsAcknowledgedAtOnce()
     rig.walk({100});
     HealthStepsLoader loader(rig.reader, rig.lifecycle);
     loader.appeared();
-    QTRY_COMPARE(loader.data().size(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(loader.data().size(), 7, WaitCeiling::kMs);
 
     // The store holds its answers: the notice is acknowledged before the reload it starts can finish.
     rig.walk({2500});
     rig.store.setHoldAnswers(true);
     QCOMPARE(rig.store.notifyObservers(), 1);
-    QTRY_COMPARE(rig.store.heldAnswers(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.store.heldAnswers(), 1, WaitCeiling::kMs);
     QCOMPARE(loader.data().last().value, 100.0);
     rig.store.setHoldAnswers(false);
     rig.store.releaseHeld();
-    QTRY_COMPARE(loader.data().last().value, 2500.0);
+    QTRY_COMPARE_WITH_TIMEOUT(loader.data().last().value, 2500.0, WaitCeiling::kMs);
 }
 
 void TestStepsLoader::oneWatchWhileShown()
@@ -178,7 +179,7 @@ void TestStepsLoader::oneWatchWhileShown()
     loader.appeared();
     QCOMPARE(rig.store.observersStarted(), 2);
     QCOMPARE(rig.store.runningObservers(), 1);
-    QVERIFY(waitForQueuedCalls());
+    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
 }
 
 void TestStepsLoader::noWatchWithoutHealthData()
@@ -191,7 +192,7 @@ void TestStepsLoader::noWatchWithoutHealthData()
         loader.appeared();
         QCOMPARE(rig.store.observersStarted(), 0);
         QVERIFY(!loader.isObserving());
-        QVERIFY(waitForQueuedCalls());
+        QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
         QVERIFY(!loader.authorizationStatus());
     }
 }
@@ -203,12 +204,12 @@ void TestStepsLoader::aDisconnectedReloadKeepsTheLastWeek()
     rig.walk({321});
     HealthStepsLoader loader(rig.reader, rig.lifecycle);
     loader.appeared();
-    QTRY_COMPARE(loader.data().size(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(loader.data().size(), 7, WaitCeiling::kMs);
 
     rig.store.setRequestStatus(Request::ShouldRequest);
     rig.lifecycle.setState(State::Background);
     rig.lifecycle.setState(State::Active);
-    QTRY_VERIFY(!loader.authorizationStatus());
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.authorizationStatus(), WaitCeiling::kMs);
     QCOMPARE(loader.data().size(), 7);
     QCOMPARE(loader.data().last().value, 321.0);
 }
@@ -220,12 +221,12 @@ void TestStepsLoader::aLoaderGoneMidReloadWritesNothing()
     rig.store.setHoldAnswers(true);
     auto loader = std::make_unique<HealthStepsLoader>(rig.reader, rig.lifecycle);
     loader->appeared();
-    QTRY_COMPARE(rig.store.heldAnswers(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.store.heldAnswers(), 1, WaitCeiling::kMs);
     loader.reset();
     QCOMPARE(rig.store.runningObservers(), 0);
     rig.store.setHoldAnswers(false);
     rig.store.releaseHeld();
-    QVERIFY(waitForQueuedCalls());
+    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
     QVERIFY(rig.store.sumQueries().isEmpty());
 }
 
@@ -315,9 +316,9 @@ void TestStepsLoader::headerFollowsTheLastDay()
     StepsCardModel card;
     card.setServices(&rig.services);
     card.appeared();
-    QTRY_COMPARE(rig.store.requestStatusQueries(), 1);
-    QTRY_COMPARE(card.authorizationStatus(), connected);
-    QTRY_COMPARE(card.bars().size(), bars);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.store.requestStatusQueries(), 1, WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(card.authorizationStatus(), connected, WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(card.bars().size(), bars, WaitCeiling::kMs);
     QCOMPARE(card.stepsText(), steps);
     QCOMPARE(card.caloriesText(), calories);
     const double upper = walked.isEmpty() ? 0 : *std::max_element(walked.begin(), walked.end());
@@ -346,7 +347,7 @@ void TestStepsLoader::dayLabelsComeFromTheDates()
     StepsCardModel card;
     card.setServices(&rig.services);
     card.appeared();
-    QTRY_COMPARE(card.bars().size(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(card.bars().size(), 7, WaitCeiling::kMs);
 
     QStringList shown;
     QList<bool> today;
@@ -377,14 +378,14 @@ void TestStepsLoader::connectAsksThenShowsTheWeekWhateverTheAnswer()
     StepsCardModel card;
     card.setServices(&rig.services);
     card.appeared();
-    QTRY_COMPARE(rig.store.requestStatusQueries(), 1);
-    QVERIFY(waitForQueuedCalls());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.store.requestStatusQueries(), 1, WaitCeiling::kMs);
+    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
     QVERIFY(!card.authorizationStatus());
 
     card.connectTapped();
-    QTRY_VERIFY(card.authorizationStatus());
+    QTRY_VERIFY_WITH_TIMEOUT(card.authorizationStatus(), WaitCeiling::kMs);
     QCOMPARE(rig.store.authorizationRequests(), 1);
-    QTRY_COMPARE(card.stepsText(), QStringLiteral("4321"));
+    QTRY_COMPARE_WITH_TIMEOUT(card.stepsText(), QStringLiteral("4321"), WaitCeiling::kMs);
 }
 
 void TestStepsLoader::connectWhenConnectedAsksNothing()
@@ -394,10 +395,10 @@ void TestStepsLoader::connectWhenConnectedAsksNothing()
     StepsCardModel card;
     card.setServices(&rig.services);
     card.appeared();
-    QTRY_VERIFY(card.authorizationStatus());
+    QTRY_VERIFY_WITH_TIMEOUT(card.authorizationStatus(), WaitCeiling::kMs);
     rig.walk({99});
     card.connectTapped();
-    QTRY_COMPARE(card.stepsText(), QStringLiteral("99"));
+    QTRY_COMPARE_WITH_TIMEOUT(card.stepsText(), QStringLiteral("99"), WaitCeiling::kMs);
     QCOMPARE(rig.store.authorizationRequests(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "StepCountReader.h"
 #include "StepServices.h"
 #include "UserInfoViewModel.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -138,7 +139,7 @@ void TestStepsView::connectThenTheWeek()
     QVERIFY(object);
     auto& window = *qobject_cast<QQuickWindow*>(object.get());
 
-    QTRY_COMPARE_WITH_TIMEOUT(rig.store.requestStatusQueries(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.store.requestStatusQueries(), 1, WaitCeiling::kMs);
     QQuickItem* invitation = findAny(window, QStringLiteral("healthConnectCard"));
     QVERIFY(invitation && invitation->isVisible());
     QQuickItem* content = findAny(window, QStringLiteral("stepsContent"));
@@ -151,7 +152,7 @@ void TestStepsView::connectThenTheWeek()
     QVERIFY(saveScreenshot(window.grabWindow(), QStringLiteral("steps_card_not_connected")));
 
     click(window, find(window, QStringLiteral("connectButton")));
-    QTRY_COMPARE_WITH_TIMEOUT(text(window, QStringLiteral("stepsToday")), QStringLiteral("8432"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(text(window, QStringLiteral("stepsToday")), QStringLiteral("8432"), WaitCeiling::kMs);
     QCOMPARE(rig.store.authorizationRequests(), 1);
     QVERIFY(!invitation->isVisible());
     QCOMPARE(text(window, QStringLiteral("caloriesBurned")), QStringLiteral("337"));
@@ -203,8 +204,8 @@ void TestStepsView::week()
     QVERIFY(object);
     auto& window = *qobject_cast<QQuickWindow*>(object.get());
 
-    QTRY_VERIFY_WITH_TIMEOUT(findAny(window, QStringLiteral("stepsContent"))->isVisible(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(text(window, QStringLiteral("stepsToday")), steps, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(findAny(window, QStringLiteral("stepsContent"))->isVisible(), WaitCeiling::kMs);
+    QTRY_COMPARE_WITH_TIMEOUT(text(window, QStringLiteral("stepsToday")), steps, WaitCeiling::kMs);
     QCOMPARE(text(window, QStringLiteral("caloriesBurned")), calories);
     QCOMPARE(text(window, QStringLiteral("stepsTodayLabel")), QStringLiteral("Steps today"));
     QCOMPARE(text(window, QStringLiteral("caloriesBurnedLabel")), QStringLiteral("Calories Burned"));
@@ -240,7 +241,7 @@ void TestStepsView::week()
     for (int day = 0; day < 7; ++day) {
         const double value = 6 - day < walked.size() ? walked[6 - day] : 0.0;
         QTRY_VERIFY2_WITH_TIMEOUT(qAbs(bars[day]->height() - plotHeight * value / marks.last()) < 0.5,
-                                  qPrintable(QStringLiteral("day %1").arg(day)), 60000);
+                                  qPrintable(QStringLiteral("day %1").arg(day)), WaitCeiling::kMs);
     }
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     QVERIFY(saveScreenshot(window.grabWindow(), QStringLiteral("steps_card_") + tag));

@@ -3,6 +3,7 @@
 
 #include "NetworkIdle.h"
 #include "ScriptedReplies.h"
+#include "WaitCeiling.h"
 #include "WeightEntryModel.h"
 #include "WeightInput.h"
 #include "WeightRig.h"
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(m_rig->console.lines().last(), QStringLiteral("Invalid weight input"));
         QVERIFY(!m_entry->errorText().isEmpty());
         QCOMPARE(m_entry->input(), text);
-        QVERIFY(waitForQueuedCalls());
+        QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
         QCOMPARE(closed.count(), 0);
         QCOMPARE(m_rig->requests("PUT", "/user/weight").size(), size_t(0));
     }
@@ -128,7 +129,7 @@ private Q_SLOTS:
         m_entry->setInput(QStringLiteral("78,4"));
         m_entry->save();
         QVERIFY(m_entry->busy());
-        QTRY_COMPARE(closed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, WaitCeiling::kMs);
         QVERIFY(!m_entry->busy());
         QCOMPARE(m_rig->accounts->record(kAlice).weights.front(), (FakeWeightEntry{"2025-03-17", 78.4}));
         QCOMPARE(m_userInfo->userWeight()->size(), 3);
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(m_entry->input(), QString());
         m_entry->setInput(QStringLiteral("81.2"));
         m_entry->save();
-        QTRY_COMPARE(closed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, WaitCeiling::kMs);
         QCOMPARE(m_rig->accounts->record(kAlice).weights.front(), (FakeWeightEntry{"2025-03-18", 81.2}));
         QCOMPARE(entryOn(18).recorded_weight, 81.2);
     }
@@ -154,7 +155,7 @@ private Q_SLOTS:
         const WeightHistoricalData deleted = entryOn(19);
         m_entry->open(deleted.date_recorded, deleted.id.toString(QUuid::WithoutBraces));
         m_entry->remove();
-        QTRY_COMPARE(closed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, WaitCeiling::kMs);
         QCOMPARE(m_rig->accounts->record(kAlice).weights, (std::vector<FakeWeightEntry>{{"2025-03-18", 80.0}}));
         QCOMPARE(m_userInfo->userWeight()->size(), 1);
     }
@@ -186,7 +187,7 @@ private Q_SLOTS:
         } else {
             m_entry->save();
         }
-        QTRY_VERIFY(!m_entry->errorText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_entry->errorText().isEmpty(), WaitCeiling::kMs);
         QVERIFY(!m_entry->busy());
         QCOMPARE(closed.count(), 0);
         QCOMPARE(m_entry->input(), QStringLiteral("70"));

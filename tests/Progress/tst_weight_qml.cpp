@@ -2,7 +2,9 @@
 // against the fake backend on loopback, on a fake clock. The tests reach the rig through the context property "rig".
 
 #include "EngineClock.h"
+#include "NetworkIdle.h"
 #include "PlatewiseQmlPlugins.h"
+#include "QmlWaitCeiling.h"
 #include "Screenshots.h"
 #include "WeightRig.h"
 
@@ -123,6 +125,10 @@ public:
         return out;
     }
 
+    // True once every request sent has been answered. The peer records a request before its route runs, so what the
+    // backend holds is read only after this.
+    Q_INVOKABLE bool nothingInFlight() { return isNetworkIdle(m_rig.api.network()); }
+
     Q_INVOKABLE QStringList consoleLines() const { return m_rig.console.lines(); }
 
     // "yyyy-MM-dd=weight" of each entry the backend holds.
@@ -160,6 +166,7 @@ class WeightQmlSetup : public QObject
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        registerQmlWaitCeiling();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_rig = std::make_unique<WeightQmlRig>();
         EngineClock::attach(*engine, m_rig->clock());

@@ -3,6 +3,7 @@
 
 #include "LoopbackPeer.h"
 #include "RemoteImageLoader.h"
+#include "WaitCeiling.h"
 
 #include <QBuffer>
 #include <QNetworkAccessManager>
@@ -90,7 +91,7 @@ void TestRemoteImageLoader::aPhotoIsFetchedOnceAndKept()
     const QString address = QString::fromStdString(peer.baseUrl() + "/a.png");
     loader.load(address);
     loader.load(address); // asked again while under way
-    QTRY_COMPARE(finished.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, WaitCeiling::kMs);
     QCOMPARE(finished[0][1].toBool(), true);
     QCOMPARE(loader.image(address).size(), QSize(4, 3));
     loader.load(address); // already there
@@ -120,7 +121,7 @@ void TestRemoteImageLoader::aFailedOrUnreadablePhotoIsNotRetried()
     QSignalSpy finished(&loader, &RemoteImageLoader::finished);
     const QString address = QString::fromStdString(peer.baseUrl() + "/a.png");
     loader.load(address);
-    QTRY_COMPARE(finished.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, WaitCeiling::kMs);
     QCOMPARE(finished[0][1].toBool(), false);
     QVERIFY(loader.image(address).isNull());
     loader.load(address);

@@ -1,5 +1,6 @@
 #include "RulerView.h"
 #include "Screenshots.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -120,7 +121,7 @@ private Q_SLOTS:
             return image.pixelColor((QPointF(box.center().x(), box.bottom() + below) * ratio).toPoint()).lightness();
         };
         // Canvases paint on a later frame than the first one.
-        QTRY_VERIFY_WITH_TIMEOUT((image = window->grabWindow(), lightness(6) < 200), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT((image = window->grabWindow(), lightness(6) < 200), WaitCeiling::kMs);
         save(image, QStringLiteral("controls.png"));
         const int near = lightness(6);
         const int middle = lightness(20);
@@ -142,9 +143,9 @@ private Q_SLOTS:
         const QRect area = pictureRect(ring, window->effectiveDevicePixelRatio());
         QImage first;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (first = window->grabWindow().copy(area), showsDrawing(first, first.rect(), Qt::white)), 3000);
+            (first = window->grabWindow().copy(area), showsDrawing(first, first.rect(), Qt::white)), WaitCeiling::kMs);
         // It keeps turning: the picture changes.
-        QTRY_VERIFY_WITH_TIMEOUT(window->grabWindow().copy(area) != first, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->grabWindow().copy(area) != first, WaitCeiling::kMs);
     }
 
     void rulersOpenCentredOnTheirValues()

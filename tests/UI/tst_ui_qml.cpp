@@ -1,4 +1,5 @@
 #include "PlatewiseQmlPlugins.h"
+#include "QmlWaitCeiling.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -11,7 +12,11 @@ class UiQmlSetup : public QObject
     Q_OBJECT
 
 public Q_SLOTS:
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        registerQmlWaitCeiling();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(ui_qml, UiQmlSetup)

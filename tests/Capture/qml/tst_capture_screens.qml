@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Platewise.Capture
+import PlatewiseTest
 
 // The capture screens read back from what they show, driven by taps and logging against the loopback backend: the
 // capture screen in each mode, the shutter and the photo preview, the barcode result card, the voice input in each
@@ -147,31 +148,31 @@ Item {
             const disc = findChild(shutter, "shutterDisc");
             const haptics = rig.haptics().length;
             mousePress(shutter);
-            tryCompare(disc, "width", 50);
+            tryCompare(disc, "width", 50, WaitCeiling.ms);
             compare(rig.photoRequests(), 0);
             compare(rig.haptics().length, haptics);
             const outlines = rig.outlines();
             mouseRelease(shutter);
             compare(rig.photoRequests(), 1);
             compare(rig.haptics()[rig.haptics().length - 1], "impact:Medium");
-            tryCompare(disc, "width", 60);
+            tryCompare(disc, "width", 60, WaitCeiling.ms);
 
             // The preview replaces the camera, the tiles and the buttons.
-            tryVerify(() => screen.model.showPreview);
+            tryVerify(() => screen.model.showPreview, WaitCeiling.ms);
             verify(shown(screen, "photoPreview"));
             verify(!shown(screen, "modeTile0"));
             verify(!shown(screen, "captureButtons"));
             verify(!shown(screen, "cameraPreview"));
-            tryVerify(() => rig.outlines() === outlines + 1, 10000);
+            tryVerify(() => rig.outlines() === outlines + 1, WaitCeiling.ms);
             verify(screen.model.hasPreviewImage);
             const window = findChild(screen, "outlineWindow");
-            tryVerify(() => window.width >= root.width * 0.4, 10000); // half-way through the sweep, for the picture
+            tryVerify(() => window.width >= root.width * 0.4, WaitCeiling.ms); // half-way through the sweep, for the picture
             snapshot("capture_outline_preview");
 
             rig.advanceClock(2000);
             compare(rig.foodLogs.addingFood, false);
             compare(rig.features()[rig.features().length - 1], "take_photo");
-            tryVerify(() => rig.photoLogs() === photos + 1, 10000);
+            tryVerify(() => rig.photoLogs() === photos + 1, WaitCeiling.ms);
         }
 
         function test_libraryPhotoIsLogged() {
@@ -180,11 +181,11 @@ Item {
             const outlines = rig.outlines();
             screen.model.pickPhoto(rig.libraryPhoto());
             verify(screen.model.showPreview);
-            tryVerify(() => rig.outlines() === outlines + 1, 10000);
+            tryVerify(() => rig.outlines() === outlines + 1, WaitCeiling.ms);
             rig.advanceClock(2000);
             compare(rig.foodLogs.addingFood, false);
             compare(rig.features()[rig.features().length - 1], "select_photo");
-            tryVerify(() => rig.photoLogs() === photos + 1, 10000);
+            tryVerify(() => rig.photoLogs() === photos + 1, WaitCeiling.ms);
         }
 
         // ---- The barcode result card ----
@@ -193,9 +194,9 @@ Item {
         function scan(screen) {
             mouseClick(findChild(screen, "modeTile2"));
             rig.showBarcode("4006381333931"); // its photo is taken at once
-            tryVerify(() => screen.model.barcodeCard !== null, 10000);
+            tryVerify(() => screen.model.barcodeCard !== null, WaitCeiling.ms);
             const sheet = findChild(screen, "barcodeCardSheet");
-            tryVerify(() => sheet.opened);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             const card = findChild(screen, "barcodeCard");
             verify(card);
             return card;
@@ -233,11 +234,11 @@ Item {
             const texts = rig.loggedTexts().length;
             mouseClick(findChild(card, data.end));
             const sheet = findChild(screen, "barcodeCardSheet");
-            tryVerify(() => !sheet.visible);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
             compare(screen.model.barcodeCard, null);
             if (data.end === "cardLogButton") {
                 compare(rig.foodLogs.addingFood, false, "Log Meal closes the capture screen too");
-                tryVerify(() => rig.loggedTexts().length === texts + 1, 10000);
+                tryVerify(() => rig.loggedTexts().length === texts + 1, WaitCeiling.ms);
                 compare(rig.loggedTexts()[texts], data.logged);
             } else {
                 compare(rig.foodLogs.addingFood, true, "Cancel closes only the card");
@@ -255,7 +256,7 @@ Item {
                 if (step === "mic") {
                     const was = voice.model.isRecording;
                     mouseClick(findChild(voice, "micButton"));
-                    tryVerify(() => voice.model.isRecording !== was);
+                    tryVerify(() => voice.model.isRecording !== was, WaitCeiling.ms);
                 } else if (step.startsWith("say:")) {
                     rig.say(step.slice(4), false);
                 } else if (step.startsWith("final:")) {
@@ -341,7 +342,7 @@ Item {
                     compare(findChild(voice, "voiceStatus").text, "Tap mic to describe your meal");
                     verify(!shown(voice, "voiceTranscriptField"));
                     verify(!shown(voice, "voiceLogButton"));
-                    tryVerify(() => rig.loggedTexts().length === texts + 1, 10000);
+                    tryVerify(() => rig.loggedTexts().length === texts + 1, WaitCeiling.ms);
                     compare(rig.loggedTexts()[texts], data.field.trim());
                 }
             }
@@ -375,7 +376,7 @@ Item {
             verify(voice);
             waitForRendering(voice);
             mouseClick(findChild(voice, "micButton"));
-            tryCompare(findChild(voice, "voiceStatus"), "text", data.status);
+            tryCompare(findChild(voice, "voiceStatus"), "text", data.status, WaitCeiling.ms);
             verify(!voice.model.isRecording);
             compare(findChild(findChild(voice, "micButton"), "micSymbol").name, "mic.fill");
             verify(!shown(voice, "voiceLogButton"));
@@ -387,7 +388,7 @@ Item {
             rig.foodLogs.addingFoodTextInput = true;
             const sheet = createTemporaryObject(inputTextView, root);
             verify(sheet);
-            tryVerify(() => findChild(sheet, "mealTextField").activeFocus);
+            tryVerify(() => findChild(sheet, "mealTextField").activeFocus, WaitCeiling.ms);
             return sheet;
         }
 
@@ -415,7 +416,7 @@ Item {
             compare(button.isDisabled, !data.enabled);
             if (data.enabled) {
                 const at = button.mapToItem(root, button.height / 2, button.height / 2);
-                tryVerify(() => grabImage(root).pixel(at.x, at.y).r < 0.5, 5000, "the enabled look, for the picture");
+                tryVerify(() => grabImage(root).pixel(at.x, at.y).r < 0.5, WaitCeiling.ms, "the enabled look, for the picture");
                 snapshot("text_input_sheet");
             }
 
@@ -428,7 +429,7 @@ Item {
             } else {
                 compare(rig.foodLogs.addingFoodTextInput, false);
                 compare(rig.features()[rig.features().length - 1], "write");
-                tryVerify(() => rig.loggedTexts().length === texts + 1, 10000);
+                tryVerify(() => rig.loggedTexts().length === texts + 1, WaitCeiling.ms);
                 compare(rig.loggedTexts()[texts], data.logged);
             }
         }
@@ -455,13 +456,13 @@ Item {
 
             rig.foodLogs.addingFoodTextInput = true;
             let field = null;
-            tryVerify(() => (field = findChild(root.Overlay.overlay, "mealTextField")) !== null && field.activeFocus);
+            tryVerify(() => (field = findChild(root.Overlay.overlay, "mealTextField")) !== null && field.activeFocus, WaitCeiling.ms);
             for (const c of "soup")
                 keyClick(c);
             keyClick(Qt.Key_Escape); // the sheet swiped away
-            tryCompare(rig.foodLogs, "addingFoodTextInput", false);
+            tryCompare(rig.foodLogs, "addingFoodTextInput", false, WaitCeiling.ms);
             rig.foodLogs.addingFoodTextInput = true;
-            tryVerify(() => (field = findChild(root.Overlay.overlay, "mealTextField")) !== null && field.activeFocus);
+            tryVerify(() => (field = findChild(root.Overlay.overlay, "mealTextField")) !== null && field.activeFocus, WaitCeiling.ms);
             compare(field.text, "");
             rig.foodLogs.addingFoodTextInput = false;
 
@@ -469,13 +470,13 @@ Item {
             rig.foodLogs.selectedView = 3;
             rig.foodLogs.addingFood = true;
             let voice = null;
-            tryVerify(() => (voice = findChild(root.Overlay.overlay, "voiceInput")) !== null && voice.visible);
+            tryVerify(() => (voice = findChild(root.Overlay.overlay, "voiceInput")) !== null && voice.visible, WaitCeiling.ms);
             waitForRendering(voice);
             runVoice(voice, ["mic", "say:pasta", "mic"]);
             verify(shown(voice, "voiceTranscriptField"));
             rig.foodLogs.addingFood = false;
             rig.foodLogs.addingFood = true;
-            tryVerify(() => (voice = findChild(root.Overlay.overlay, "voiceInput")) !== null && voice.visible);
+            tryVerify(() => (voice = findChild(root.Overlay.overlay, "voiceInput")) !== null && voice.visible, WaitCeiling.ms);
             compare(findChild(voice, "voiceStatus").text, "Tap mic to describe your meal");
             verify(!shown(voice, "voiceTranscriptField"));
 
@@ -483,7 +484,7 @@ Item {
             for (let round = 0; round < 2; ++round) {
                 const screen = findChild(root.Overlay.overlay, "addFoodView");
                 rig.advanceClock(10);
-                tryVerify(() => screen.model.camera !== null);
+                tryVerify(() => screen.model.camera !== null, WaitCeiling.ms);
                 waitForRendering(screen);
                 const card = scan(screen);
                 compare(findChild(card, "servingsCount").text, "1");
@@ -491,7 +492,7 @@ Item {
                 mouseClick(findChild(card, "servingsPlus"));
                 compare(findChild(card, "servingsCount").text, "3");
                 mouseClick(findChild(card, "cardCancel"));
-                tryCompare(screen.model, "barcodeCard", null);
+                tryCompare(screen.model, "barcodeCard", null, WaitCeiling.ms);
                 rig.foodLogs.addingFood = false;
                 rig.foodLogs.addingFood = true;
             }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Platewise.Dashboard
+import PlatewiseTest
 import "Meals.js" as Meals
 
 // The food editor, opened from a meal card's food row on the home screen and read back from what it shows: the
@@ -46,7 +47,7 @@ Item {
             verify(home);
             waitForRendering(home);
             mouseClick(findChild(home, "foodRow0_0"));
-            tryVerify(() => home.stack.depth === 2 && !home.stack.busy);
+            tryVerify(() => home.stack.depth === 2 && !home.stack.busy, WaitCeiling.ms);
             const editor = home.stack.currentItem;
             compare(editor.objectName, "foodEditor");
             waitForRendering(editor);
@@ -146,7 +147,7 @@ Item {
             verify(!shown(editor, "editorSaveArea"));
             verify(shown(editor, "editorGoneBack"));
             mouseClick(findChild(editor, "editorGoneBack"));
-            tryVerify(() => editor.StackView.view === null || editor.StackView.view.depth === 1);
+            tryVerify(() => editor.StackView.view === null || editor.StackView.view.depth === 1, WaitCeiling.ms);
             compare(rig.requestCount("PUT", "/meal/food"), 0);
         }
 
@@ -254,14 +255,14 @@ Item {
                 for (let i = 0; i < 8; ++i)
                     mouseMove(w, x, to, 20, Qt.LeftButton);
                 mouseRelease(w, x, to, Qt.LeftButton, Qt.NoModifier, 20);
-                tryCompare(w, "moving", false, 60000);
+                tryCompare(w, "moving", false, WaitCeiling.ms);
                 rows -= now;
             }
         }
 
         // The sheet has risen and come to rest (it springs into place), so a drag on its wheel stays on its rows.
         function waitForSheet() {
-            tryVerify(() => wheel() !== null && wheel().visible);
+            tryVerify(() => wheel() !== null && wheel().visible, WaitCeiling.ms);
             let last = NaN;
             let still = 0;
             tryVerify(() => {
@@ -269,7 +270,7 @@ Item {
                 still = y === last ? still + 1 : 0;
                 last = y;
                 return still >= 3 && y < root.height;
-            }, 60000);
+            }, WaitCeiling.ms);
         }
 
         function dragSheetDown() {
@@ -281,7 +282,7 @@ Item {
                 mouseMove(root, x, y, 16, Qt.LeftButton);
             }
             mouseRelease(root, x, y);
-            tryVerify(() => wheel() === null || !wheel().visible, 60000);
+            tryVerify(() => wheel() === null || !wheel().visible, WaitCeiling.ms);
         }
 
         function test_pickerSheets_data() {
@@ -303,7 +304,7 @@ Item {
             compare(wheel().count, data.last + 1);
             compare(wheel().textAt(0), "0");
             compare(wheel().textAt(wheel().count - 1), String(data.last));
-            tryCompare(wheel(), "currentIndex", data.opensOn);
+            tryCompare(wheel(), "currentIndex", data.opensOn, WaitCeiling.ms);
             turnWheel(data.turn);
             compare(wheel().currentIndex, data.opensOn + data.turn);
             dragSheetDown();
@@ -312,14 +313,14 @@ Item {
 
             tap(editor, data.tile);
             waitForSheet();
-            tryCompare(wheel(), "currentIndex", data.opensOn);
+            tryCompare(wheel(), "currentIndex", data.opensOn, WaitCeiling.ms);
             if (data.tag === "calories")
                 snapshot("food_editor_picker");
 
             // Turned and saved: the tile shows the whole number and "Save" comes.
             turnWheel(data.turn);
             mouseClick(findChild(root.Overlay.overlay, "pickerSave"));
-            tryVerify(() => wheel() === null || !wheel().visible);
+            tryVerify(() => wheel() === null || !wheel().visible, WaitCeiling.ms);
             compare(tileValue(editor, data.tile), data.stored);
             verify(shown(editor, "editorSave"));
         }
@@ -329,17 +330,17 @@ Item {
         function test_pickerKeepsAValueBeyondItsRows() {
             const editor = openEditor({ "servings": 1, "protein": 300 });
             tap(editor, "proteinTile");
-            tryVerify(() => wheel() !== null && wheel().visible);
+            tryVerify(() => wheel() !== null && wheel().visible, WaitCeiling.ms);
             mouseClick(findChild(root.Overlay.overlay, "pickerSave"));
-            tryVerify(() => wheel() === null || !wheel().visible);
+            tryVerify(() => wheel() === null || !wheel().visible, WaitCeiling.ms);
             compare(tileValue(editor, "proteinTile"), "300g");
             verify(!shown(editor, "editorSave"));
 
             tap(editor, "caloriesTile");
-            tryVerify(() => wheel() !== null && wheel().visible);
-            tryCompare(wheel(), "currentIndex", 0);
+            tryVerify(() => wheel() !== null && wheel().visible, WaitCeiling.ms);
+            tryCompare(wheel(), "currentIndex", 0, WaitCeiling.ms);
             mouseClick(findChild(root.Overlay.overlay, "pickerSave"));
-            tryVerify(() => wheel() === null || !wheel().visible);
+            tryVerify(() => wheel() === null || !wheel().visible, WaitCeiling.ms);
             compare(tileValue(editor, "caloriesTile"), "0");
             verify(shown(editor, "editorSave"));
         }
@@ -349,7 +350,7 @@ Item {
             const editor = openEditor({ "servings": 2, "calories": 300, "protein": 20.5 });
             tap(editor, "servingsPlus");
             tap(editor, "editorSave");
-            tryVerify(() => rig.requestCount("PUT", "/meal/food") === 1);
+            tryVerify(() => rig.requestCount("PUT", "/meal/food") === 1, WaitCeiling.ms);
             const body = rig.lastBody("PUT", "/meal/food");
             compare(body.log_id, 41);
             compare(body.servings, 2.5);
@@ -357,7 +358,7 @@ Item {
             compare(body.protein, 25.6);
             compare(body.fats, 0);
             compare(body.carbohydrates, 0);
-            tryVerify(() => rig.nothingInFlight());
+            tryVerify(() => rig.nothingInFlight(), WaitCeiling.ms);
         }
     }
 }

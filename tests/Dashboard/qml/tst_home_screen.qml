@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Platewise.Dashboard
+import PlatewiseTest
 import "Meals.js" as Meals
 
 // The home screen read back from what it shows: the calorie card, the macro cards and the meal list or its empty
@@ -119,9 +120,9 @@ Item {
                 verify(shown(home, "stepsUnknown"));
                 verify(!shown(home, "burnedCalories"));
             } else {
-                tryVerify(() => shown(home, "burnedCalories"));
+                tryVerify(() => shown(home, "burnedCalories"), WaitCeiling.ms);
                 verify(!shown(home, "stepsUnknown"));
-                tryCompare(findChild(home, "burnedCalories"), "text", data.burned);
+                tryCompare(findChild(home, "burnedCalories"), "text", data.burned, WaitCeiling.ms);
             }
             for (let i = 0; i < 3; ++i) {
                 const card = findChild(home, "macroCard" + i);
@@ -132,7 +133,7 @@ Item {
                 compare(textOf(card, "macroStatus"), status);
                 const track = findChild(card, "macroTrack");
                 const bar = findChild(card, "macroFill");
-                tryVerify(() => Math.abs(bar.width - track.width * fill) < 0.5, 5000, title + " bar");
+                tryVerify(() => Math.abs(bar.width - track.width * fill) < 0.5, WaitCeiling.ms, title + " bar");
             }
 
             const anyMeal = data.meals.length > 0;
@@ -194,7 +195,7 @@ Item {
             }
             verify(findChild(home, "day-2025-02-17"), "the first week starts three weeks back");
             verify(!findChild(home, "day-2025-03-17"), "no day after this week");
-            tryCompare(findChild(home, "selection-2025-03-14"), "opacity", 1);
+            tryCompare(findChild(home, "selection-2025-03-14"), "opacity", 1, WaitCeiling.ms);
             compare(findChild(home, "todayMark-2025-03-14").opacity, 0);
         }
 
@@ -215,15 +216,15 @@ Item {
             tryVerify(() => {
                 const at = cell.mapToItem(root, 0, 0);
                 return !isPolishScheduled(cell.parent) && at.x >= 0 && at.x + cell.width <= root.width;
-            });
+            }, WaitCeiling.ms);
             mouseClick(cell);
 
             compare(rig.dashboard.selectedDayKey, data.key);
             compare(Qt.formatDate(rig.foodLogs.selectedDate, "yyyy-MM-dd"), data.key);
-            tryCompare(findChild(home, "selection-" + data.key), "opacity", 1);
-            tryCompare(findChild(home, "selection-2025-03-14"), "opacity", 0);
-            tryCompare(findChild(home, "todayMark-2025-03-14"), "opacity", 1);
-            tryVerify(() => rig.requestCount("GET", "/meals") === 1);
+            tryCompare(findChild(home, "selection-" + data.key), "opacity", 1, WaitCeiling.ms);
+            tryCompare(findChild(home, "selection-2025-03-14"), "opacity", 0, WaitCeiling.ms);
+            tryCompare(findChild(home, "todayMark-2025-03-14"), "opacity", 1, WaitCeiling.ms);
+            tryVerify(() => rig.requestCount("GET", "/meals") === 1, WaitCeiling.ms);
             compare(rig.haptics(), ["impact:Medium"]);
 
             // The same day again only plays the haptic; swiping the strip changes nothing chosen.
@@ -231,7 +232,7 @@ Item {
             compare(rig.haptics().length, 2);
             pages.currentIndex = 1;
             compare(rig.dashboard.selectedDayKey, data.key);
-            tryVerify(() => rig.nothingInFlight());
+            tryVerify(() => rig.nothingInFlight(), WaitCeiling.ms);
             compare(rig.requestCount("GET", "/meals"), 1);
         }
 
@@ -341,23 +342,23 @@ Item {
             const home = openHome();
             mouseClick(findChild(home, "foodRow0_1"));
             const stack = home.stack;
-            tryVerify(() => stack.depth === 2 && !stack.busy);
+            tryVerify(() => stack.depth === 2 && !stack.busy, WaitCeiling.ms);
             compare(stack.currentItem.objectName, "foodEditor");
             compare(stack.currentItem.foodIndex, 0);
             compare(textOf(stack.currentItem, "editorFoodName"), "First Twin");
             mouseClick(findChild(stack.currentItem, "editorBack"));
-            tryVerify(() => stack.depth === 1 && !stack.busy);
+            tryVerify(() => stack.depth === 1 && !stack.busy, WaitCeiling.ms);
 
             mouseClick(findChild(home, "mealMenuButton0"));
             const save = findChild(root.Overlay.overlay, "saveMealItem");
             const remove = findChild(root.Overlay.overlay, "deleteMealItem");
             compare(save.text, "Save");
             compare(remove.text, "Delete");
-            tryVerify(() => remove.visible && remove.opacity === 1);
+            tryVerify(() => remove.visible && remove.opacity === 1, WaitCeiling.ms);
             mouseClick(remove);
-            tryVerify(() => rig.requestCount("DELETE", "/meal") === 1);
+            tryVerify(() => rig.requestCount("DELETE", "/meal") === 1, WaitCeiling.ms);
             compare(rig.lastBody("DELETE", "/meal").group_id, "g-t");
-            tryVerify(() => !findChild(home, "mealCard0"));
+            tryVerify(() => !findChild(home, "mealCard0"), WaitCeiling.ms);
             verify(shown(home, "emptyMeals"));
         }
     }

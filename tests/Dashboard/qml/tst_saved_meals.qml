@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Platewise.Dashboard
+import PlatewiseTest
 import "Meals.js" as Meals
 
 // The save-meal screen, pushed from a meal card's menu, and the saved-meals list, read back from what they show:
@@ -76,9 +77,9 @@ Item {
         function openSaveMeal(home) {
             mouseClick(findChild(home, "mealMenuButton0"));
             const item = findChild(root.Overlay.overlay, "saveMealItem");
-            tryVerify(() => item.visible && item.opacity === 1);
+            tryVerify(() => item.visible && item.opacity === 1, WaitCeiling.ms);
             mouseClick(item);
-            tryVerify(() => home.stack.depth === 2 && !home.stack.busy);
+            tryVerify(() => home.stack.depth === 2 && !home.stack.busy, WaitCeiling.ms);
             const screen = home.stack.currentItem;
             compare(screen.objectName, "saveMealScreen");
             return screen;
@@ -100,7 +101,7 @@ Item {
             const screen = openSaveMeal(home);
             const field = findChild(screen, "mealNameField");
             const button = findChild(screen, "saveMealButton");
-            tryVerify(() => field.activeFocus);
+            tryVerify(() => field.activeFocus, WaitCeiling.ms);
             compare(findChild(screen, "saveMealTitle").text, "Meal Name");
             compare(findChild(screen, "saveMealSubtitle").text, "Name your saved meal to use for later");
             compare(field.placeholderText, "Meal Name");
@@ -127,27 +128,27 @@ Item {
             waitForRendering(home);
 
             let screen = openSaveMeal(home);
-            tryVerify(() => findChild(screen, "mealNameField").activeFocus);
+            tryVerify(() => findChild(screen, "mealNameField").activeFocus, WaitCeiling.ms);
             for (const c of "Soup")
                 keyClick(c);
             mouseClick(findChild(screen, "saveMealBack"));
-            tryVerify(() => home.stack.depth === 1 && !home.stack.busy);
+            tryVerify(() => home.stack.depth === 1 && !home.stack.busy, WaitCeiling.ms);
 
             screen = openSaveMeal(home);
             const field = findChild(screen, "mealNameField");
-            tryVerify(() => field.activeFocus);
+            tryVerify(() => field.activeFocus, WaitCeiling.ms);
             compare(field.text, "");
             for (const c of " Lunch bowl ")
                 keyClick(c);
             snapshot("save_meal_screen");
             mouseClick(findChild(screen, "saveMealButton"));
-            tryVerify(() => home.stack.depth === 1);
-            tryVerify(() => rig.requestCount("POST", "/saved_meals") === 1);
+            tryVerify(() => home.stack.depth === 1, WaitCeiling.ms);
+            tryVerify(() => rig.requestCount("POST", "/saved_meals") === 1, WaitCeiling.ms);
             const body = rig.lastBody("POST", "/saved_meals");
             compare(body.name, " Lunch bowl ");
             compare(body.group_id, "g-lunch");
             compare(rig.haptics(), ["impact:Soft"]);
-            tryVerify(() => rig.nothingInFlight());
+            tryVerify(() => rig.nothingInFlight(), WaitCeiling.ms);
         }
 
         // ---- The saved-meals list ----
@@ -182,7 +183,7 @@ Item {
             compare(findChild(screen, "savedMealsLoadingText").text, "Fetching Saved Meals...");
             verify(!shown(screen, "noSavedMeals"));
             verify(!shown(screen, "savedMealsList"));
-            tryVerify(() => !shown(screen, "savedMealsLoading"));
+            tryVerify(() => !shown(screen, "savedMealsLoading"), WaitCeiling.ms);
             compare(rig.requestCount("GET", "/saved_meals"), 1);
             waitForRendering(screen);
 
@@ -233,33 +234,33 @@ Item {
             ]);
             rig.foodLogs.addingFoodSaved = true;
             let screen = createTemporaryObject(savedMeals, root);
-            tryVerify(() => findChild(screen, "savedMealCard1") !== null && !shown(screen, "savedMealsLoading"));
+            tryVerify(() => findChild(screen, "savedMealCard1") !== null && !shown(screen, "savedMealsLoading"), WaitCeiling.ms);
             waitForRendering(screen);
 
             mouseClick(findChild(screen, "savedMealMenuButton0"));
             let remove = null;
             tryVerify(() => (remove = visibleChild(root.Overlay.overlay, "deleteSavedMealItem")) !== null
-                             && remove.opacity === 1);
+                             && remove.opacity === 1, WaitCeiling.ms);
             compare(remove.text, "Delete");
             mouseClick(remove);
             verify(findChild(screen, "savedMealCard1"), "the card stays until the backend confirms");
-            tryVerify(() => rig.requestCount("DELETE", "/saved_meals") === 1);
+            tryVerify(() => rig.requestCount("DELETE", "/saved_meals") === 1, WaitCeiling.ms);
             compare(rig.lastBody("DELETE", "/saved_meals").group_id, "s-1");
-            tryVerify(() => !findChild(screen, "savedMealCard1"));
+            tryVerify(() => !findChild(screen, "savedMealCard1"), WaitCeiling.ms);
             compare(findChild(screen, "savedMealName").text, "Salad");
             verify(rig.foodLogs.addingFoodSaved, "the list stays open");
 
             mouseClick(findChild(screen, "savedMealAdd0"));
             verify(!rig.foodLogs.addingFoodSaved);
-            tryVerify(() => rig.requestCount("POST", "/meal/saved_meals") === 1);
+            tryVerify(() => rig.requestCount("POST", "/meal/saved_meals") === 1, WaitCeiling.ms);
             compare(rig.lastBody("POST", "/meal/saved_meals").group_id, "s-2");
-            tryVerify(() => rig.nothingInFlight());
+            tryVerify(() => rig.nothingInFlight(), WaitCeiling.ms);
 
             screen.destroy();
             screen = createTemporaryObject(savedMeals, root);
             verify(shown(screen, "savedMealsLoading"));
-            tryVerify(() => rig.requestCount("GET", "/saved_meals") === 2);
-            tryVerify(() => !shown(screen, "savedMealsLoading"));
+            tryVerify(() => rig.requestCount("GET", "/saved_meals") === 2, WaitCeiling.ms);
+            tryVerify(() => !shown(screen, "savedMealsLoading"), WaitCeiling.ms);
         }
     }
 }

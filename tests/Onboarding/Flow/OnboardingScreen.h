@@ -12,6 +12,7 @@
 #include "OnboardingRouter.h"
 #include "RecordingHaptics.h"
 #include "Screenshots.h"
+#include "WaitCeiling.h"
 #include "WheelDrag.h"
 
 #include <QQmlEngine>
@@ -44,9 +45,15 @@ struct Screen
         view.show();
     }
 
-    // Lets the QML animations (real time) settle, then saves the window.
+    // Saves a picture of the window when pictures are kept (PLATEWISE_SCREENSHOT_DIR), after letting the QML
+    // animations, which run on the wall clock, play for `settleMs` so that the picture shows the moment it is named
+    // for. Only the picture depends on that pause, and without pictures there is none: a check of where an animation
+    // ends waits for that value itself.
     bool shoot(const QString& name, int settleMs = 400)
     {
+        if (screenshotPath(name).isEmpty()) {
+            return true;
+        }
         QTest::qWait(settleMs);
         const QImage image = view.grabWindow();
         if (image.isNull()) {
@@ -192,7 +199,7 @@ struct Screen
             // The value is the one under the centre once the ruler stops moving; the glide to the nearest tick
             // after it does not change it.
             QQuickItem* flick = findAny(ruler, QStringLiteral("rulerFlickable"));
-            if (!QTest::qWaitFor([flick] { return !flick->property("moving").toBool(); }, 60000)) {
+            if (!QTest::qWaitFor([flick] { return !flick->property("moving").toBool(); }, WaitCeiling::kMs)) {
                 return false;
             }
         }
@@ -227,13 +234,14 @@ struct Screen
     // Waits until only the page of `page` is on screen (the previous one has faded out).
     bool settleOn(OnboardingPages::Page page)
     {
-        return QTest::qWaitFor([&] { return router->page() == page && view.rootObject()->childItems().size() == 1; });
+        return QTest::qWaitFor([&] { return router->page() == page && view.rootObject()->childItems().size() == 1; },
+                               WaitCeiling::kMs);
     }
 
     // Waits until only one page is on screen.
     bool settle()
     {
-        return QTest::qWaitFor([&] { return view.rootObject()->childItems().size() == 1; }, 60000);
+        return QTest::qWaitFor([&] { return view.rootObject()->childItems().size() == 1; }, WaitCeiling::kMs);
     }
 
     // Shows screen `index` over the answers `record`, as a page comes on screen in the flow, and waits until it is
@@ -416,9 +424,9 @@ struct Screen
         } else if (verb == QStringLiteral("ruler")) {
             done = slideRuler(object, rest.toInt());
         } else if (verb == QStringLiteral("await")) {
-            done = QTest::qWaitFor([&] { return whollyShown(object); }, 60000);
+            done = QTest::qWaitFor([&] { return whollyShown(object); }, WaitCeiling::kMs);
         } else if (verb == QStringLiteral("gone")) {
-            done = QTest::qWaitFor([&] { return find(object) == nullptr; }, 60000);
+            done = QTest::qWaitFor([&] { return find(object) == nullptr; }, WaitCeiling::kMs);
         } else if (verb == QStringLiteral("type")) {
             for (const QChar key : step.section(u' ', 1)) {
                 QTest::keyClick(&view, key.toLatin1());

@@ -6,13 +6,11 @@
 // the answers ("record.goal").
 
 #include "OnboardingScreen.h"
+#include "WaitCeiling.h"
 
 #include <QTest>
 
 namespace PageFacts {
-
-// How long a row waits for what animates in; only a hang reaches it.
-constexpr int kCeilingMs = 60000;
 
 inline UserOnboarding answers(const QString& json)
 {
@@ -93,7 +91,7 @@ inline void check(int index)
         QTRY_VERIFY2_WITH_TIMEOUT(shown().contains(text),
                                   qPrintable(QStringLiteral("\"%1\" is not shown; the window shows: %2")
                                                  .arg(text, shown().join(QLatin1String(" | ")))),
-                                  kCeilingMs);
+                                  WaitCeiling::kMs);
     }
     for (const QString& text : hides) {
         QVERIFY2(!shown().contains(text), qPrintable(QStringLiteral("\"%1\" is shown").arg(text)));
@@ -104,7 +102,7 @@ inline void check(int index)
             factText(readFact(screen, fact.key())) == expected,
             qPrintable(
                 QStringLiteral("%1 is %2, not %3").arg(fact.key(), factText(readFact(screen, fact.key())), expected)),
-            kCeilingMs);
+            WaitCeiling::kMs);
     }
     // The progress line, where the page has one, is filled to its progress.
     if (QQuickItem* line = screen.find(QStringLiteral("progressLine"))) {
@@ -113,7 +111,7 @@ inline void check(int index)
             screen.probe(QStringLiteral("progressLine/progressTrack"), QStringLiteral("width")).toReal();
         QTRY_COMPARE_WITH_TIMEOUT(
             screen.probe(QStringLiteral("progressLine/progressFill"), QStringLiteral("width")).toReal(), filled,
-            kCeilingMs);
+            WaitCeiling::kMs);
     }
     const QStringList cut = screen.cutTexts();
     QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("not shown whole: ") + cut.join(QLatin1String(" | "))));

@@ -3,6 +3,7 @@
 // person comes back to it. One table per page.
 
 #include "PageFacts.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -294,13 +295,13 @@ private Q_SLOTS:
             QQuickItem* page = screen.find(u"carouselPage"_s + QString::number(index));
             QVERIFY(page);
             // The page has slid in.
-            QTRY_COMPARE_WITH_TIMEOUT(page->mapToScene(QPointF(0, 0)).x(), 0.0, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(page->mapToScene(QPointF(0, 0)).x(), 0.0, WaitCeiling::kMs);
             QQuickItem* caption = Screen::findAny(page, u"caption"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(caption->isVisible(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(caption->isVisible(), WaitCeiling::kMs);
             QCOMPARE(caption->property("text").toString(), captions[index]);
             const bool lastPage = index == captions.size() - 1;
             if (lastPage) {
-                QTRY_VERIFY_WITH_TIMEOUT(Screen::findAny(page, u"captionGradient"_s)->isVisible(), 60000);
+                QTRY_VERIFY_WITH_TIMEOUT(Screen::findAny(page, u"captionGradient"_s)->isVisible(), WaitCeiling::kMs);
             }
             QCOMPARE(caption->property("color").value<QColor>(), lastPage ? QColor(Qt::white) : QColor(Qt::black));
             QVERIFY2(screen.cutTexts().isEmpty(), qPrintable(screen.cutTexts().join(u'|')));

@@ -3,6 +3,7 @@
 // passed), then drawn enabled, and one tap moves on.
 
 #include "OnboardingScreen.h"
+#include "WaitCeiling.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -101,7 +102,8 @@ private Q_SLOTS:
         QVERIFY(screen.show(index, answers(kLosing)));
         QQuickItem* item = screen.find(button);
         QVERIFY(item);
-        QVERIFY(onScreen(screen, item));
+        // The page may still be sliding or fading in.
+        QTRY_VERIFY_WITH_TIMEOUT(onScreen(screen, item), WaitCeiling::kMs);
         const bool gated = !card.isEmpty() || seconds >= 0;
         // Grey from the moment it shows, or enabled from the start; the skip is a plain pill that is never grey.
         if (item->property("isDisabled").isValid()) {
@@ -146,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
         // A current weight of 3 with a goal to lose opens the ruler at 0.
         QVERIFY(screen.show(9, answers(R"({"unit":"metric","weight":3,"goal":"Lose"})")));
-        QTRY_COMPARE(screen.probe(u"chosenWeight"_s, u"text"_s).toString(), u"0"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.probe(u"chosenWeight"_s, u"text"_s).toString(), u"0"_s, WaitCeiling::kMs);
         QQuickItem* next = screen.find(u"nextButton"_s);
         QVERIFY(screen.act(u"wait 2000"_s));
         QVERIFY(next->property("isDisabled").toBool());

@@ -1,4 +1,5 @@
 #include "OnboardingScreen.h"
+#include "WaitCeiling.h"
 #include "WheelDrag.h"
 
 #include "PlatewiseQmlPlugins.h"
@@ -71,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(screen.router->planReady()->showSourcesSheet());
         QVERIFY(screen.shoot(u"plan-ready-sources"_s));
         QVERIFY(screen.click(u"Got it"_s));
-        QTRY_VERIFY(!screen.router->planReady()->showSourcesSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.router->planReady()->showSourcesSheet(), WaitCeiling::kMs);
 
         QVERIFY(screen.click(u"Next"_s));
         QCOMPARE(screen.store.value(u"isOnboardingCompleted"_s), QVariant(true));
@@ -84,7 +85,8 @@ private Q_SLOTS:
         Screen screen;
         QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
         QVERIFY(screen.settleOn(OnboardingPages::Page::Intro));
-        QTRY_VERIFY(screen.haptics.calls().isEmpty() && screen.router->intro()->animationOffset() < 0);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.haptics.calls().isEmpty() && screen.router->intro()->animationOffset() < 0,
+                                 WaitCeiling::kMs);
         QVERIFY(screen.find(u"scanningText"_s));
         QVERIFY(screen.shoot(u"intro-0.8s"_s, 800));
 
@@ -96,8 +98,9 @@ private Q_SLOTS:
         QVERIFY(screen.shoot(u"intro-3.5s"_s, 1600));
         screen.clock.advance(2800ms);
         QVERIFY(screen.shoot(u"intro-6.3s"_s, 700));
-        QCOMPARE(screen.find(u"quinoaLabel"_s)->opacity(), 1.0);
-        QCOMPARE(screen.find(u"kaleLabel"_s)->opacity(), 1.0);
+        // The labels fade in on the wall clock.
+        QTRY_COMPARE_WITH_TIMEOUT(screen.find(u"quinoaLabel"_s)->opacity(), 1.0, WaitCeiling::kMs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.find(u"kaleLabel"_s)->opacity(), 1.0, WaitCeiling::kMs);
         QVERIFY(screen.tap(u"getStartedButton"_s));
         QCOMPARE(screen.router->page(), OnboardingPages::Page::Carousel);
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
@@ -116,15 +119,15 @@ private Q_SLOTS:
         QVERIFY(carousel->page(0)->hasPlayer());
         QVERIFY(carousel->musicPlaying());
         QVERIFY(screen.shoot(u"carousel-page1-start"_s, 500));
-        QTRY_VERIFY_WITH_TIMEOUT(carousel->page(0)->showText(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(carousel->page(0)->showText(), WaitCeiling::kMs);
         QVERIFY(screen.shoot(u"carousel-page1-caption"_s, 300));
 
         QVERIFY(carousel->continueTapped());
         QVERIFY(carousel->continueTapped());
         QVERIFY(!carousel->page(0)->showText());
-        QTRY_VERIFY_WITH_TIMEOUT(carousel->page(2)->showText(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(carousel->page(2)->showText(), WaitCeiling::kMs);
         QVERIFY(screen.shoot(u"carousel-page3-start"_s, 300));
-        QTRY_VERIFY_WITH_TIMEOUT(carousel->page(2)->showGradientNow(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(carousel->page(2)->showGradientNow(), WaitCeiling::kMs);
         QVERIFY(screen.shoot(u"carousel-page3-gradient"_s, 300));
         QVERIFY(!screen.console.lines().join(u'\n').contains(u"not found"_s));
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
@@ -209,8 +212,9 @@ private Q_SLOTS:
         QVERIFY(screen.find(u"nextButton"_s)->property("isDisabled").toBool() == false);
         QVERIFY(showAndPicture(11, u"results"_s));
         QVERIFY(screen.findText(u"Lose twice as much weight with Platewise"_s));
-        QCOMPARE(screen.find(u"WithBar"_s)->height(), 216.0);
-        QCOMPARE(screen.find(u"WithoutBar"_s)->height(), 115.0);
+        // The bars grow on the wall clock.
+        QTRY_COMPARE_WITH_TIMEOUT(screen.find(u"WithBar"_s)->height(), 216.0, WaitCeiling::kMs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.find(u"WithoutBar"_s)->height(), 115.0, WaitCeiling::kMs);
         QVERIFY(showAndPicture(13, u"long-term-lose"_s));
         QVERIFY(screen.find(u"loseCard"_s));
         QVERIFY(showAndPicture(20, u"health-access"_s));
@@ -270,11 +274,13 @@ private Q_SLOTS:
             const int monthRow = model->property("month").toInt() - 1;
             const int dayRow = model->property("day").toInt() - 1;
             const int yearRow = model->property("year").toInt() - 1900;
-            return QTest::qWaitFor([&] {
-                return month->property("currentIndex").toInt() == monthRow &&
-                       day->property("currentIndex").toInt() == dayRow &&
-                       year->property("currentIndex").toInt() == yearRow;
-            });
+            return QTest::qWaitFor(
+                [&] {
+                    return month->property("currentIndex").toInt() == monthRow &&
+                           day->property("currentIndex").toInt() == dayRow &&
+                           year->property("currentIndex").toInt() == yearRow;
+                },
+                WaitCeiling::kMs);
         };
 
         QVERIFY(shows(u"January 1, 2005"_s));
@@ -337,8 +343,10 @@ private Q_SLOTS:
         item->setParentItem(view.contentItem());
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTest::qWait(300);
-        QVERIFY(saveScreenshot(view.grabWindow(), u"height-chooser-imperial"_s));
+        if (!screenshotPath(u"height-chooser-imperial"_s).isEmpty()) {
+            QTest::qWait(300); // the ruler's glide onto the height, for the picture only
+            QVERIFY(saveScreenshot(view.grabWindow(), u"height-chooser-imperial"_s));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include "OnboardingScreen.h"
 #include "PlanComputation.h"
 #include "ReminderTimesStepModel.h"
+#include "WaitCeiling.h"
 
 #include <QScopeGuard>
 
@@ -27,7 +28,7 @@ bool passIntroduction(Screen& screen)
             return false;
         }
         const auto centre = [button] { return button->mapToScene(button->boundingRect().center()).toPoint(); };
-        if (!QTest::qWaitFor([&] { return centre().x() == screen.view.width() / 2; })) {
+        if (!QTest::qWaitFor([&] { return centre().x() == screen.view.width() / 2; }, WaitCeiling::kMs)) {
             return false;
         }
         QTest::mouseClick(&screen.view, Qt::LeftButton, {}, centre());
@@ -115,10 +116,10 @@ private Q_SLOTS:
         QVERIFY(screen.turn(u"kilogramsWheel"_s, u"70 kg"_s));
         // A finger pushes the weight wheel up by two rows.
         auto* heightWeight = qobject_cast<HeightWeightStepModel*>(screen.router->step());
-        QTRY_COMPARE(heightWeight->kilograms(), 70);
-        QTRY_VERIFY(!screen.find(u"kilogramsWheel"_s)->property("moving").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(heightWeight->kilograms(), 70, WaitCeiling::kMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.find(u"kilogramsWheel"_s)->property("moving").toBool(), WaitCeiling::kMs);
         QVERIFY(screen.drag(u"kilogramsWheel"_s, QPoint(0, -80), 20));
-        QTRY_COMPARE(heightWeight->kilograms(), 72);
+        QTRY_COMPARE_WITH_TIMEOUT(heightWeight->kilograms(), 72, WaitCeiling::kMs);
         QVERIFY(screen.shoot(u"step-height-weight"_s, 1200));
         QVERIFY(screen.tap(u"nextButton"_s));
 
@@ -131,9 +132,9 @@ private Q_SLOTS:
         QVERIFY(screen.settleOn(Page::NewWeight));
         auto* desired = qobject_cast<NewWeightStepModel*>(screen.router->step());
         QVERIFY(desired);
-        QTRY_COMPARE(desired->currentPosition(), 65);
+        QTRY_COMPARE_WITH_TIMEOUT(desired->currentPosition(), 65, WaitCeiling::kMs);
         QVERIFY(screen.drag(u"weightRuler"_s, QPoint(36, 0)));
-        QTRY_COMPARE(desired->currentPosition(), 62);
+        QTRY_COMPARE_WITH_TIMEOUT(desired->currentPosition(), 62, WaitCeiling::kMs);
         QVERIFY(screen.shoot(u"step-desired-weight"_s, 600));
         QVERIFY(screen.findText(u"You will lose"_s));
         QVERIFY(screen.findText(u"10 kg"_s));
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(screen.findText(u"How much weight would you like to lose each week?"_s));
         QVERIFY(screen.findText(u"kgs"_s));
         QVERIFY(screen.drag(u"dialKnob"_s, QPoint(0, 30)));
-        QTRY_VERIFY(screen.findText(u"0.9"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.findText(u"0.9"_s), WaitCeiling::kMs);
         QVERIFY(screen.shoot(u"step-weekly-rate"_s, 600));
         screen.clock.advance(1s);
         QVERIFY(screen.tap(u"nextButton"_s));
@@ -182,12 +183,12 @@ private Q_SLOTS:
         // Reminder times: lunch moved to 12:30 PM in the sheet.
         QVERIFY(screen.settleOn(Page::ReminderTimes));
         QVERIFY(screen.tap(u"time1"_s));
-        QTRY_VERIFY(screen.find(u"saveTime"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.find(u"saveTime"_s), WaitCeiling::kMs);
         QVERIFY(screen.turn(u"hourWheel"_s, u"12"_s));
         QVERIFY(screen.turn(u"minuteWheel"_s, u"30"_s));
         QVERIFY(screen.shoot(u"step-reminder-sheet"_s, 1200));
         QVERIFY(screen.tap(u"saveTime"_s));
-        QTRY_VERIFY(!screen.find(u"saveTime"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.find(u"saveTime"_s), WaitCeiling::kMs);
         auto* times = qobject_cast<ReminderTimesStepModel*>(screen.router->step());
         QCOMPARE(times->shownTimes().join(u'|').replace(QChar(0x202F), u' '), u"8:00 AM|12:30 PM|8:00 PM"_s);
         QVERIFY(screen.shoot(u"step-reminder-times"_s, 600));
@@ -261,9 +262,9 @@ private Q_SLOTS:
         QVERIFY(screen.tap(u"nextButton"_s));
         QVERIFY(screen.settleOn(Page::NewWeight));
         auto* desired = qobject_cast<NewWeightStepModel*>(screen.router->step());
-        QTRY_COMPARE(desired->currentPosition(), 187);
+        QTRY_COMPARE_WITH_TIMEOUT(desired->currentPosition(), 187, WaitCeiling::kMs);
         QVERIFY(screen.drag(u"weightRuler"_s, QPoint(24, 0)));
-        QTRY_COMPARE(desired->currentPosition(), 185);
+        QTRY_COMPARE_WITH_TIMEOUT(desired->currentPosition(), 185, WaitCeiling::kMs);
         QVERIFY(screen.findText(u"You will gain"_s));
         QVERIFY(screen.findText(u"5 lb"_s));
         QVERIFY(screen.findText(u"Slightly above healthy range"_s));
@@ -277,9 +278,9 @@ private Q_SLOTS:
         QVERIFY(screen.findText(u"How much weight would you like to gain each week?"_s));
         QVERIFY(screen.findText(u"1.6"_s)); // the scale's middle label
         QVERIFY(screen.tap(u"unitToggle"_s));
-        QTRY_VERIFY(screen.findText(u"kgs"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.findText(u"kgs"_s), WaitCeiling::kMs);
         QVERIFY(screen.drag(u"dialKnob"_s, QPoint(0, 200)));
-        QTRY_VERIFY(screen.findText(u"Fast"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.findText(u"Fast"_s), WaitCeiling::kMs);
         QVERIFY(screen.shoot(u"step-weekly-rate-kilograms"_s, 600));
         screen.clock.advance(1s);
         QVERIFY(screen.tap(u"nextButton"_s));

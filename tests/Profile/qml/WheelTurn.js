@@ -1,10 +1,18 @@
 .pragma library
+.import PlatewiseTest 1.0 as PlatewiseTest
 
 // Turns one of the app's wheels as a finger does, from a Qt Quick test (`test` is its TestCase): pressed on the
 // wheel's middle row, moved in small steps past the drag threshold and then by `rows` whole rows (up for later
 // rows), held still so that nothing flicks. Unless `hold`, the finger lets go and the test waits until the wheel
 // rests; with `hold` the finger stays on the wheel and the function returned lets it go.
 function turn(test, wheel, rows, hold) {
+    // The finger goes down only once the wheel rests on its row: a wheel that has just come on screen may still be
+    // gliding to its selection, and a drag from there ends elsewhere.
+    const centred = () => {
+        const row = wheel.currentItem;
+        return row !== null && Math.abs(row.mapToItem(wheel, 0, row.height / 2).y - wheel.height / 2) < 0.5;
+    };
+    test.tryVerify(() => !wheel.moving && centred(), PlatewiseTest.WaitCeiling.ms, "the wheel rests on its row");
     const rowHeight = wheel.height / wheel.visibleItemCount;
     const x = wheel.width / 2;
     const y = wheel.height / 2;
@@ -18,6 +26,6 @@ function turn(test, wheel, rows, hold) {
     if (hold)
         return letGo;
     letGo();
-    test.tryCompare(wheel, "moving", false, 60000);
+    test.tryCompare(wheel, "moving", false, PlatewiseTest.WaitCeiling.ms);
     return null;
 }

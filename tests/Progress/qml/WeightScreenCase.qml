@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import PlatewiseTest
 
 // What the weight screens' tests share: reading what a screen shows (sheets included), typing into the entry sheet,
 // turning a wheel with a finger, and keeping pictures. The runner's rig is the context property "rig".
@@ -55,7 +56,7 @@ TestCase {
     // Types `text` key by key into the entry sheet's field once it has the keyboard.
     function typeWeight(sheet, text) {
         const field = findChild(sheet.contentItem, "weightField");
-        tryVerify(() => field.activeFocus, 60000);
+        tryVerify(() => field.activeFocus, WaitCeiling.ms);
         for (let i = 0; i < text.length; ++i)
             keyClick(text[i]);
         return field;
@@ -77,7 +78,7 @@ TestCase {
             still = last && Math.abs(place.x - last.x) < 0.01 && Math.abs(place.y - last.y) < 0.01 ? still + 1 : 0;
             last = place;
             return still >= 2;
-        }, 60000);
+        }, WaitCeiling.ms);
     }
 
     // Turns `wheel` by `rows` rows (positive: towards later rows, the finger moving up) as a person does, at most two
@@ -106,7 +107,7 @@ TestCase {
             for (let i = 0; i < 8; ++i)
                 mouseMove(wheel, x, y, 20);
             mouseRelease(wheel, x, y, Qt.LeftButton, Qt.NoModifier, 20);
-            tryCompare(wheel, "moving", false, 60000);
+            tryCompare(wheel, "moving", false, WaitCeiling.ms);
             rows -= now;
         }
     }

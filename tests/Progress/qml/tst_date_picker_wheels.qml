@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Platewise.UI
 import Platewise.Progress
+import PlatewiseTest
 
 // The entry sheet's date picker read back from the screen: the rows each wheel shows and greys for a start day, its
 // first and last rows, and real turns of the wheels with a finger, which keep the day within its month and roll a
@@ -36,7 +37,7 @@ Item {
             const sheet = createTemporaryObject(entrySheet, root);
             verify(sheet);
             sheet.openFor(rig.services.now(), "");
-            tryVerify(() => sheet.opened, 60000);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             return sheet;
         }
 
@@ -47,7 +48,7 @@ Item {
                 picker.openAt(start);
             else
                 tapIn(sheet, "weightSheetDateRow");
-            tryVerify(() => picker.opened, 60000);
+            tryVerify(() => picker.opened, WaitCeiling.ms);
             const wheels = wheelNames.map(name => findChild(picker.contentItem, name));
             waitUntilStill(wheels[0]);
             const model = findChild(picker, "datePickerModel");
@@ -65,7 +66,7 @@ Item {
                     && Math.abs(row.mapToItem(wheel, 0, row.height / 2).y - wheel.height / 2) < 2;
             };
             tryVerify(() => wheels[0].currentIndex === model.month && wheels[1].currentIndex === model.day
-                      && wheels[2].currentIndex === model.yearIndex && wheels.every(centred), 60000);
+                      && wheels[2].currentIndex === model.yearIndex && wheels.every(centred), WaitCeiling.ms);
         }
 
         // What each wheel shows at its selection: [month, day, year].
@@ -129,7 +130,7 @@ Item {
             compare(greyRows(wheels[2]), data.greyYears);
             snapshot(root, "date_picker_" + data.tag.replace(/[^A-Za-z0-9]+/g, "_"));
             tapIn(opened.picker, "datePickerCancel");
-            tryVerify(() => !opened.picker.visible, 60000);
+            tryVerify(() => !opened.picker.visible, WaitCeiling.ms);
             compare(shownTexts(sheet, "weightSheetDate"), ["20 March 2025"]);
         }
 
@@ -174,13 +175,13 @@ Item {
                 compare(model.isAnimating, false);
             }
             tapIn(opened.picker, "datePickerConfirm");
-            tryVerify(() => !opened.picker.visible, 60000);
+            tryVerify(() => !opened.picker.visible, WaitCeiling.ms);
             compare(shownTexts(sheet, "weightSheetDate"), [data.date]);
 
             const again = openPicker(sheet, null);
             compare(shownSelection(again.wheels), data.shows);
             tapIn(again.picker, "datePickerCancel");
-            tryVerify(() => !again.picker.visible, 60000);
+            tryVerify(() => !again.picker.visible, WaitCeiling.ms);
             compare(shownTexts(sheet, "weightSheetDate"), [data.date]);
         }
     }

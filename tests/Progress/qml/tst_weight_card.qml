@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Platewise.UI
 import Platewise.Progress
+import PlatewiseTest
 
 // The Plan tab's weight card read back from the screen: its header for each kind of profile, the recent chart's
 // dots, lines and labels for each kind of history, the "Update Todays Weight" button, and the entry sheet it opens,
@@ -112,7 +113,7 @@ Item {
             const sheet = findChild(card, "weightEntrySheet");
             for (let opening = 0; opening < 2; ++opening) {
                 tapIn(card, "weightCardUpdate");
-                tryVerify(() => sheet.opened, 60000);
+                tryVerify(() => sheet.opened, WaitCeiling.ms);
                 compare(shownTexts(sheet, "weightField"), [""]);
                 compare(shownTexts(sheet, "weightSheetDate"), ["20 March 2025"]);
                 compare(shownCount(sheet, "weightSheetChevron"), 1);
@@ -120,17 +121,17 @@ Item {
                 compare(shownTexts(sheet, "weightSheetUnit"), ["kgs"]);
                 typeWeight(sheet, "79.8");
                 tapIn(sheet, "weightSheetClose");
-                tryVerify(() => !sheet.visible, 60000);
+                tryVerify(() => !sheet.visible, WaitCeiling.ms);
             }
             compare(rig.weightRequests(), []);
 
             tapIn(card, "weightCardUpdate");
-            tryVerify(() => sheet.opened, 60000);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             typeWeight(sheet, "79.8");
             tapIn(sheet, "weightSheetSave");
-            tryVerify(() => !sheet.visible, 60000);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
             compare(rig.weightRequests(), ["PUT 2025-03-20 12:00:00=79.8"]);
-            tryVerify(() => shownCount(card, "weightCardUpdate") === 0, 60000);
+            tryVerify(() => shownCount(card, "weightCardUpdate") === 0, WaitCeiling.ms);
             compare(shownCount(card, "weightDot"), 2);
             compare(shownTexts(card, "weightCardHeader"), ["80.4 kgs"]); // until the profile is fetched again
             snapshot(root, "weight_card_logged_today");

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Platewise.UI
 import Platewise.Progress
+import PlatewiseTest
 
 // The weight entry sheet read back from the screen, opened from each of its three places: what it shows, which
 // controls it offers, that a second opening starts fresh, and what typing leaves in the field and sends. Today is
@@ -64,7 +65,7 @@ Item {
                     mouseClick(allMatching(screen, item => item.objectName.startsWith("weightEntry_"))[0]);
                 else
                     tapIn(screen, opener === "plus" ? "weightHistoryAdd" : "weightCardUpdate");
-                tryVerify(() => sheet.opened, 60000);
+                tryVerify(() => sheet.opened, WaitCeiling.ms);
                 waitForRendering(sheet.contentItem);
             };
             open();
@@ -113,11 +114,11 @@ Item {
                 tapIn(sheet, "weightSheetDateRow");
                 compare(picker.visible, data.newEntry);
                 if (data.newEntry) {
-                    tryVerify(() => picker.opened, 60000);
+                    tryVerify(() => picker.opened, WaitCeiling.ms);
                     compare(findChild(picker, "datePickerModel").day, 19);
                     findChild(picker.contentItem, "dayWheel").turnTo(9);
                     tapIn(picker, "datePickerConfirm");
-                    tryVerify(() => !picker.visible, 60000);
+                    tryVerify(() => !picker.visible, WaitCeiling.ms);
                     compare(shownTexts(sheet, "weightSheetDate"), ["10 March 2025"]);
                 }
                 // Text that does not read stays, with the error, and nothing is sent.
@@ -129,22 +130,22 @@ Item {
                 verify(sheet.opened);
                 snapshot(root, "weight_entry_sheet_" + data.opener + "_error");
                 tapIn(sheet, "weightSheetClose");
-                tryVerify(() => !sheet.visible, 60000);
+                tryVerify(() => !sheet.visible, WaitCeiling.ms);
                 opened.open();
             }
             compare(rig.weightRequests().length, requests);
             // The picker of the second opening starts from the sheet's own day again.
             if (data.newEntry) {
                 tapIn(sheet, "weightSheetDateRow");
-                tryVerify(() => picker.opened, 60000);
+                tryVerify(() => picker.opened, WaitCeiling.ms);
                 compare(findChild(picker, "datePickerModel").day, 19);
                 tapIn(picker, "datePickerCancel");
-                tryVerify(() => !picker.visible, 60000);
+                tryVerify(() => !picker.visible, WaitCeiling.ms);
                 compare(shownTexts(sheet, "weightSheetDate"), [data.date]);
             }
             snapshot(root, "weight_entry_sheet_" + data.opener);
             tapIn(sheet, "weightSheetClose");
-            tryVerify(() => !sheet.visible, 60000);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
         }
 
         function test_typing_data() {
@@ -182,10 +183,10 @@ Item {
                 compare(rig.weightRequests().length, requests);
                 tapIn(sheet, "weightSheetClose");
             } else {
-                tryVerify(() => rig.weightRequests().length === requests + 1, 60000);
+                tryVerify(() => rig.weightRequests().length === requests + 1, WaitCeiling.ms);
                 compare(rig.weightRequests()[requests], "PUT 2025-03-20 12:00:00=" + data.sends);
             }
-            tryVerify(() => !sheet.visible, 60000);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
         }
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Platewise.UI
 import Platewise.Progress
+import PlatewiseTest
 
 // The weight history screen read back from the screen, over the fake backend: its header, the period control, the
 // chart's marks and selection label, and the entries by month for each kind of history; choosing each period;
@@ -170,10 +171,10 @@ Item {
             compare(screen.toggleState, data.index);
             const colours = ["grey", "grey", "grey", "grey", "grey"];
             colours[data.index] = "black";
-            tryCompare(chart, "transition", 1, 60000);
+            tryCompare(chart, "transition", 1, WaitCeiling.ms);
             tryVerify(() => Math.abs(pill.x + pill.width / 2 - control.width / 2
-                                     - (data.index - 2) * control.segmentWidth) < 0.5, 60000);
-            tryVerify(() => periodColours(screen).join() === colours.join(), 60000);
+                                     - (data.index - 2) * control.segmentWidth) < 0.5, WaitCeiling.ms);
+            tryVerify(() => periodColours(screen).join() === colours.join(), WaitCeiling.ms);
             compare(pill.width, 60);
             const dates = shownTexts(screen, "dateMarkLabel");
             verify(dates.length > 0 && dates.length <= 7, dates);
@@ -184,7 +185,8 @@ Item {
         }
 
         // Adding, editing and deleting a weight through the screen. Each step waits for the backend's record of the
-        // request before it reads what the backend holds.
+        // request and then for its answer (the route has run once the reply is back) before it reads what the
+        // backend holds.
         function test_addEditAndDeleteAWeight() {
             rig.seed(3, "metric");
             const screen = pushHistory();
@@ -195,24 +197,25 @@ Item {
             // Add: plus, type with a comma, save.
             tapIn(screen, "weightHistoryAdd");
             const sheet = sheetOf(screen);
-            tryVerify(() => sheet.opened, 60000);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             compare(shownCount(sheet, "weightSheetDelete"), 0);
             const field = typeWeight(sheet, "78,45");
             compare(field.text, "78,4"); // a second digit after the separator is refused
             snapshot(root, "weight_entry_sheet");
             tapIn(sheet, "weightSheetSave");
-            tryVerify(() => !sheet.visible, 60000);
-            tryVerify(() => rig.weightRequests().length === 1, 60000);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
+            tryVerify(() => rig.weightRequests().length === 1, WaitCeiling.ms);
             compare(rig.weightRequests(), ["PUT 2025-03-20 12:00:00=78.4"]);
+            tryVerify(() => rig.nothingInFlight(), WaitCeiling.ms);
             const added = rig.backendWeights();
             compare(added.length, before + 1);
             compare(added[added.length - 1], "2025-03-20=78.4");
-            tryVerify(() => entryCards(screen).length === before + 1, 60000);
+            tryVerify(() => entryCards(screen).length === before + 1, WaitCeiling.ms);
             compare(shownTexts(screen, "weightEntryWeight")[0], "78.4");
 
             // Edit today's entry: the sheet opens empty, with the delete icon; 0 is refused and the sheet stays.
             tapNewestCard(screen);
-            tryVerify(() => sheet.opened, 60000);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             compare(shownCount(sheet, "weightSheetDelete"), 1);
             compare(shownTexts(sheet, "weightField"), [""]);
             typeWeight(sheet, "0");
@@ -222,33 +225,35 @@ Item {
             keyClick(Qt.Key_Backspace);
             typeWeight(sheet, "77.9");
             tapIn(sheet, "weightSheetSave");
-            tryVerify(() => !sheet.visible, 60000);
-            tryVerify(() => rig.weightRequests().length === 2, 60000);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
+            tryVerify(() => rig.weightRequests().length === 2, WaitCeiling.ms);
             compare(rig.weightRequests()[1], "PUT 2025-03-20 12:00:00=77.9");
+            tryVerify(() => rig.nothingInFlight(), WaitCeiling.ms);
             compare(rig.backendWeights()[before], "2025-03-20=77.9");
-            tryVerify(() => shownTexts(screen, "weightEntryWeight")[0] === "77.9", 60000);
+            tryVerify(() => shownTexts(screen, "weightEntryWeight")[0] === "77.9", WaitCeiling.ms);
 
             // Delete it.
             tapNewestCard(screen);
-            tryVerify(() => sheet.opened, 60000);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             tapIn(sheet, "weightSheetDelete");
-            tryVerify(() => !sheet.visible, 60000);
-            tryVerify(() => rig.weightRequests().length === 3, 60000);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
+            tryVerify(() => rig.weightRequests().length === 3, WaitCeiling.ms);
             compare(rig.weightRequests()[2], "DELETE 2025-03-20");
+            tryVerify(() => rig.nothingInFlight(), WaitCeiling.ms);
             compare(rig.backendWeights().length, before);
-            tryVerify(() => entryCards(screen).length === before, 60000);
+            tryVerify(() => entryCards(screen).length === before, WaitCeiling.ms);
 
             // A save that does not reach the backend keeps the sheet open with the text, and says so.
             rig.setBackendReachable(false);
             tapIn(screen, "weightHistoryAdd");
-            tryVerify(() => sheet.opened, 60000);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             typeWeight(sheet, "80");
             tapIn(sheet, "weightSheetSave");
-            tryVerify(() => shownCount(sheet, "weightSheetError") === 1, 60000);
+            tryVerify(() => shownCount(sheet, "weightSheetError") === 1, WaitCeiling.ms);
             verify(sheet.visible);
             compare(shownTexts(sheet, "weightField"), ["80"]);
             tapIn(sheet, "weightSheetClose");
-            tryVerify(() => !sheet.visible, 60000);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
             rig.setBackendReachable(true);
         }
 
@@ -257,10 +262,10 @@ Item {
             rig.show({ unit: "metric" }, []);
             const stack = createTemporaryObject(historyScreen, root);
             stack.push(historyPage);
-            tryCompare(stack, "busy", false, 60000);
+            tryCompare(stack, "busy", false, WaitCeiling.ms);
             compare(stack.depth, 2);
             tapIn(stack.currentItem, "weightHistoryBack");
-            tryCompare(stack, "depth", 1, 60000);
+            tryCompare(stack, "depth", 1, WaitCeiling.ms);
         }
     }
 

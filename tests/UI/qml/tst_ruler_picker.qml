@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Platewise.UI
+import PlatewiseTest
 
 // The ruler picker with its real Flickable: opening centred, the round trip of its value through a caller's
 // property, and where it comes to rest after a slow release or a flick.
@@ -79,11 +80,12 @@ Item {
         function waitUntilAtRest(ruler) {
             const flick = flickableOf(ruler)
             tryVerify(() => !flick.moving && !flick.dragging
-                      && Number.isInteger((offsetOf(ruler) + ruler.length / 2) / ruler.style.pitch), 3000)
+                      && Number.isInteger((offsetOf(ruler) + ruler.length / 2) / ruler.style.pitch), WaitCeiling.ms)
         }
 
-        // Drags horizontally by `dx` in steps of `step` points every `interval` ms, pausing `pause` ms before
-        // the release (a pause lets the finger come to rest, so the release has no momentum).
+        // Drags horizontally by `dx` in steps of `step` points every `interval` ms, then holds the finger still for
+        // `pause` ms of the events' own time before the release, so that the release has no momentum. The events
+        // carry their own times: a pause of the wall clock would not count.
         function drag(ruler, dx, step, interval, pause) {
             const y = ruler.height / 2
             let x = ruler.width / 2
@@ -93,9 +95,14 @@ Item {
                 x += dx > 0 ? step : -step
                 mouseMove(ruler, x, y, interval)
             }
-            if (pause > 0)
-                wait(pause)
+            holdStill(ruler, x, y, pause)
             mouseRelease(ruler, x, y, Qt.LeftButton, Qt.NoModifier, pause > 0 ? 0 : interval)
+        }
+
+        // The finger stays on (x, y) of `item` for `ms` ms of the events' own time.
+        function holdStill(item, x, y, ms) {
+            for (let held = 0; held < ms; held += 20)
+                mouseMove(item, x, y, 20, Qt.LeftButton)
         }
 
         function init() {
@@ -121,7 +128,7 @@ Item {
                 "style.axis": data.axis
             })
             verify(ruler)
-            tryCompare(ruler, "offset", data.offset)
+            tryCompare(ruler, "offset", data.offset, WaitCeiling.ms)
             compare(offsetOf(ruler), data.offset)
             compare(ruler.shownValue, data.value)
             compare(ruler.value, data.value)
@@ -193,7 +200,7 @@ Item {
                 y -= 5
                 mouseMove(heightRuler, x, y, 20)
             }
-            wait(300)
+            holdStill(heightRuler, x, y, 300)
             mouseRelease(heightRuler, x, y)
             waitUntilAtRest(heightRuler)
             const offset = offsetOf(heightRuler)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Platewise.UI
+import PlatewiseTest
 
 // The app's one wheel with real drags: what rows it shows, that it reports only a person's turn, and that a range
 // that shrinks under the selection (a month with fewer days) keeps the owner's corrected value instead of the row
@@ -71,14 +72,14 @@ Item {
             for (let i = 0; i < 5; ++i)
                 mouseMove(wheel, x, y + by, 20);
             mouseRelease(wheel, x, y + by, Qt.LeftButton, Qt.NoModifier, 20);
-            tryCompare(wheel, "moving", false, 60000);
+            tryCompare(wheel, "moving", false, WaitCeiling.ms);
         }
 
         function init() {
             top.days = 31;
             top.day = 1;
             top.picks = [];
-            tryCompare(dayWheel, "currentIndex", 0);
+            tryCompare(dayWheel, "currentIndex", 0, WaitCeiling.ms);
         }
 
         function test_rows_data() {
@@ -106,13 +107,13 @@ Item {
 
         function test_theOwnersChangesAreNeverReported() {
             top.day = 20;
-            tryCompare(dayWheel, "currentIndex", 19);
+            tryCompare(dayWheel, "currentIndex", 19, WaitCeiling.ms);
             top.day = 31;
-            tryCompare(dayWheel, "currentIndex", 30);
+            tryCompare(dayWheel, "currentIndex", 30, WaitCeiling.ms);
             // The rows shrink under the selection first, and the owner clamps after.
             top.days = 28;
             top.day = 28;
-            tryCompare(dayWheel, "currentIndex", 27);
+            tryCompare(dayWheel, "currentIndex", 27, WaitCeiling.ms);
             compare(dayWheel.count, 28);
             compare(top.picks, []);
             compare(top.day, 28);
@@ -120,11 +121,11 @@ Item {
 
         function test_aShrinkingRangeKeepsTheClampedValue() {
             top.day = 31;
-            tryCompare(dayWheel, "currentIndex", 30);
+            tryCompare(dayWheel, "currentIndex", 30, WaitCeiling.ms);
             // A turn elsewhere shortens the month (as a month wheel does); the owner clamps before the rows shrink.
             top.day = 28;
             top.days = 28;
-            tryCompare(dayWheel, "currentIndex", 27);
+            tryCompare(dayWheel, "currentIndex", 27, WaitCeiling.ms);
             compare(dayWheel.count, 28);
             compare(top.picks, []);
             // And the next turn starts from the row on screen.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Platewise.Profile
+import PlatewiseTest
 
 // The health-profile menu pushed on a navigation stack, each editor pushed from its row, driven by taps and saving
 // against the loopback backend.
@@ -44,8 +45,7 @@ Item {
         }
 
         function settled() {
-            tryVerify(() => !stack.busy);
-            wait(50); // the last frame of the transition drawn
+            tryVerify(() => !stack.busy, WaitCeiling.ms);
         }
 
         // The menu over the given profile fields, on top of a stand-in for the Plan tab.
@@ -64,7 +64,7 @@ Item {
         function openEditor(menu, row) {
             rig.clearHaptics();
             mouseClick(findChild(menu, row));
-            tryCompare(stack, "depth", 3);
+            tryCompare(stack, "depth", 3, WaitCeiling.ms);
             settled();
             compare(rig.haptics().filter(call => call === "impact:Medium").length, 1);
             compare(rig.haptics()[0], "impact:Medium");
@@ -103,7 +103,7 @@ Item {
                 snapshot("health_profile_menu");
 
             mouseClick(findChild(menu, "backButton"));
-            tryCompare(stack, "depth", 1);
+            tryCompare(stack, "depth", 1, WaitCeiling.ms);
         }
 
         function test_goalWeightEditRefetchesTheProfile() {
@@ -121,8 +121,8 @@ Item {
             editor.model.currentPosition = 160;
             compare(findChild(editor, "changeAmount").text, "20lb");
             mouseClick(findChild(editor, "updateButton"));
-            tryCompare(stack, "depth", 2);
-            tryVerify(() => rig.goalWeight() === 160, 5000, "the refetched profile holds the new goal");
+            tryCompare(stack, "depth", 2, WaitCeiling.ms);
+            tryVerify(() => rig.goalWeight() === 160, WaitCeiling.ms, "the refetched profile holds the new goal");
             verify(stack.currentItem === menu);
         }
 
@@ -155,7 +155,7 @@ Item {
             if (data.tag === "kilograms, the goal kept")
                 snapshot("health_goal_weight_metric");
             mouseClick(findChild(editor, "backButton"));
-            tryCompare(stack, "depth", 2);
+            tryCompare(stack, "depth", 2, WaitCeiling.ms);
             compare(rig.profileUpdates(), 0);
         }
 
@@ -183,8 +183,8 @@ Item {
                 snapshot("health_activity_level");
             }
             mouseClick(update);
-            tryCompare(stack, "depth", 2);
-            tryVerify(() => rig.profileUpdates() === 1);
+            tryCompare(stack, "depth", 2, WaitCeiling.ms);
+            tryVerify(() => rig.profileUpdates() === 1, WaitCeiling.ms);
             compare(JSON.parse(rig.sentFields()).activity_level, data.level);
         }
 
@@ -240,8 +240,21 @@ Item {
             if (data.tag === "pounds, none stored")
                 snapshot("health_weekly_pace_imperial");
             mouseClick(findChild(editor, "backButton"));
-            tryCompare(stack, "depth", 2);
+            tryCompare(stack, "depth", 2, WaitCeiling.ms);
             compare(rig.profileUpdates(), 0);
+        }
+
+        // A finger pressed on the knob where it stands and moved `dy` points down in steps. The moves are placed in
+        // the dial's own frame, which stays put while the knob follows the finger, so the drag is `dy` however far
+        // the knob's animation has got between the moves.
+        function dragKnob(knob, dy) {
+            const dial = knob.parent;
+            const x = knob.x + knob.width / 2;
+            const y = knob.y + knob.height / 2;
+            mousePress(dial, x, y);
+            for (let i = 1; i <= 4; ++i)
+                mouseMove(dial, x, y + dy * i / 4, -1, Qt.LeftButton);
+            mouseRelease(dial, x, y + dy);
         }
 
         // Two drags of the knob: the second goes on from where the first left it; the readout and the word follow,
@@ -250,16 +263,14 @@ Item {
             const menu = openMenu({ unit: "metric", goal: "lose weight" });
             const editor = openEditor(menu, "paceRow");
             const knob = findChild(editor, "dialKnob");
-            mouseDrag(knob, knob.width / 2, knob.height / 2, 0, 40);
-            wait(400); // the knob's move
-            mouseDrag(knob, knob.width / 2, knob.height / 2, 0, 40);
-            wait(400);
+            dragKnob(knob, 40);
+            dragKnob(knob, 40);
             fuzzyCompare(editor.model.yOffset, 80, 1);
             compare(findChild(editor, "paceText").text, "1.2");
             compare(findChild(editor, "rateLabel").text, "Fast");
             mouseClick(findChild(editor, "updateButton"));
-            tryCompare(stack, "depth", 2);
-            tryVerify(() => rig.profileUpdates() === 1);
+            tryCompare(stack, "depth", 2, WaitCeiling.ms);
+            tryVerify(() => rig.profileUpdates() === 1, WaitCeiling.ms);
             compare(JSON.parse(rig.sentFields()).weight_change_per_week, 1.2);
         }
 
@@ -290,8 +301,8 @@ Item {
             if (data.picture)
                 snapshot(data.picture);
             mouseClick(findChild(editor, "updateButton"));
-            tryCompare(stack, "depth", 2);
-            tryVerify(() => rig.profileUpdates() === 1);
+            tryCompare(stack, "depth", 2, WaitCeiling.ms);
+            tryVerify(() => rig.profileUpdates() === 1, WaitCeiling.ms);
             const sent = JSON.parse(rig.sentFields());
             compare([sent.feet, sent.inches, sent.centimeters],
                     [data.sent.feet, data.sent.inches, data.sent.centimeters]);

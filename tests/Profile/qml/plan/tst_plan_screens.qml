@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtTest
 import "../WheelTurn.js" as WheelTurn
 import Platewise.Profile
+import PlatewiseTest
+import "../Popups.js" as Popups
 
 // The Plan tab in a 390 x 844 window, read back from what it shows for a given profile: its sections, the health
 // profile card's rows, the macro tiles, the goal editor sheet (its wheel turned by real drags) and the sources sheet
@@ -88,7 +90,7 @@ Item {
             const sheet = tab.item ? findChild(tab.item, "macroEditorSheet") : null;
             if (sheet && sheet.visible) {
                 sheet.close();
-                tryVerify(() => !sheet.visible);
+                tryVerify(() => !sheet.visible, WaitCeiling.ms);
             }
             tab.active = false;
             compare(rig.unexpectedRequests(), "");
@@ -133,9 +135,9 @@ Item {
             const card = findChild(view, "healthProfileCard");
             verify(!card.visible);
             verify(rig.publish(JSON.stringify({ fitness_profile_setup: true, unit: "metric", weight: 70 })));
-            tryVerify(() => card.visible);
-            tryVerify(() => sceneY(card) > sceneY(findChild(view, "macroGoals")));
-            tryVerify(() => sceneY(findChild(view, "planSourcesFooter")) > sceneY(card) + card.height - 1);
+            tryVerify(() => card.visible, WaitCeiling.ms);
+            tryVerify(() => sceneY(card) > sceneY(findChild(view, "macroGoals")), WaitCeiling.ms);
+            tryVerify(() => sceneY(findChild(view, "planSourcesFooter")) > sceneY(card) + card.height - 1, WaitCeiling.ms);
             compare(texts(card, "healthRowValue")[0], "70.0 kgs");
         }
 
@@ -198,17 +200,17 @@ Item {
             // First another tile, closed without saving.
             const other = data.tile === "fats" ? "carbs" : "fats";
             mouseClick(findChild(view, "macroTile_" + other));
-            tryVerify(() => sheet.opened);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             sheet.close();
-            tryVerify(() => !sheet.visible);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
 
             mouseClick(findChild(view, "macroTile_" + data.tile));
-            tryVerify(() => sheet.opened);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             let wheel = null;
-            tryVerify(() => (wheel = findChild(sheet.contentItem, "macroWheel")) !== null);
+            tryVerify(() => (wheel = findChild(sheet.contentItem, "macroWheel")) !== null, WaitCeiling.ms);
             compare(findChild(sheet.contentItem, "macroEditorHeading").text, data.heading);
             compare(sheet.editor.macroKey, data.tile);
-            tryCompare(wheel, "currentIndex", data.row);
+            tryCompare(wheel, "currentIndex", data.row, WaitCeiling.ms);
             compare(wheel.currentItem.text, data.shown);
             compare(sheet.editor.value, data.row + 1);
             // The wheel's first and last rows.
@@ -225,11 +227,11 @@ Item {
             const sheet = findChild(view, "macroEditorSheet");
             scrollTo(findChild(view, "macroGoals"));
             mouseClick(findChild(view, "macroTile_" + tile));
-            tryVerify(() => sheet.opened);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             let wheel = null;
-            tryVerify(() => (wheel = findChild(sheet.contentItem, "macroWheel")) !== null);
-            tryCompare(wheel, "moving", false);
-            wait(300); // the sheet's rise
+            tryVerify(() => (wheel = findChild(sheet.contentItem, "macroWheel")) !== null, WaitCeiling.ms);
+            tryCompare(wheel, "moving", false, WaitCeiling.ms);
+            Popups.waitAtRest(test, sheet);
             return { view: view, sheet: sheet, wheel: wheel };
         }
 
@@ -250,9 +252,9 @@ Item {
             verify(findChild(editor.sheet.contentItem, "macroEditorUpdating").visible);
             verify(!findChild(editor.sheet.contentItem, "macroEditorSave").visible);
             rig.advanceClock(300); // the wheel has stayed on its row
-            tryVerify(() => !editor.sheet.visible, 5000);
+            tryVerify(() => !editor.sheet.visible, WaitCeiling.ms);
             compare(rig.backendGoal("calorie_goal"), 2101);
-            tryCompare(findChild(findChild(editor.view, "macroTile_calorie"), "macroTileValue"), "text", "2101");
+            tryCompare(findChild(findChild(editor.view, "macroTile_calorie"), "macroTileValue"), "text", "2101", WaitCeiling.ms);
         }
 
         // At the ends the wheel goes no further; a goal the editor corrected (above 9999) shows as the last row.
@@ -276,7 +278,7 @@ Item {
             editor.sheet.editor.save(); // what a tap on "Save" does; the finger is still on the wheel
             rig.advanceClock(350);
             letGo();
-            tryVerify(() => !editor.sheet.visible, 5000);
+            tryVerify(() => !editor.sheet.visible, WaitCeiling.ms);
             compare(rig.backendGoal("carbs_goal"), 202);
             compare(rig.goalPosts(), 1);
         }
@@ -290,8 +292,8 @@ Item {
             for (let round = 0; round < 2; ++round) {
                 mouseClick(findChild(footer, "sourcesFooterLink"));
                 let sheet = null;
-                tryVerify(() => (sheet = findChild(view, "planSourcesSheet")) !== null && sheet.opened);
-                wait(400); // the sheet's rise
+                tryVerify(() => (sheet = findChild(view, "planSourcesSheet")) !== null, WaitCeiling.ms);
+                Popups.waitAtRest(test, sheet);
                 const scroll = findChild(sheet.contentItem, "sourcesScroll");
                 compare(scroll.contentY, 0);
                 fuzzyCompare(sheet.y, root.height * 0.15, 1);
@@ -301,7 +303,7 @@ Item {
                     scroll.contentY = 400;
                 }
                 mouseClick(findChild(sheet.contentItem, "sourcesGotIt"));
-                tryVerify(() => findChild(view, "planSourcesSheet") === null || !sheet.visible);
+                tryVerify(() => findChild(view, "planSourcesSheet") === null || !sheet.visible, WaitCeiling.ms);
             }
             compare(rig.haptics(), ["impact:Light", "impact:Light"]);
         }

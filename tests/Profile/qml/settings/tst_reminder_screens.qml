@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtTest
 import "../WheelTurn.js" as WheelTurn
 import Platewise.Profile
+import PlatewiseTest
+import "../Popups.js" as Popups
 
 // The meal reminder times screen and its time editor, opened from the settings screen in a 390 x 844 window and read
 // back from what they show: the cards for the times the backend holds (a US English phone), the failure block, and
@@ -58,7 +60,7 @@ Item {
             waitForRendering(screen);
             mouseClick(findChild(screen, "settingsRow1"));
             const cover = findChild(screen, "reminderTimesScreen");
-            tryVerify(() => cover.opened);
+            tryVerify(() => cover.opened, WaitCeiling.ms);
             return cover;
         }
 
@@ -81,7 +83,7 @@ Item {
             const cover = openReminders(data.times);
             compare(findChild(cover.contentItem, "remindersTitle").text, "What Time Works For You?");
             for (let code = 1; code <= 3; ++code)
-                tryVerify(() => card(cover, code, "reminderTime").visible, 5000);
+                tryVerify(() => card(cover, code, "reminderTime").visible, WaitCeiling.ms);
             compare([1, 2, 3].map(code => card(cover, code, "reminderTitle").text), ["Morning", "Lunch", "Dinner"]);
             compare([1, 2, 3].map(code => card(cover, code, "reminderSubtitle").text),
                     ["Set up your breakfast time", "Set up your lunch time", "Set up your dinner time"]);
@@ -92,10 +94,10 @@ Item {
             // Every card's time opens the editor, the unreadable one included.
             const editor = findChild(cover, "timeEditor");
             mouseClick(card(cover, 3, "reminderTime"));
-            tryVerify(() => editor.opened);
+            tryVerify(() => editor.opened, WaitCeiling.ms);
             compare(findChild(editor.contentItem, "timeEditorTitle").text, "Dinner");
             mouseClick(findChild(editor.contentItem, "timeEditorClose"));
-            tryVerify(() => !editor.visible);
+            tryVerify(() => !editor.visible, WaitCeiling.ms);
         }
 
         // A load that fails shows the failure block in place of the cards; "Try Again" brings back the cards with the
@@ -104,7 +106,7 @@ Item {
             rig.refuseReminderTimes(true);
             const cover = openReminders(["08:00:00", "12:30:00", "19:00:00"]);
             const failure = findChild(cover.contentItem, "remindersFailure");
-            tryVerify(() => failure.visible, 20000);
+            tryVerify(() => failure.visible, WaitCeiling.ms);
             compare(findChild(failure, "remindersFailureText").text,
                     "Couldn't load your reminder times. Check your connection and try again.");
             verify(findChild(failure, "remindersTryAgain").visible);
@@ -118,7 +120,7 @@ Item {
                 verify(card(cover, code, "reminderLoading").visible);
                 verify(!card(cover, code, "reminderTime").visible);
             }
-            tryVerify(() => card(cover, 2, "reminderTimeText").text === "12:30 PM", 5000);
+            tryVerify(() => card(cover, 2, "reminderTimeText").text === "12:30 PM", WaitCeiling.ms);
             verify(!card(cover, 2, "reminderLoading").visible);
         }
 
@@ -135,13 +137,13 @@ Item {
 
         function test_timeEditor(data) {
             const cover = openReminders([data.breakfast || "08:00:00", "12:30:00", "19:45:00"]);
-            tryVerify(() => card(cover, data.code, "reminderTime").visible, 5000);
+            tryVerify(() => card(cover, data.code, "reminderTime").visible, WaitCeiling.ms);
             mouseClick(card(cover, data.code, "reminderTime"));
             const editor = findChild(cover, "timeEditor");
-            tryVerify(() => editor.opened);
+            tryVerify(() => editor.opened, WaitCeiling.ms);
             compare(findChild(editor.contentItem, "timeEditorTitle").text, data.title);
             const wheels = ["hourWheel", "minuteWheel", "periodWheel"].map(name => findChild(editor.contentItem, name));
-            tryVerify(() => wheels.every(wheel => wheel.currentItem !== null));
+            tryVerify(() => wheels.every(wheel => wheel.currentItem !== null), WaitCeiling.ms);
             compare(wheels.map(wheel => wheel.currentItem.text), data.shown);
             // The wheels' first and last rows.
             compare(wheels.map(wheel => wheel.textAt(0)), ["1", "00", "AM"]);
@@ -155,24 +157,23 @@ Item {
         // stored time, not on the turned wheels.
         function test_timeEditorStartsAfresh() {
             const cover = openReminders(["08:00:00", "12:30:00", "19:00:00"]);
-            tryVerify(() => card(cover, 1, "reminderTime").visible, 5000);
+            tryVerify(() => card(cover, 1, "reminderTime").visible, WaitCeiling.ms);
             const editor = findChild(cover, "timeEditor");
             mouseClick(card(cover, 1, "reminderTime"));
-            tryVerify(() => editor.opened);
-            wait(400); // the sheet's rise
+            Popups.waitAtRest(test, editor);
             const hour = findChild(editor.contentItem, "hourWheel");
             WheelTurn.turn(test, hour, 2);
             compare(hour.currentItem.text, "10");
             WheelTurn.turn(test, findChild(editor.contentItem, "periodWheel"), 1);
             compare(findChild(editor.contentItem, "periodWheel").currentItem.text, "PM");
             mouseClick(findChild(editor.contentItem, "timeEditorClose"));
-            tryVerify(() => !editor.visible);
+            tryVerify(() => !editor.visible, WaitCeiling.ms);
             compare(card(cover, 1, "reminderTimeText").text, "8:00 AM");
 
             mouseClick(card(cover, 1, "reminderTime"));
-            tryVerify(() => editor.opened);
+            tryVerify(() => editor.opened, WaitCeiling.ms);
             const wheels = ["hourWheel", "minuteWheel", "periodWheel"].map(name => findChild(editor.contentItem, name));
-            tryCompare(wheels[0], "currentIndex", 7);
+            tryCompare(wheels[0], "currentIndex", 7, WaitCeiling.ms);
             compare(wheels.map(wheel => wheel.currentItem.text), ["8", "00", "AM"]);
             compare(rig.backendTime("breakfast_time"), "08:00:00");
         }

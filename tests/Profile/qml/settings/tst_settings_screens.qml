@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Platewise.Profile
+import PlatewiseTest
+import "../Popups.js" as Popups
 
 // The settings screen pushed onto a stack, walked with taps: the unit switch, a reminder edit, the feedback alert,
 // the other sheets, and logout.
@@ -27,6 +29,7 @@ Item {
     }
 
     TestCase {
+        id: test
         name: "SettingsScreens"
         when: windowShown
 
@@ -43,8 +46,9 @@ Item {
             return screen;
         }
 
-        function settle() {
-            wait(400); // the sheets' entrance transitions
+        // A popup at rest, for its picture.
+        function settle(popup) {
+            Popups.waitAtRest(test, popup);
         }
 
         function cleanup() {
@@ -126,7 +130,7 @@ Item {
                     for (let i = 0; i < 5; ++i)
                         mouseMove(area, area.width / 2, from - 100, 20, Qt.LeftButton);
                     mouseRelease(area, area.width / 2, from - 100, Qt.LeftButton, Qt.NoModifier, 20);
-                    tryCompare(area, "moving", false);
+                    tryCompare(area, "moving", false, WaitCeiling.ms);
                     compare(area.contentY, area.contentHeight - area.height);
                     const shown = sceneRect(row);
                     verify(shown.y + shown.height <= sceneRect(area).y + area.height + 0.5, "Help in view");
@@ -135,33 +139,33 @@ Item {
                 }
                 mouseClick(row);
                 const presented = findChild(screen, data.shows);
-                tryVerify(() => presented.opened);
+                tryVerify(() => presented.opened, WaitCeiling.ms);
                 for (const other of ["unitSheet", "reminderTimesScreen", "feedbackAlert", "settingsSourcesSheet",
                                      "helpSheet"]) {
                     if (other !== data.shows)
                         verify(!findChild(screen, other).visible, other + " stays closed");
                 }
                 if (data.index === 5 && round === 0) {
-                    settle();
+                    settle(presented);
                     snapshot("settings_help_sheet");
                 }
                 presented.close();
-                tryVerify(() => !presented.visible);
+                tryVerify(() => !presented.visible, WaitCeiling.ms);
                 area.contentY = 0;
             }
         }
 
         function test_1_unitReminderAndLogout() {
             verify(rig.fetchProfile());
-            tryVerify(() => rig.loggedIn());
+            tryVerify(() => rig.loggedIn(), WaitCeiling.ms);
             const screen = open();
             snapshot("settings_screen");
 
             // The unit sheet opens on the profile's unit; Metric and "Save" switch the profile and close it.
             mouseClick(findChild(screen, "settingsRow0"));
             const unitSheet = findChild(screen, "unitSheet");
-            tryVerify(() => unitSheet.opened);
-            settle();
+            tryVerify(() => unitSheet.opened, WaitCeiling.ms);
+            settle(unitSheet);
             snapshot("settings_unit_sheet");
             const wheel = findChild(unitSheet.contentItem, "unitWheel");
             compare(wheel.selectedIndex, 0);
@@ -171,20 +175,20 @@ Item {
             // "Updating..." in place of "Save" while the switch runs.
             verify(findChild(unitSheet.contentItem, "unitUpdating").visible);
             verify(!findChild(unitSheet.contentItem, "unitSave").visible);
-            tryVerify(() => !unitSheet.visible, 5000);
+            tryVerify(() => !unitSheet.visible, WaitCeiling.ms);
             compare(rig.backendUnit(), "metric");
 
             // The reminder times: loaded on opening, then Lunch edited to 1:00 PM.
             mouseClick(findChild(screen, "settingsRow1"));
             const cover = findChild(screen, "reminderTimesScreen");
-            tryVerify(() => cover.opened);
-            tryVerify(() => findChild(cover.contentItem, "reminderTimeText2").text === "12:30 PM", 5000);
-            settle();
+            tryVerify(() => cover.opened, WaitCeiling.ms);
+            tryVerify(() => findChild(cover.contentItem, "reminderTimeText2").text === "12:30 PM", WaitCeiling.ms);
+            settle(cover);
             snapshot("settings_reminder_times");
             mouseClick(findChild(cover.contentItem, "reminderTime2"));
             const editor = findChild(cover, "timeEditor");
-            tryVerify(() => editor.opened);
-            settle();
+            tryVerify(() => editor.opened, WaitCeiling.ms);
+            settle(editor);
             compare(findChild(editor.contentItem, "timeEditorTitle").text, "Lunch");
             snapshot("settings_time_editor");
             const wheels = findChild(editor.contentItem, "timeEditorWheels");
@@ -193,47 +197,47 @@ Item {
             compare(wheels.period, "PM");
             findChild(wheels, "hourWheel").turnTo(0); // 1
             findChild(wheels, "minuteWheel").turnTo(0); // 00
-            tryCompare(wheels, "hour", 1);
-            tryCompare(wheels, "minute", 0);
+            tryCompare(wheels, "hour", 1, WaitCeiling.ms);
+            tryCompare(wheels, "minute", 0, WaitCeiling.ms);
             mouseClick(findChild(editor.contentItem, "timeEditorSave"));
-            tryVerify(() => !editor.visible);
+            tryVerify(() => !editor.visible, WaitCeiling.ms);
             compare(findChild(cover.contentItem, "reminderTimeText2").text, "1:00 PM");
-            tryVerify(() => rig.backendTime("lunch_time") === "13:00:00", 5000);
+            tryVerify(() => rig.backendTime("lunch_time") === "13:00:00", WaitCeiling.ms);
             compare(rig.backendTime("dinner_time"), "19:00:00");
             mouseClick(findChild(cover.contentItem, "remindersClose"));
-            tryVerify(() => !cover.visible);
+            tryVerify(() => !cover.visible, WaitCeiling.ms);
 
             // Logout: at once, no question.
             mouseClick(findChild(screen, "logoutButton"));
-            tryVerify(() => !rig.loggedIn());
+            tryVerify(() => !rig.loggedIn(), WaitCeiling.ms);
         }
 
         function test_2_feedbackAndSheets() {
             const screen = open();
             mouseClick(findChild(screen, "settingsRow3"));
             const alert = findChild(screen, "feedbackAlert");
-            tryVerify(() => alert.opened);
+            tryVerify(() => alert.opened, WaitCeiling.ms);
             verify(alert.message.indexOf("support@platewise.app") >= 0);
-            settle();
+            settle(alert);
             snapshot("settings_feedback_alert");
             mouseClick(findChild(alert.contentItem, "alertButton2")); // Cancel
-            tryVerify(() => !alert.visible);
+            tryVerify(() => !alert.visible, WaitCeiling.ms);
 
             // The row raises its flag again after the alert closed.
             mouseClick(findChild(screen, "settingsRow3"));
-            tryVerify(() => alert.opened);
+            tryVerify(() => alert.opened, WaitCeiling.ms);
             mouseClick(findChild(alert.contentItem, "alertButton2"));
-            tryVerify(() => !alert.visible);
+            tryVerify(() => !alert.visible, WaitCeiling.ms);
 
             mouseClick(findChild(screen, "settingsRow4"));
             const sources = findChild(screen, "settingsSourcesSheet");
-            tryVerify(() => sources.opened);
-            settle();
+            tryVerify(() => sources.opened, WaitCeiling.ms);
+            settle(sources);
             snapshot("settings_sources_sheet");
             sources.close();
-            tryVerify(() => !sources.visible);
+            tryVerify(() => !sources.visible, WaitCeiling.ms);
             mouseClick(findChild(screen, "settingsRow4"));
-            tryVerify(() => sources.opened);
+            tryVerify(() => sources.opened, WaitCeiling.ms);
             sources.close();
         }
 
@@ -245,17 +249,17 @@ Item {
             const alert = findChild(cover, "permissionAlert");
             for (let round = 0; round < 2; ++round) {
                 mouseClick(findChild(screen, "settingsRow1"));
-                tryVerify(() => cover.opened);
-                tryVerify(() => alert.opened);
+                tryVerify(() => cover.opened, WaitCeiling.ms);
+                tryVerify(() => alert.opened, WaitCeiling.ms);
                 if (round === 0) {
-                    settle();
+                    settle(alert);
                     snapshot("settings_notifications_off");
                 }
                 mouseClick(findChild(alert.contentItem, "alertButton1")); // Not Now
-                tryVerify(() => !alert.visible);
+                tryVerify(() => !alert.visible, WaitCeiling.ms);
                 verify(cover.visible);
                 mouseClick(findChild(cover.contentItem, "remindersClose"));
-                tryVerify(() => !cover.visible);
+                tryVerify(() => !cover.visible, WaitCeiling.ms);
             }
         }
     }

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtTest
 import "../WheelTurn.js" as WheelTurn
 import Platewise.Profile
+import PlatewiseTest
+import "../Popups.js" as Popups
 
 // The settings screen's sheets in a 390 x 844 window, read back from what they show: the unit sheet for each stored
 // unit, its failure, the help sheet's texts and button, and what each sheet shows when it opens a second time.
@@ -58,8 +60,7 @@ Item {
         function openUnitSheet(screen) {
             mouseClick(findChild(screen, "settingsRow0"));
             const sheet = findChild(screen, "unitSheet");
-            tryVerify(() => sheet.opened);
-            wait(400); // the sheet's rise
+            Popups.waitAtRest(test, sheet);
             return sheet;
         }
 
@@ -99,7 +100,7 @@ Item {
             WheelTurn.turn(test, wheel, 1);
             compare(wheel.currentItem.text, "Metric (kg, cm)");
             sheet.close();
-            tryVerify(() => !sheet.visible);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
             sheet = openUnitSheet(screen);
             wheel = findChild(sheet.contentItem, "unitWheel");
             compare(wheel.currentItem.text, "Imperial (lbs, ft)");
@@ -108,15 +109,16 @@ Item {
             WheelTurn.turn(test, wheel, 1);
             mouseClick(findChild(sheet.contentItem, "unitSave"));
             const alert = findChild(sheet, "unitErrorAlert");
-            tryVerify(() => alert.opened);
+            tryVerify(() => alert.opened, WaitCeiling.ms);
             compare(alert.title, "Couldn't update units");
             compare(alert.message, "Your measurements couldn't be converted. Check your connection and try again.");
             verify(sheet.visible);
             verify(findChild(sheet.contentItem, "unitSave").visible);
-            wait(300);
+            Popups.waitAtRest(test, sheet);
+            Popups.waitAtRest(test, alert);
             snapshot("settings_unit_failed");
             mouseClick(findChild(alert.contentItem, "alertButton0")); // OK
-            tryVerify(() => !alert.visible);
+            tryVerify(() => !alert.visible, WaitCeiling.ms);
             verify(sheet.visible);
             compare(wheel.currentItem.text, "Metric (kg, cm)");
         }
@@ -128,7 +130,7 @@ Item {
             area.contentY = area.contentHeight - area.height;
             mouseClick(findChild(screen, "settingsRow5"));
             const sheet = findChild(screen, "helpSheet");
-            tryVerify(() => sheet.opened);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             compare(findChild(sheet.contentItem, "helpTitle").text, "Help");
             const questions = [];
             const answers = [];
@@ -157,9 +159,9 @@ Item {
             const scroll = findChild(sheet.contentItem, "helpScroll");
             scroll.contentY = Math.max(0, scroll.contentHeight - scroll.height);
             sheet.close();
-            tryVerify(() => !sheet.visible);
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
             mouseClick(findChild(screen, "settingsRow5"));
-            tryVerify(() => sheet.opened);
+            tryVerify(() => sheet.opened, WaitCeiling.ms);
             compare(scroll.contentY, 0);
         }
 
@@ -172,14 +174,14 @@ Item {
                 area.contentY = area.contentHeight - area.height;
                 mouseClick(findChild(screen, "settingsRow4"));
                 let sheet = null;
-                tryVerify(() => (sheet = findChild(screen, "settingsSourcesSheet")) !== null && sheet.opened);
-                wait(400); // the sheet's rise
+                tryVerify(() => (sheet = findChild(screen, "settingsSourcesSheet")) !== null, WaitCeiling.ms);
+                Popups.waitAtRest(test, sheet);
                 const scroll = findChild(sheet.contentItem, "sourcesScroll");
                 compare(scroll.contentY, 0);
                 fuzzyCompare(sheet.y, root.height * 0.15, 1);
                 scroll.contentY = 500;
                 mouseClick(findChild(sheet.contentItem, "sourcesGotIt"));
-                tryVerify(() => findChild(screen, "settingsSourcesSheet") === null || !sheet.visible);
+                tryVerify(() => findChild(screen, "settingsSourcesSheet") === null || !sheet.visible, WaitCeiling.ms);
             }
         }
     }

@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Platewise.Profile
+import PlatewiseTest
+import "../Popups.js" as Popups
 
 // The settings screen's widgets card and its how-to sheet in a 390 x 844 window, read back from what they show: the
 // figures of both widget pictures for a day's goals and meals, and the how-to pages, dots and their fresh start.
@@ -27,6 +29,7 @@ Item {
     }
 
     TestCase {
+        id: test
         name: "WidgetScreens"
         when: windowShown
 
@@ -107,7 +110,6 @@ Item {
             compare(findChild(findChild(small, "widgetScale"), "figureText").text, "0");
             compare(findChild(findChild(card, "howToAddButton"), "howToAddLabel").text, "How To Add?");
             if (data.tag === "over the calorie goal") {
-                wait(100);
                 snapshot("settings_widgets_card");
             }
         }
@@ -128,34 +130,33 @@ Item {
             const sheet = findChild(card, "howToWidgetsSheet");
             for (let round = 0; round < 2; ++round) {
                 mouseClick(findChild(card, "howToAddButton"));
-                tryVerify(() => sheet.opened);
-                wait(400); // the sheet's rise
+                Popups.waitAtRest(test, sheet);
                 fuzzyCompare(sheet.y, root.height * 0.5, 1);
                 compare(findChild(sheet.contentItem, "howToTitle").text, "How To Add Widgets?");
                 compare(findChild(currentPage(sheet), "howToStepLabel").text, "01");
                 compare(findChild(currentPage(sheet), "howToStepText").text,
                         "Hold an empty area of the home screen & tap the plus button.");
-                tryCompare(findChild(sheet.contentItem, "howToDot0"), "width", 24);
+                tryCompare(findChild(sheet.contentItem, "howToDot0"), "width", 24, WaitCeiling.ms);
                 compare(dotWidths(sheet), [24, 6, 6]);
                 compare(findChild(sheet.contentItem, "howToClosingLine").text,
                         "Follow the steps above to add the overview widget");
 
                 mouseClick(findChild(sheet.contentItem, "howToDot2"));
-                tryCompare(findChild(sheet.contentItem, "howToPager"), "currentIndex", 2);
+                tryCompare(findChild(sheet.contentItem, "howToPager"), "currentIndex", 2, WaitCeiling.ms);
                 compare(findChild(currentPage(sheet), "howToStepLabel").text, "03");
                 compare(findChild(currentPage(sheet), "howToStepText").text,
                         "Pick the widget you like and then tap Add Widget");
-                tryCompare(findChild(sheet.contentItem, "howToDot2"), "width", 24);
+                tryCompare(findChild(sheet.contentItem, "howToDot2"), "width", 24, WaitCeiling.ms);
                 compare(dotWidths(sheet), [6, 6, 24]);
                 if (round === 0) {
                     mouseClick(findChild(sheet.contentItem, "howToDot1"));
-                    tryCompare(findChild(sheet.contentItem, "howToPager"), "currentIndex", 1);
+                    tryCompare(findChild(sheet.contentItem, "howToPager"), "currentIndex", 1, WaitCeiling.ms);
                     compare(findChild(currentPage(sheet), "howToStepText").text, "Search for Platewise & tap on it");
                     mouseClick(findChild(sheet.contentItem, "howToDot2"));
-                    tryCompare(findChild(sheet.contentItem, "howToPager"), "currentIndex", 2);
+                    tryCompare(findChild(sheet.contentItem, "howToPager"), "currentIndex", 2, WaitCeiling.ms);
                 }
                 mouseClick(findChild(sheet.contentItem, "howToClose"));
-                tryVerify(() => !sheet.visible);
+                tryVerify(() => !sheet.visible, WaitCeiling.ms);
                 verify(!card.isPickerPresented);
             }
         }
