@@ -4,6 +4,8 @@
 // that nothing flicks, let go, and wait for the wheel to come to rest. What the wheel reports is then exactly what
 // a person's turn makes it report.
 
+#include "WaitCeiling.h"
+
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -35,7 +37,7 @@ inline bool dragOnce(QQuickWindow& window, QQuickItem* wheel, int rows)
         QTest::mouseMove(&window, from + by, 20);
     }
     QTest::mouseRelease(&window, Qt::LeftButton, {}, from + by, 20);
-    return QTest::qWaitFor([wheel] { return !wheel->property("moving").toBool(); }, 60000);
+    return QTest::qWaitFor([wheel] { return !wheel->property("moving").toBool(); }, WaitCeiling::kMs);
 }
 
 // Drags `wheel` by `rows` rows (positive: towards later rows, the finger moving up), at most four rows per drag
