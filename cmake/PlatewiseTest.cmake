@@ -13,6 +13,12 @@
 # reports without a place. QtTest installs its own message handler when a test starts and never passes messages on
 # to one installed before it, so the check reads what the test printed instead; a warning a test expects on purpose
 # is swallowed by QTest::ignoreMessage and never printed.
+# Under the sanitizers every test runs through tests/sanitizer/rerun-on-tracer-crash, which runs a program again only
+# when LeakSanitizer's own tracer crashed in the exit leak check (a fault of the runtime on busy machines).
+if(PLATEWISE_SANITIZE)
+    set(PLATEWISE_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tests/sanitizer/rerun-on-tracer-crash)
+endif()
+
 function(platewise_add_test name)
     cmake_parse_arguments(ARG "" "LABEL;QML_DIR;TIMEOUT" "SOURCES;LIBS;WRAPPER;ENVIRONMENT" ${ARGN})
     if(NOT ARG_LABEL)
@@ -25,7 +31,7 @@ function(platewise_add_test name)
         target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}")
         platewise_link_qml_plugins(${name})
     endif()
-    add_test(NAME ${name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${PLATEWISE_TEST_LAUNCHER} ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
     set(env QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_LOGGING_RULES=qt.qml.typeresolution.cycle=false)
     list(APPEND env ${ARG_ENVIRONMENT})
     if(NOT ARG_TIMEOUT)
