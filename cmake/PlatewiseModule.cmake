@@ -1,15 +1,13 @@
-option(PLATEWISE_FAST_BUILD "Precompiled headers and unity batches for the libraries (build speed only)" ON)
+option(PLATEWISE_FAST_BUILD "Unity batches for the libraries (build speed only)" ON)
 
-# platewise_build_fast(<target>): build speed only, nothing the code does. The headers nearly every file includes
-# (cmake/PlatewisePch.h) are compiled once for the target, and its C++ files (its own, moc's, the QML type
-# registrations and the compiled QML files) are compiled in batches, each batch as one unit, so the Qt headers
-# behind them are read once per batch instead of once per file. Off with -DPLATEWISE_FAST_BUILD=OFF, for instance
-# to check that every file still includes what it uses.
+# platewise_build_fast(<target>): build speed only, nothing the code does. The library's C++ files (its own, moc's,
+# the QML type registrations and the compiled QML files) are compiled in batches of 12, each batch as one unit, so the
+# Qt and library headers behind them are read and their templates instantiated once per batch instead of once per
+# file. Off with -DPLATEWISE_FAST_BUILD=OFF, for instance to check that every file still includes what it uses.
 function(platewise_build_fast target)
     if(NOT PLATEWISE_FAST_BUILD)
         return()
     endif()
-    target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/PlatewisePch.h>)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
     # g++ takes a file included into a batch for a header, and warns about its file-local types inside coroutine
     # frames as it would in a header; each file still has them to itself.
