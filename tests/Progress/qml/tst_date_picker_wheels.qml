@@ -82,6 +82,16 @@ Item {
             return wheelRows(wheel, Theme.dimmedRow).filter(row => row.dimmed).map(row => row.text);
         }
 
+        // The rows a wheel shows once its list has laid them out for the row it stands on: after a jump, a row that
+        // went out of reach stays where it was until the list's next layout pass, which a busy machine runs later.
+        function compareRows(wheel, texts, grey) {
+            const shown = () => JSON.stringify(rowTexts(wheel)) === JSON.stringify(texts);
+            if (!shown())
+                tryVerify(shown, WaitCeiling.ms, "rows " + JSON.stringify(rowTexts(wheel)));
+            compare(rowTexts(wheel), texts);
+            compare(greyRows(wheel), grey);
+        }
+
         function test_wheels_data() {
             return [
                 { tag: "today", start: null, shows: ["March", "20", "2025"], indices: [2, 19, 100], days: 31,
@@ -122,12 +132,9 @@ Item {
             compare(shownSelection(wheels), data.shows);
             compare(wheels.map(wheel => wheel.currentIndex), data.indices);
             compare(wheels.map(wheel => wheel.count), [12, data.days, 101]);
-            compare(rowTexts(wheels[0]), data.monthRows);
-            compare(greyRows(wheels[0]), data.greyMonths);
-            compare(rowTexts(wheels[1]), data.dayRows);
-            compare(greyRows(wheels[1]), data.greyDays);
-            compare(rowTexts(wheels[2]), data.yearRows);
-            compare(greyRows(wheels[2]), data.greyYears);
+            compareRows(wheels[0], data.monthRows, data.greyMonths);
+            compareRows(wheels[1], data.dayRows, data.greyDays);
+            compareRows(wheels[2], data.yearRows, data.greyYears);
             snapshot(root, "date_picker_" + data.tag.replace(/[^A-Za-z0-9]+/g, "_"));
             tapIn(opened.picker, "datePickerCancel");
             tryVerify(() => !opened.picker.visible, WaitCeiling.ms);
