@@ -209,7 +209,7 @@ void TestAppCallbacks::withoutUsableUrlOnlySaves()
     rig.callbacks.sendDeviceToken(QStringLiteral("beef"));
     QCOMPARE(rig.defaults.value(QStringLiteral("DeviceToken")), QVariant(QStringLiteral("beef")));
     QCOMPARE(rig.console.lines().last(), line);
-    QVERIFY(waitForNetworkIdle(rig.api.network(), WaitCeiling::kMs));
+    QVERIFY(waitForNetworkIdle(rig.api.network()));
     QCOMPARE(finished.count(), 0);
     QCOMPARE(rig.backend.peer().requestCount(), std::size_t(0));
 }

@@ -153,7 +153,7 @@ void TestHomeWalkMeals::deleteEditSaveAndLogASavedMeal()
     QTRY_COMPARE_WITH_TIMEOUT(rig.count("POST", "/meal/saved_meals"), std::size_t(1), WaitCeiling::kMs);
     QTRY_COMPARE_WITH_TIMEOUT(foodLogs.meals().size(), 3, WaitCeiling::kMs);
     QTRY_VERIFY_WITH_TIMEOUT(!foodLogs.meals().last().isLoading(), WaitCeiling::kMs);
-    QVERIFY(waitForNetworkIdle(app.services().apiSession.network(), WaitCeiling::kMs));
+    QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
 
     // A meal being analysed: its card shows the title and the waiting text only, and the list scrolls to it.
     QQuickItem* scroll = QuickDriver::findAny(*window, QStringLiteral("dashboardScroll"));

@@ -153,16 +153,16 @@ void TestNoSecretsInLogs::sessionWritesNoSecret()
     if (tokenKnown) {
         QTRY_VERIFY_WITH_TIMEOUT(rig.sent("POST", "/meal"), WaitCeiling::kMs);
     }
-    QVERIFY(waitForNetworkIdle(services.apiSession.network(), WaitCeiling::kMs));
-    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+    QVERIFY(waitForNetworkIdle(services.apiSession.network()));
+    QVERIFY(waitForQueuedCalls());
     // The backend stores the meal on its own thread, which may not have got that far when the request is seen.
     QTRY_COMPARE_WITH_TIMEOUT(rig.meals->record(kAnn).meals.size(), std::size_t(tokenKnown ? 1 : 0), WaitCeiling::kMs);
 
     services.userSettings.logout();
     QTRY_VERIFY_WITH_TIMEOUT(!navigation.shell(), WaitCeiling::kMs);
     QVERIFY(!services.userSettings.isLoggedIn());
-    QVERIFY(waitForNetworkIdle(services.apiSession.network(), WaitCeiling::kMs));
-    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+    QVERIFY(waitForNetworkIdle(services.apiSession.network()));
+    QVERIFY(waitForQueuedCalls());
 
     // The session did go through the backend with the token, so its absence below means something.
     bool sentToken = false;

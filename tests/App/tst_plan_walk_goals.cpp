@@ -83,7 +83,7 @@ void TestPlanWalkGoals::cardsAndGoalEditor()
     QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), WaitCeiling::kMs);
     QTRY_VERIFY_WITH_TIMEOUT(rig.profile()["calorie_goal"] == nlohmann::json(1850), WaitCeiling::kMs);
     QTRY_COMPARE_WITH_TIMEOUT(tileValue(*window, u"calorie"_s), u"1850"_s, WaitCeiling::kMs);
-    QVERIFY(waitForNetworkIdle(app.services().apiSession.network(), WaitCeiling::kMs));
+    QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
     QCOMPARE(rig.count("POST", "/user/update_fitness_goal"), std::size_t(1));
     QCOMPARE(rig.count("GET", "/user_info/v2"), std::size_t(2)); // the shell's fetch and the editor's refetch
     QCOMPARE(userInfo.userInfo()->calorie_goal, std::optional<qint64>(1850));
@@ -100,7 +100,7 @@ void TestPlanWalkGoals::cardsAndGoalEditor()
     QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), WaitCeiling::kMs);
     QTRY_VERIFY_WITH_TIMEOUT(navigation->shell()->tabs()->errorBanner()->shown(), WaitCeiling::kMs);
     QCOMPARE(tileValue(*window, u"protein"_s), u"140"_s);
-    QVERIFY(waitForNetworkIdle(app.services().apiSession.network(), WaitCeiling::kMs));
+    QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
     QTRY_VERIFY_WITH_TIMEOUT(findAny(*window, u"errorBanner"_s)->y() >= 0, WaitCeiling::kMs);
     QCOMPARE(findAny(*window, u"errorBannerText"_s)->property("text").toString(),
              u"Your goal could not be saved. Please try again."_s);

@@ -151,7 +151,7 @@ struct Rig
     void settle()
     {
         QCoro::waitFor(shell->foodLogs()->fetchSavedMeals());
-        QVERIFY(waitForNetworkIdle(api.network(), WaitCeiling::kMs));
+        QVERIFY(waitForNetworkIdle(api.network()));
     }
 
     void returnToForeground()
@@ -433,7 +433,7 @@ void TestSignedInShell::signOutDuringStartupFetch()
         return;
     }
     // A request the late reply set off would still be under way: once nothing is, every one has reached the peer.
-    QVERIFY(waitForNetworkIdle(rig.api.network(), WaitCeiling::kMs));
+    QVERIFY(waitForNetworkIdle(rig.api.network()));
 
     for (const QString& call : rig.notifications.calls()) {
         QVERIFY2(!call.startsWith(QStringLiteral("add:")), qPrintable(call));

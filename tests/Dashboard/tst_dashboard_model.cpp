@@ -87,7 +87,7 @@ void DashboardModelTest::choosingADayPublishesItAndFetchesItOnce()
     fresh.model.appeared();
     fresh.model.chooseDay(today.toString(Qt::ISODate));
     QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("GET", "/meals").size(), std::size_t(3), WaitCeiling::kMs);
-    QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
+    QVERIFY(waitForNetworkIdle(m_rig->api.network()));
 }
 
 void DashboardModelTest::theStripStartsFromTheSelectedDayWhenTheScreenComesBack()
@@ -147,7 +147,7 @@ void DashboardModelTest::burnedCaloriesFollowTheStepReader()
 {
     Home home(*m_rig);
     home.model.appeared();
-    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+    QVERIFY(waitForQueuedCalls());
     QCOMPARE(home.health.requestStatusQueries(), 1);
     QVERIFY(!home.model.stepsConnected());
     QCOMPARE(home.model.burnedText(), QStringLiteral("?"));

@@ -104,7 +104,7 @@ private Q_SLOTS:
         // The marker: a deletion confirmed afterwards is the only one the backend sees.
         failDeletions(1);
         deleteConfirmed();
-        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QCOMPARE(deletions(), size_t(1));
     }
 

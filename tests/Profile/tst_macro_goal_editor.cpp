@@ -75,7 +75,7 @@ private Q_SLOTS:
     {
         // Refetches retried on the clock end before their rig goes.
         m_rig->clock.advance(10s);
-        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QVERIFY2(m_rig->unexpected().isEmpty(), qPrintable(m_rig->unexpected()));
         m_userInfo.reset();
         m_rig.reset();
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(!published.isEmpty());
         QCOMPARE(published.first(), qint64(value));
         QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("GET", "/user_info/v2").size(), std::size_t(1), WaitCeiling::kMs);
-        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QCOMPARE(published.last(), qint64(value));
     }
 
@@ -186,12 +186,12 @@ private Q_SLOTS:
         QVERIFY(!m_rig->console.lines().contains(u"Fitness goal posted successfully"_s));
         QCOMPARE(m_rig->requests("POST", "/user/update_fitness_goal").size(), std::size_t(sent ? 1 : 0));
         // The profile is never patched: whatever changes it is the refetch, which brings the backend's own goals.
-        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         // A refetch that failed waits for its retries on the fake clock: let them run out, so no request is left
         // suspended when the rig goes.
         for (int retry = 0; retry < 3; ++retry) {
             m_rig->clock.advance(std::chrono::seconds(3));
-            QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
+            QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         }
         if (changed.count() > 0) {
             QCOMPARE(m_userInfo->userInfo()->protein_goal, std::optional<qint64>(120));
@@ -277,7 +277,7 @@ private Q_SLOTS:
         m_rig->clock.advance(MacroGoalEditorModel::kSettleTime);
         model->save();
         QVERIFY(closed.wait(WaitCeiling::kMs));
-        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QCOMPARE(closed.count(), 1);
         QCOMPARE(m_rig->requests("POST", "/user/update_fitness_goal").size(), std::size_t(1));
     }
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(goals.isPickerPresented());
         QCOMPARE(goals.editor()->macroKey(), u"fats"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!first, WaitCeiling::kMs);
-        QVERIFY(waitForNetworkIdle(m_rig->api.network(), WaitCeiling::kMs));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
         QCOMPARE(m_rig->requests("GET", "/user_info/v2").size(), std::size_t(1));
     }
 };

@@ -417,7 +417,7 @@ private Q_SLOTS:
             QCOMPARE(m_rig->settingsPagesOpened, 1);
         } else {
             // The marker: every completion already queued has run.
-            QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+            QVERIFY(waitForQueuedCalls());
             QVERIFY(!screen.showPermissionDeniedAlert());
         }
     }

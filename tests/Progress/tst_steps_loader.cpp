@@ -106,7 +106,7 @@ void TestStepsLoader::neverAnsweredShowsNothing()
     HealthStepsLoader loader(rig.reader, rig.lifecycle);
     loader.appeared();
     QTRY_COMPARE_WITH_TIMEOUT(rig.store.requestStatusQueries(), 1, WaitCeiling::kMs);
-    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+    QVERIFY(waitForQueuedCalls());
     QVERIFY(!loader.authorizationStatus());
     QVERIFY(loader.data().isEmpty());
     QVERIFY(rig.store.sumQueries().isEmpty());
@@ -141,7 +141,7 @@ void TestStepsLoader::onlyBecomingActiveReloads()
     for (const State state : path) {
         rig.lifecycle.setState(state);
     }
-    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+    QVERIFY(waitForQueuedCalls());
     QCOMPARE(rig.store.requestStatusQueries() - before, reloads);
 }
 
@@ -179,7 +179,7 @@ void TestStepsLoader::oneWatchWhileShown()
     loader.appeared();
     QCOMPARE(rig.store.observersStarted(), 2);
     QCOMPARE(rig.store.runningObservers(), 1);
-    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+    QVERIFY(waitForQueuedCalls());
 }
 
 void TestStepsLoader::noWatchWithoutHealthData()
@@ -192,7 +192,7 @@ void TestStepsLoader::noWatchWithoutHealthData()
         loader.appeared();
         QCOMPARE(rig.store.observersStarted(), 0);
         QVERIFY(!loader.isObserving());
-        QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+        QVERIFY(waitForQueuedCalls());
         QVERIFY(!loader.authorizationStatus());
     }
 }
@@ -226,7 +226,7 @@ void TestStepsLoader::aLoaderGoneMidReloadWritesNothing()
     QCOMPARE(rig.store.runningObservers(), 0);
     rig.store.setHoldAnswers(false);
     rig.store.releaseHeld();
-    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+    QVERIFY(waitForQueuedCalls());
     QVERIFY(rig.store.sumQueries().isEmpty());
 }
 
@@ -379,7 +379,7 @@ void TestStepsLoader::connectAsksThenShowsTheWeekWhateverTheAnswer()
     card.setServices(&rig.services);
     card.appeared();
     QTRY_COMPARE_WITH_TIMEOUT(rig.store.requestStatusQueries(), 1, WaitCeiling::kMs);
-    QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+    QVERIFY(waitForQueuedCalls());
     QVERIFY(!card.authorizationStatus());
 
     card.connectTapped();

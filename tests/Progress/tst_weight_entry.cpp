@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(m_rig->console.lines().last(), QStringLiteral("Invalid weight input"));
         QVERIFY(!m_entry->errorText().isEmpty());
         QCOMPARE(m_entry->input(), text);
-        QVERIFY(waitForQueuedCalls(WaitCeiling::kMs));
+        QVERIFY(waitForQueuedCalls());
         QCOMPARE(closed.count(), 0);
         QCOMPARE(m_rig->requests("PUT", "/user/weight").size(), size_t(0));
     }
