@@ -5,7 +5,8 @@
 // Cases: "bare" (a window with one text: its first frame has its content); "app" (the app through AppComposition,
 // a fresh install: content is the first frame that shows the onboarding after the loading screen, the fake clock
 // skipping the splash's fixed pause); "signed-in" (the session in the keychain, the fake backend of this process
-// serving a day of 80 meals: content is the first frame of the signed-in screens with the meals in their list).
+// serving a day of 80 meals: content is the first frame of the Home tab with the meals in its list after the
+// loading screen's fade).
 
 #include "AppBenchRig.h"
 #include "BenchMain.h"
@@ -183,12 +184,13 @@ int runApp(Launch& launch, bool signedIn)
     }
     // The splash waits a fixed 0.1 s before its age check; that pause is not start-up work.
     launch.afterFirstFrame = [&rig] { rig.clock.advance(std::chrono::milliseconds(100)); };
-    // The root's first screen after the loading screen, on screen; signed in, with the day's meals in its list.
+    // The root's first screen after the loading screen, on screen; signed in, the Home tab with the day's meals in
+    // its list once the loading screen has faded out.
     if (signedIn) {
         launch.hasContent = [window, navigation] {
             SignedInShell* shell = navigation->shell();
             return shell && shell->foodLogs()->mealsModel()->rowCount() == kDayMeals &&
-                   shows(window, QStringLiteral("signedInShell"));
+                   shows(window, QStringLiteral("mealCard0")) && !shows(window, QStringLiteral("shellLoading"));
         };
     } else {
         launch.hasContent = [window] { return shows(window, QStringLiteral("onboarding")); };

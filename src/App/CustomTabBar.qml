@@ -17,61 +17,95 @@ Item {
     height: Theme.tabBarHeight
 
     // 1 and 3: the white bar with the notch cut out of it, under the tab row's two white cards, all casting one
-    // soft shadow (black at 10 %, blur radius 40, no offset). The canvas reaches above the bar to hold the shadow.
-    Canvas {
+    // soft shadow (black at 10 %, blur radius 40, no offset). The shadow has a canvas of its own that reaches above
+    // the bar to hold it; it has no fine detail, so it is painted at a fifth of the size and stretched, which keeps
+    // the wide blur cheap. The shape itself is painted sharp on a second canvas.
+    Item {
         id: background
 
         readonly property real shadowRoom: 60
+        readonly property real blur: 40
 
-        x: 0
-        y: -shadowRoom
-        width: bar.width
-        height: bar.height + shadowRoom
-        onWidthChanged: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d");
-            ctx.reset();
-            const top = shadowRoom;
-            const w = width;
+        // The outline of the bar and its two cards in points, relative to the bar's top-left corner, scaled by 1 / k
+        // and moved by (dx, dy): one clockwise outline per piece, so that the union fills under the non-zero rule.
+        function outline(ctx, k, dx, dy) {
+            const w = bar.width;
             const cx = w / 2;
             const cardWidth = (w - 88) / 2;
-            // One clockwise outline per piece, so that the union fills under the non-zero rule.
+            const px = x => (x + dx) / k;
+            const py = y => (y + dy) / k;
             const rounded = (x, y, rw, rh, r) => {
-                ctx.moveTo(x + r, y);
-                ctx.lineTo(x + rw - r, y);
-                ctx.arcTo(x + rw, y, x + rw, y + r, r);
-                ctx.lineTo(x + rw, y + rh - r);
-                ctx.arcTo(x + rw, y + rh, x + rw - r, y + rh, r);
-                ctx.lineTo(x + r, y + rh);
-                ctx.arcTo(x, y + rh, x, y + rh - r, r);
-                ctx.lineTo(x, y + r);
-                ctx.arcTo(x, y, x + r, y, r);
+                ctx.moveTo(px(x + r), py(y));
+                ctx.lineTo(px(x + rw - r), py(y));
+                ctx.arcTo(px(x + rw), py(y), px(x + rw), py(y + r), r / k);
+                ctx.lineTo(px(x + rw), py(y + rh - r));
+                ctx.arcTo(px(x + rw), py(y + rh), px(x + rw - r), py(y + rh), r / k);
+                ctx.lineTo(px(x + r), py(y + rh));
+                ctx.arcTo(px(x), py(y + rh), px(x), py(y + rh - r), r / k);
+                ctx.lineTo(px(x), py(y + r));
+                ctx.arcTo(px(x), py(y), px(x + r), py(y), r / k);
                 ctx.closePath();
             };
             // The notch: a circle 90 across centred 28 above the bar's centre, cut out of the bar's top edge.
-            const notchY = top + 22;
-            const barTop = top + 30;
+            const notchY = 22;
+            const barTop = 30;
             const dip = Math.asin((barTop - notchY) / 45);
             ctx.beginPath();
-            ctx.moveTo(20, barTop);
-            ctx.lineTo(cx - 45 * Math.cos(dip), barTop);
-            ctx.arc(cx, notchY, 45, Math.PI - dip, dip, true);
-            ctx.lineTo(w - 20, barTop);
-            ctx.arcTo(w, barTop, w, barTop + 20, 20);
-            ctx.lineTo(w, top + 80);
-            ctx.arcTo(w, top + 100, w - 20, top + 100, 20);
-            ctx.lineTo(20, top + 100);
-            ctx.arcTo(0, top + 100, 0, top + 80, 20);
-            ctx.lineTo(0, barTop + 20);
-            ctx.arcTo(0, barTop, 20, barTop, 20);
+            ctx.moveTo(px(20), py(barTop));
+            ctx.lineTo(px(cx - 45 * Math.cos(dip)), py(barTop));
+            ctx.arc(px(cx), py(notchY), 45 / k, Math.PI - dip, dip, true);
+            ctx.lineTo(px(w - 20), py(barTop));
+            ctx.arcTo(px(w), py(barTop), px(w), py(barTop + 20), 20 / k);
+            ctx.lineTo(px(w), py(80));
+            ctx.arcTo(px(w), py(100), px(w - 20), py(100), 20 / k);
+            ctx.lineTo(px(20), py(100));
+            ctx.arcTo(px(0), py(100), px(0), py(80), 20 / k);
+            ctx.lineTo(px(0), py(barTop + 20));
+            ctx.arcTo(px(0), py(barTop), px(20), py(barTop), 20 / k);
             ctx.closePath();
-            rounded(0, top, cardWidth, 100, 25);
-            rounded(w - cardWidth, top, cardWidth, 100, 25);
+            rounded(0, 0, cardWidth, 100, 25);
+            rounded(w - cardWidth, 0, cardWidth, 100, 25);
             ctx.fillRule = Qt.WindingFill;
-            ctx.shadowColor = Qt.rgba(0, 0, 0, 0.1);
-            ctx.shadowBlur = 40;
-            ctx.fillStyle = Theme.white;
-            ctx.fill();
+        }
+
+        Canvas {
+            id: shadowCanvas
+
+            readonly property real reduction: background.blur / 8
+
+            x: -background.shadowRoom
+            y: -background.shadowRoom
+            width: (bar.width + 2 * background.shadowRoom) / reduction
+            height: (bar.height + 2 * background.shadowRoom) / reduction
+            scale: reduction
+            transformOrigin: Item.TopLeft
+            smooth: true
+            onWidthChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d");
+                ctx.reset();
+                // The shape is drawn far outside the canvas and only its shadow is moved into view.
+                const away = width + height;
+                background.outline(ctx, reduction, background.shadowRoom - away * reduction, background.shadowRoom);
+                ctx.shadowColor = Qt.rgba(0, 0, 0, 0.1);
+                ctx.shadowBlur = background.blur / reduction;
+                ctx.shadowOffsetX = away;
+                ctx.fillStyle = Theme.black;
+                ctx.fill();
+            }
+        }
+
+        Canvas {
+            width: bar.width
+            height: bar.height
+            onWidthChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d");
+                ctx.reset();
+                background.outline(ctx, 1, 0, 0);
+                ctx.fillStyle = Theme.white;
+                ctx.fill();
+            }
         }
     }
 

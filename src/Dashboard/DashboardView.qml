@@ -5,8 +5,8 @@ import Platewise.FoodLog
 import Platewise.Dashboard
 
 // The home screen: the header, the four-week strip, the calorie card, the macro cards, the sources link and the
-// day's meal cards (or the empty state), in one scrolling column over the dark-to-white background. Pulling the
-// column down fetches the day again. The food editor and the save-meal screen go on the enclosing stack.
+// day's meal cards (or the empty state), in one scrolling list over the dark-to-white background. Pulling the
+// list down fetches the day again. The food editor and the save-meal screen go on the enclosing stack.
 Item {
     id: view
 
@@ -31,28 +31,35 @@ Item {
         }
     }
 
-    Flickable {
+    // One scrolling list: the day's figures above the meals as its header, the empty state and the end marker
+    // below them as its footer. Only the meal cards on screen (and a screen's height beyond) exist at a time.
+    ListView {
         id: scroll
 
         objectName: "dashboardScroll"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.height
         boundsBehavior: Flickable.DragOverBounds
+        cacheBuffer: height
+        // No current row: a list keeps its current item made even far off screen.
+        currentIndex: -1
+        spacing: 20
+        model: view.foodLogs.mealsModel
         ScrollIndicator.vertical: ScrollIndicator {}
 
         // A pull past the top fetches the day again; the list changes when the fetch publishes.
         onDragEnded: {
-            if (contentY < -70)
+            if (verticalOvershoot < -70)
                 view.model.refresh();
         }
 
-        Column {
-            id: column
-
+        // Ids of this file used inside the list's header, delegates and footer: qmllint 6.4 cannot resolve them
+        // there, the engine does.
+        // qmllint disable unqualified
+        header: Column {
             width: scroll.width
             spacing: 8
             topPadding: Theme.topInset
+            bottomPadding: 8
 
             DashboardHeader {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -90,8 +97,6 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 4
 
-                // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
-                // qmllint disable unqualified
                 Repeater {
                     model: view.model.macroCards
 
@@ -103,7 +108,6 @@ Item {
                         card: modelData
                     }
                 }
-                // qmllint enable unqualified
             }
 
             Item { width: 1; height: 6 }
@@ -125,60 +129,64 @@ Item {
                 font.weight: Font.Bold
                 color: Theme.black
             }
+        }
 
-            Column {
+        delegate: MealCard {
+            // Where centring anchors put it, on a whole point.
+            x: Math.floor((view.width - view.columnWidth) / 2)
+            width: view.columnWidth
+            dashboard: view.model
+            onFoodChosen: (mealIndex, foodIndex) => view.stack.push(editor, {
+                "mealIndex": mealIndex,
+                "foodIndex": foodIndex
+            })
+            onSaveChosen: groupId => view.stack.push(saveMeal, { "groupId": groupId })
+        }
+
+        footer: Column {
+            width: scroll.width
+            spacing: 8
+            topPadding: view.model.hasMeals ? 8 : 25
+
+            EmptyMealsView {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: view.columnWidth
-                spacing: 20
-                topPadding: view.model.hasMeals ? 0 : 25
-
-                // Ids of this file used inside its delegates: qmllint 6.4 cannot resolve them there, the engine does.
-                // qmllint disable unqualified
-                Repeater {
-                    model: view.foodLogs.mealsModel
-
-                    MealCard {
-                        width: view.columnWidth
-                        dashboard: view.model
-                        onFoodChosen: (mealIndex, foodIndex) => view.stack.push(editor, {
-                            "mealIndex": mealIndex,
-                            "foodIndex": foodIndex
-                        })
-                        onSaveChosen: groupId => view.stack.push(saveMeal, { "groupId": groupId })
-                    }
-                }
-                // qmllint enable unqualified
-
-                EmptyMealsView {
-                    width: view.columnWidth
-                    visible: !view.model.hasMeals
-                }
+                visible: !view.model.hasMeals
             }
 
             // The end marker, brought into view while a meal is being analysed; room for the tab bar below it.
             Item {
-                id: endMarker
                 objectName: "endMarker"
                 width: 1
                 height: 50 + Theme.tabBarHeight
             }
         }
+        // qmllint enable unqualified
     }
 
-    // A meal being analysed is appended at the end: bring it into view.
+    // A meal being analysed is appended at the end: bring it into view. The list knows where its end lies once it
+    // has laid out the cards there, so it is placed at the end for a moment to learn the target, then glides there.
     Connections {
         target: view.model
         function onNutritionChanged() {
             if (view.model.anyMealLoading)
-                scrollToEnd.start();
+                view.scrollToEnd();
         }
     }
 
+    function scrollToEnd() {
+        const from = scroll.contentY;
+        scroll.positionViewAtEnd();
+        const to = scroll.contentY;
+        scroll.contentY = from;
+        scrollAnimation.to = to;
+        scrollAnimation.restart();
+    }
+
     NumberAnimation {
-        id: scrollToEnd
+        id: scrollAnimation
         target: scroll
         property: "contentY"
-        to: Math.max(0, scroll.contentHeight - scroll.height)
         duration: 350
         easing.type: Easing.InOutQuad
     }

@@ -40,16 +40,43 @@ void MealListModel::setMeals(const QList<Meal>& meals)
     if (sameMeals(m_meals, meals)) {
         return;
     }
-    beginResetModel();
-    for (FoodListModel* foods : std::as_const(m_foods)) {
-        foods->deleteLater();
+    // The rows that name the same meal at the start and at the end of both lists stay (changed in place where they
+    // differ); the rows between them are removed and the new ones inserted. A view over the list keeps its place and
+    // the cards of the meals that stay, where a reset would take it back to the top.
+    const auto sameRow = [](const Meal& a, const Meal& b) {
+        return a.logToken == b.logToken && a.groupId() == b.groupId();
+    };
+    const qsizetype oldCount = m_meals.size();
+    const qsizetype newCount = meals.size();
+    qsizetype head = 0;
+    while (head < oldCount && head < newCount && sameRow(m_meals[head], meals[head])) {
+        ++head;
     }
-    m_foods.clear();
-    m_meals = meals;
-    for (const Meal& meal : std::as_const(m_meals)) {
-        m_foods.append(makeFoods(meal));
+    qsizetype tail = 0;
+    while (tail < oldCount - head && tail < newCount - head &&
+           sameRow(m_meals[oldCount - 1 - tail], meals[newCount - 1 - tail])) {
+        ++tail;
     }
-    endResetModel();
+    if (const qsizetype removed = oldCount - tail - head; removed > 0) {
+        beginRemoveRows(QModelIndex(), int(head), int(head + removed - 1));
+        for (qsizetype row = head; row < head + removed; ++row) {
+            m_foods[row]->deleteLater();
+        }
+        m_meals.remove(head, removed);
+        m_foods.remove(head, removed);
+        endRemoveRows();
+    }
+    if (const qsizetype inserted = newCount - tail - head; inserted > 0) {
+        beginInsertRows(QModelIndex(), int(head), int(head + inserted - 1));
+        for (qsizetype row = head; row < head + inserted; ++row) {
+            m_meals.insert(row, meals[row]);
+            m_foods.insert(row, makeFoods(meals[row]));
+        }
+        endInsertRows();
+    }
+    for (int row = 0; row < int(newCount); ++row) {
+        replace(row, meals[row]);
+    }
 }
 
 void MealListModel::append(const Meal& meal)

@@ -11,9 +11,10 @@
 #include <optional>
 
 // The meals of the day the dashboard shows, in display order. A meal has no id of its own, so rows are addressed
-// by position. Fetching a day replaces the whole list (a reset); every other change is one row: a placeholder
-// appended, a placeholder or an added-to meal replaced by the logged meal, an edited meal, a removed meal. Each
-// row carries the model of its own foods (`foods`), kept in step row by row as the meal changes.
+// by position. Fetching a day replaces the list: the meals that stay keep their rows, the others are removed and
+// inserted; every other change is one row: a placeholder appended, a placeholder or an added-to meal replaced by the
+// logged meal, an edited meal, a removed meal. Each row carries the model of its own foods (`foods`), kept in step
+// row by row as the meal changes.
 class MealListModel : public RecordListModel
 {
     Q_OBJECT
@@ -42,7 +43,8 @@ public:
     ~MealListModel() override;
 
     const QList<Meal>& meals() const { return m_meals; }
-    // A new list: resets the view (a day fetched). Returns early when nothing differs.
+    // A new list (a day fetched): rows of the meals at both ends that stay are kept and changed in place, the rows
+    // between removed and inserted. Returns early when nothing differs.
     void setMeals(const QList<Meal>& meals);
     void append(const Meal& meal);
     // The meal at `row` replaced in place: one changed row, and row edits in its foods.

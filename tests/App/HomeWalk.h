@@ -119,14 +119,33 @@ inline void configure()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
+// The home screen's scrolling list, whose top lies at its origin (the figures above the meals come first).
+inline QQuickItem* homeScroll(QQuickWindow& window)
+{
+    return QuickDriver::findAny(window, QStringLiteral("dashboardScroll"));
+}
+
+// How far the home screen is scrolled down from its top.
+inline qreal scrolledBy(QQuickItem* scroll)
+{
+    return scroll->property("contentY").toReal() - scroll->property("originY").toReal();
+}
+
+inline void scrollToTop(QQuickWindow& window)
+{
+    QQuickItem* scroll = homeScroll(window);
+    QVERIFY(scroll);
+    scroll->setProperty("contentY", scroll->property("originY"));
+}
+
 // Scrolls the home screen so that the item lies in the upper part of the window.
 inline void scrollTo(QQuickWindow& window, QQuickItem* item)
 {
-    QQuickItem* scroll = QuickDriver::findAny(window, QStringLiteral("dashboardScroll"));
+    QQuickItem* scroll = homeScroll(window);
     QVERIFY(scroll);
     auto* content = scroll->property("contentItem").value<QQuickItem*>();
     const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
-    scroll->setProperty("contentY", qMax(0.0, y - 120));
+    scroll->setProperty("contentY", qMax(scroll->property("originY").toReal(), y - 120));
 }
 
 // Whether every photo tile of the window shows its photo.

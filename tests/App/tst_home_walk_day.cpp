@@ -52,7 +52,7 @@ void TestHomeWalkDay::mealsHeaderAndAnotherDay()
     scrollTo(*window, find(*window, QStringLiteral("mealCard1")));
     QTRY_VERIFY_WITH_TIMEOUT(photosShown(*window), WaitCeiling::kMs);
     save(*window, QStringLiteral("home_three_meals_scrolled"));
-    QuickDriver::findAny(*window, QStringLiteral("dashboardScroll"))->setProperty("contentY", 0);
+    scrollToTop(*window);
 
     // The header's buttons: the sources sheet, and the settings screen on the stack; each plays a medium haptic.
     rig.haptics.clear();

@@ -156,21 +156,21 @@ void TestHomeWalkMeals::deleteEditSaveAndLogASavedMeal()
     QVERIFY(waitForNetworkIdle(app.services().apiSession.network()));
 
     // A meal being analysed: its card shows the title and the waiting text only, and the list scrolls to it.
-    QQuickItem* scroll = QuickDriver::findAny(*window, QStringLiteral("dashboardScroll"));
-    scroll->setProperty("contentY", 0);
+    QQuickItem* scroll = homeScroll(*window);
+    scrollToTop(*window);
     rig.meals->setStreamPause(std::chrono::milliseconds(300));
     foodLogs.logTextMeal(QStringLiteral("2 eggs"));
     QQuickItem* placeholder = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((placeholder = find(*window, QStringLiteral("mealCard3"))), WaitCeiling::kMs);
     QVERIFY(placeholder->property("loading").toBool());
     QVERIFY(!find(*window, QStringLiteral("mealMenuButton3")));
-    QTRY_VERIFY_WITH_TIMEOUT(scroll->property("contentY").toReal() > 0, WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(scrolledBy(scroll) > 0, WaitCeiling::kMs);
     QTRY_VERIFY_WITH_TIMEOUT(!placeholder->property("loading").toBool(), WaitCeiling::kMs);
     QVERIFY(find(*window, QStringLiteral("mealMenuButton3")));
     QCOMPARE(foodLogs.meals().size(), 4);
 
     // "Logout" on the settings screen from the header's gear signs the person out at once.
-    scroll->setProperty("contentY", 0);
+    scrollToTop(*window);
     click(*window, find(*window, QStringLiteral("settingsButton")));
     QTRY_VERIFY_WITH_TIMEOUT(find(*window, QStringLiteral("logoutButton")), WaitCeiling::kMs);
     settle(*window);

@@ -1,6 +1,6 @@
 // The lists the screens bind to: the day's meals, each meal's foods and the saved meals. Each change reaches a view
-// as the rows it touches (a streamed meal line, an add, an edit or a deletion is one row); only a fetched day is a
-// new list. Every model is watched by QAbstractItemModelTester throughout.
+// as the rows it touches (a streamed meal line, an add, an edit or a deletion is one row; a fetched day keeps the rows
+// of the meals that stay). Every model is watched by QAbstractItemModelTester throughout.
 
 #include "FoodLogRig.h"
 #include "WaitCeiling.h"
@@ -98,7 +98,7 @@ private:
     MealListModel* meals() const { return m_rig->model.mealsModel(); }
 
 private Q_SLOTS:
-    void fetchedDayIsANewList()
+    void fetchedDayReplacesTheList()
     {
         m_rig->meals->update(kAlice, [](FakeMealRecord& record) {
             FakeMeal two = fakeMeal("g-2", kBigId, "2025-03-14T12:00:00", "Rice", 206);
@@ -113,8 +113,9 @@ private Q_SLOTS:
 
         QCoro::waitFor(m_rig->model.fetchMeals(QDateTime(QDate(2025, 3, 14), QTime(12, 0), QTimeZone::utc())));
 
-        QCOMPARE(spy.reset.count(), 1);
-        QVERIFY(spy.inserted.isEmpty() && spy.removed.isEmpty());
+        QCOMPARE(spy.reset.count(), 0);
+        QCOMPARE(spy.removedRows(), QStringList{u"0-0"_s});
+        QCOMPARE(spy.insertedRows(), QStringList{u"0-1"_s});
         QCOMPARE(meals()->rowCount(), 2);
         QCOMPARE(role(meals(), 1, "groupId").toString(), u"g-2"_s);
         QCOMPARE(role(meals(), 1, "totalCalories").toLongLong(), 2 * 206);
@@ -125,6 +126,65 @@ private Q_SLOTS:
         QVERIFY(foods);
         QCOMPARE(foods, meals()->foodsAt(1));
         QCOMPARE(foodNames(foods), (QStringList{u"Rice"_s, u"Egg"_s}));
+    }
+
+    // A day fetched again: the meals at either end that stay keep their rows (and their foods' models), changed in
+    // place where they differ; only the rows between are removed and inserted, so a list on screen keeps its place.
+    void refetchedDayKeepsTheRowsThatStay_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after"); // a group with a "*" is that meal with other calories
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QStringList>("inserted");
+        QTest::addColumn<QStringList>("changed");
+        const auto list = [](const char* text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); };
+        QTest::newRow("same") << list("a b c") << list("a b c") << list("") << list("") << list("");
+        QTest::newRow("one changed") << list("a b c") << list("a b* c") << list("") << list("") << list("1-1");
+        QTest::newRow("appended") << list("a b") << list("a b c") << list("") << list("2-2") << list("");
+        QTest::newRow("middle gone") << list("a b c d") << list("a d") << list("1-2") << list("") << list("");
+        QTest::newRow("middle new") << list("a d") << list("a b c d") << list("") << list("1-2") << list("");
+        QTest::newRow("first gone, last changed")
+            << list("a b c") << list("b c*") << list("0-0") << list("") << list("1-1");
+        QTest::newRow("another day") << list("a b") << list("x y z") << list("0-1") << list("0-2") << list("");
+        QTest::newRow("emptied") << list("a b") << list("") << list("0-1") << list("") << list("");
+        QTest::newRow("from empty") << list("") << list("a b") << list("") << list("0-1") << list("");
+    }
+
+    void refetchedDayKeepsTheRowsThatStay()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        const auto day = [](const QStringList& groups) {
+            QList<Meal> list;
+            for (const QString& group : groups) {
+                const std::string name = QString(group).remove(u'*').toStdString();
+                const std::int64_t calories = group.endsWith(u'*') ? 999 : 100;
+                list << meal(mealJson("2025-03-14T18:30:00",
+                                      json::array({foodJson(name.front(), "Food " + name, name, calories, 1.0)}),
+                                      calories));
+            }
+            return list;
+        };
+        meals()->setMeals(day(before));
+        QHash<QString, FoodListModel*> foodsOf;
+        for (int row = 0; row < meals()->rowCount(); ++row) {
+            foodsOf.insert(role(meals(), row, "groupId").toString(), meals()->foodsAt(row));
+        }
+        ModelSignals spy(meals());
+
+        meals()->setMeals(day(after));
+
+        QCOMPARE(spy.reset.count(), 0);
+        QTEST(spy.removedRows(), "removed");
+        QTEST(spy.insertedRows(), "inserted");
+        QTEST(spy.changedRows(), "changed");
+        QCOMPARE(meals()->meals(), day(after));
+        for (int row = 0; row < meals()->rowCount(); ++row) {
+            const QString group = role(meals(), row, "groupId").toString();
+            const bool stayed = before.contains(group) || before.contains(group + u'*');
+            QCOMPARE(meals()->foodsAt(row) == foodsOf.value(group), stayed);
+            QCOMPARE(role(meals(), row, "totalCalories").toLongLong(), after[row].endsWith(u'*') ? 999 : 100);
+        }
     }
 
     // Ids beyond 2^53 keep every digit through the roles: as text, and as a 64-bit integer.

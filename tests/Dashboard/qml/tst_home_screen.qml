@@ -144,6 +144,57 @@ Item {
             verify(!findChild(home, "mealCard" + data.meals.length));
         }
 
+        // The card of that row, scrolled into view: the list makes the cards near the screen only.
+        function cardOnScreen(home, index) {
+            findChild(home, "dashboardScroll").positionViewAtIndex(index, ListView.Contain);
+            let card = null;
+            tryVerify(() => (card = findChild(home, "mealCard" + index)) !== null, WaitCeiling.ms, "card " + index);
+            return card;
+        }
+
+        // The meal cards that exist in the list.
+        function madeCards(list) {
+            const rows = [];
+            const children = list.contentItem.children;
+            for (let i = 0; i < children.length; ++i) {
+                if (children[i].objectName.startsWith("mealCard"))
+                    rows.push(children[i]);
+            }
+            return rows;
+        }
+
+        // A long day makes only the cards on screen and those within a screen's height of it (the list's cache),
+        // not one per meal; scrolled to the end, the last card is made and the first ones are gone.
+        function test_longDayMakesOnlyTheCardsInReach() {
+            const meals = [];
+            for (let i = 0; i < 80; ++i)
+                meals.push(Meals.simple("g-" + i, [100, 1, 2, 3]));
+            rig.setMeals(meals);
+            const home = openHome();
+            const list = findChild(home, "dashboardScroll");
+            verify(list);
+            tryVerify(() => shown(home, "mealCard0"), WaitCeiling.ms);
+
+            const checkReach = () => {
+                const cards = madeCards(list);
+                verify(cards.length > 0 && cards.length < 20, cards.length + " cards made");
+                for (const card of cards) {
+                    verify(card.y + card.height >= list.contentY - list.cacheBuffer
+                           && card.y <= list.contentY + list.height + list.cacheBuffer, card.objectName);
+                }
+            };
+            // The cache fills over the next frames; whatever it holds stays within reach.
+            checkReach();
+            waitForRendering(list);
+            checkReach();
+
+            // The cards that went out of reach are released on a later turn of the event loop.
+            list.positionViewAtEnd();
+            tryVerify(() => shown(home, "mealCard79"), WaitCeiling.ms);
+            tryVerify(() => !findChild(home, "mealCard0"), WaitCeiling.ms);
+            checkReach();
+        }
+
         // A day without meals invites the first one; the title and the list come with the first meal.
         function test_emptyStateGivesWayToTheMealList() {
             rig.setProfile({ "calorie_goal": 2100, "protein_goal": 140, "carbs_goal": 220, "fats_goal": 70 });
@@ -275,8 +326,7 @@ Item {
             if (data.adding !== undefined)
                 rig.foodLogs.loadingFoodMealIndex = data.adding;
             const home = openHome();
-            const card = findChild(home, "mealCard" + data.index);
-            verify(card);
+            const card = cardOnScreen(home, data.index);
 
             compare(textOf(card, "mealTitle"), data.title);
             compare(textOf(card, "mealTime"), data.time);
