@@ -26,16 +26,42 @@ Item {
     property StackView stack: null
 
     // A screen pushed from the Plan tab (settings, the weight history, the health-profile editors) covers the whole
-    // window, as one pushed from Home does: the tab bar steps aside while it shows.
-    readonly property bool planScreenPushed: (tabContent.item as ProfileView)?.showsPushedScreen ?? false
+    // window, as one pushed from Home does: the tab bar steps aside while it shows. (The Plan tab's type is not
+    // named here, so that reading this file does not load it.)
+    // qmllint disable
+    readonly property bool planScreenPushed: view.model.selectedTab === 1 && tabContent.item !== null
+                                             && tabContent.item.showsPushedScreen === true
+    // qmllint enable
 
-    // 1. The tab content; a tab shown anew starts from scratch.
+    // 1. The tab content; a tab shown anew starts from scratch. The Plan tab's file is loaded when it is first
+    // chosen: a launch reads only the Home tab.
     Loader {
         id: tabContent
 
         anchors.fill: parent
-        sourceComponent: view.model.selectedTab === 0 ? home : plan
     }
+
+    function showTab() {
+        if (view.model.selectedTab === 0) {
+            tabContent.sourceComponent = home;
+        } else {
+            tabContent.setSource("qrc:/qt/qml/Platewise/Profile/ProfileView.qml", {
+                "objectName": "planTab",
+                "userInfo": view.userInfo,
+                "foodLogs": view.foodLogs,
+                "services": view.profile
+            });
+        }
+    }
+
+    Connections {
+        target: view.model
+        function onSelectedTabChanged() {
+            view.showTab();
+        }
+    }
+
+    Component.onCompleted: showTab()
 
     // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.
     // qmllint disable unqualified
@@ -50,19 +76,12 @@ Item {
             onSourcesRequested: sourcesSheet.open()
             onSettingsRequested: {
                 if (view.stack)
-                    view.stack.push(settingsScreen);
+                    view.stack.push("qrc:/qt/qml/Platewise/Profile/AdvancedSettingsView.qml", {
+                        "userInfo": view.userInfo,
+                        "foodLogs": view.foodLogs,
+                        "services": view.profile
+                    });
             }
-        }
-    }
-
-    Component {
-        id: plan
-
-        ProfileView {
-            objectName: "planTab"
-            userInfo: view.userInfo
-            foodLogs: view.foodLogs
-            services: view.profile
         }
     }
     // qmllint enable unqualified
@@ -169,16 +188,4 @@ Item {
         objectName: "sourcesSheet"
         parent: Overlay.overlay
     }
-
-    // qmllint disable unqualified
-    Component {
-        id: settingsScreen
-
-        AdvancedSettingsView {
-            userInfo: view.userInfo
-            foodLogs: view.foodLogs
-            services: view.profile
-        }
-    }
-    // qmllint enable unqualified
 }

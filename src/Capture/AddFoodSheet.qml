@@ -27,19 +27,22 @@ Popup {
 
     background: Rectangle { color: Theme.black; radius: Theme.sheetRadius }
 
-    // Ids of this file used inside its component: qmllint 6.4 cannot resolve them there, the engine does.
-    // qmllint disable unqualified
+    // The screen, built afresh on each opening; its file is loaded when the sheet first opens, not with the tabs.
+    readonly property bool built: shown && services !== null
+    onBuiltChanged: {
+        if (built)
+            content.setSource(Qt.resolvedUrl("AddFoodView.qml"), {
+                "objectName": "addFoodView",
+                "services": sheet.services,
+                "foodLogs": sheet.foodLogs
+            });
+        else
+            content.source = "";
+    }
+
     Loader {
         id: content
 
         anchors.fill: parent
-        active: sheet.shown && sheet.services !== null
-
-        sourceComponent: AddFoodView {
-            objectName: "addFoodView"
-            services: sheet.services
-            foodLogs: sheet.foodLogs
-        }
     }
-    // qmllint enable unqualified
 }

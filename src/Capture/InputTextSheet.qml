@@ -24,27 +24,32 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     visible: shown
     onClosed: sheet.dismissed()
+    // The screen's type is not named here, so that reading this file does not load it.
+    // qmllint disable
     onOpened: {
-        const view = content.item as InputTextView;
-        if (view)
-            view.focusField();
+        if (content.item)
+            content.item.focusField();
     }
+    // qmllint enable
 
     background: Rectangle { color: Theme.white; radius: Theme.sheetRadius }
 
-    // Ids of this file used inside its component: qmllint 6.4 cannot resolve them there, the engine does.
-    // qmllint disable unqualified
+    // The screen, built afresh on each opening; its file is loaded when the sheet first opens, not with the tabs.
+    readonly property bool built: shown && services !== null
+    onBuiltChanged: {
+        if (built)
+            content.setSource(Qt.resolvedUrl("InputTextView.qml"), {
+                "objectName": "inputTextView",
+                "services": sheet.services,
+                "foodLogs": sheet.foodLogs
+            });
+        else
+            content.source = "";
+    }
+
     Loader {
         id: content
 
         anchors.fill: parent
-        active: sheet.shown && sheet.services !== null
-
-        sourceComponent: InputTextView {
-            objectName: "inputTextView"
-            services: sheet.services
-            foodLogs: sheet.foodLogs
-        }
     }
-    // qmllint enable unqualified
 }

@@ -71,7 +71,16 @@ FoodLogsViewModel::~FoodLogsViewModel()
 
 void FoodLogsViewModel::forwardSignals()
 {
-    connectRowChanges(m_day->model(), this, [this] { Q_EMIT mealsChanged(); }, {MealListModel::BusyRole});
+    // A fetched day is one change of the list, however many rows it touched.
+    MealListModel* meals = m_day->model();
+    connectRowChanges(meals, this,
+                      [this, meals] {
+                          if (!meals->isReplacing()) {
+                              Q_EMIT mealsChanged();
+                          }
+                      },
+                      {MealListModel::BusyRole});
+    connect(meals, &MealListModel::replaced, this, &FoodLogsViewModel::mealsChanged);
     connectRowChanges(m_saved->model(), this, [this] { Q_EMIT savedMealsChanged(); });
     connect(m_day, &DayMealsStore::selectedDateChanged, this, &FoodLogsViewModel::selectedDateChanged);
     connect(m_runner, &MealLogRunner::ratingPromptRequested, this, &FoodLogsViewModel::ratingPromptRequested);

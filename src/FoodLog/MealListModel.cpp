@@ -43,6 +43,7 @@ void MealListModel::setMeals(const QList<Meal>& meals)
     // The rows that name the same meal at the start and at the end of both lists stay (changed in place where they
     // differ); the rows between them are removed and the new ones inserted. A view over the list keeps its place and
     // the cards of the meals that stay, where a reset would take it back to the top.
+    m_replacing = true;
     const auto sameRow = [](const Meal& a, const Meal& b) {
         return a.logToken == b.logToken && a.groupId() == b.groupId();
     };
@@ -77,6 +78,8 @@ void MealListModel::setMeals(const QList<Meal>& meals)
     for (int row = 0; row < int(newCount); ++row) {
         replace(row, meals[row]);
     }
+    m_replacing = false;
+    Q_EMIT replaced();
 }
 
 void MealListModel::append(const Meal& meal)

@@ -56,9 +56,16 @@ public:
 
     Q_INVOKABLE FoodListModel* foodsAt(int row) const;
 
+    // True while setMeals() applies a new list as several row changes; replaced() follows once it is done.
+    bool isReplacing() const { return m_replacing; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    // A new list was applied by setMeals(), after all its row changes.
+    void replaced();
 
 private:
     FoodListModel* makeFoods(const Meal& meal);
@@ -67,4 +74,5 @@ private:
     QList<Meal> m_meals;
     QList<FoodListModel*> m_foods; // one per row, children of this model
     QString m_busyGroup;           // empty: no meal is busy
+    bool m_replacing = false;
 };

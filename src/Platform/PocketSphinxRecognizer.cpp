@@ -11,11 +11,14 @@
 namespace {
 
 // Lives on the recogniser's thread; every call reaches it queued, in order. One utterance at a time: starting a
-// task ends whatever the previous one left open.
+// task ends whatever the previous one left open. The model is read when the first task starts: it takes a
+// noticeable time and memory that a launch does not need.
 class SphinxWorker final : public QObject
 {
 public:
-    explicit SphinxWorker(SpeechRecognizer& owner) : m_owner(owner) {}
+    SphinxWorker(SpeechRecognizer& owner, std::atomic<bool>& available, const QString& modelDir)
+        : m_owner(owner), m_available(available), m_modelDir(modelDir)
+    {}
 
     ~SphinxWorker() override
     {
@@ -24,9 +27,9 @@ public:
         }
     }
 
-    bool load(const QString& modelDir)
+    bool load()
     {
-        const QDir dir(modelDir);
+        const QDir dir(m_modelDir);
         const QByteArray hmm = QFile::encodeName(dir.filePath(QStringLiteral("en-us")));
         const QByteArray lm = QFile::encodeName(dir.filePath(QStringLiteral("en-us.lm.bin")));
         const QByteArray dict = QFile::encodeName(dir.filePath(QStringLiteral("cmudict-en-us.dict")));
@@ -42,6 +45,13 @@ public:
 
     void start(int task)
     {
+        if (!m_decoder && !(m_loadTried || load())) {
+            m_loadTried = true;
+            m_available = false;
+            Q_EMIT m_owner.failed(task, QStringLiteral("The recogniser could not start listening"));
+            return;
+        }
+        m_loadTried = true;
         if (m_task != 0) {
             ps_end_utt(m_decoder);
         }
@@ -100,6 +110,9 @@ private:
     }
 
     SpeechRecognizer& m_owner;
+    std::atomic<bool>& m_available;
+    const QString m_modelDir;
+    bool m_loadTried = false;
     ps_decoder_t* m_decoder = nullptr;
     int m_task = 0;
     QString m_lastHypothesis;
@@ -111,11 +124,10 @@ public:
     explicit PocketSphinxRecognizer(const QString& modelDir)
     {
         m_thread.setObjectName(QStringLiteral("speech"));
-        m_worker = new SphinxWorker(*this);
+        m_worker = new SphinxWorker(*this, m_available, modelDir);
         m_worker->moveToThread(&m_thread);
         connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
         m_thread.start();
-        QMetaObject::invokeMethod(m_worker, [this, modelDir] { m_available = m_worker->load(modelDir); });
     }
 
     ~PocketSphinxRecognizer() override
@@ -156,7 +168,8 @@ private:
 
     QThread m_thread;
     SphinxWorker* m_worker = nullptr;
-    std::atomic<bool> m_available = false;
+    // Until a start finds the model unreadable, a recogniser whose files are all there counts as available.
+    std::atomic<bool> m_available = true;
     int m_lastTask = 0;
 };
 

@@ -15,130 +15,42 @@ Rectangle {
 
     color: Theme.white
 
-    // The pages over the router's step model (the questions and the information pages), by the router's page.
+    // The question and information pages over the router's step model, by the router's page: the file of each,
+    // loaded the first time its page comes on screen.
     readonly property var questionPages: ({
-            [OnboardingPages.Gender]: genderPage,
-            [OnboardingPages.ActivityLevel]: activityPage,
-            [OnboardingPages.OtherTrackers]: trackersPage,
-            [OnboardingPages.Age]: agePage,
-            [OnboardingPages.HeightWeight]: heightWeightPage,
-            [OnboardingPages.ChooseGoal]: goalPage,
-            [OnboardingPages.NewWeight]: newWeightPage,
-            [OnboardingPages.WeeklyPace]: weeklyRatePage,
-            [OnboardingPages.RealisticGoal]: realisticGoalPage,
-            [OnboardingPages.Accomplish]: accomplishPage,
-            [OnboardingPages.FollowingDiet]: dietPage,
-            [OnboardingPages.ReminderTimes]: reminderTimesPage,
-            [OnboardingPages.Notifications]: notificationsPage,
-            [OnboardingPages.ReferralCode]: referralCodePage,
-            [OnboardingPages.CrushGoal]: crushGoalPage,
-            [OnboardingPages.Results]: resultsPage,
-            [OnboardingPages.LongTermResults]: longTermResultsPage,
-            [OnboardingPages.AppleHealth]: healthAccessPage,
-            [OnboardingPages.ThankUser]: thankUserPage,
-            [OnboardingPages.TapAndHold]: tapAndHoldPage
+            [OnboardingPages.Gender]: "../Steps/GenderPage.qml",
+            [OnboardingPages.ActivityLevel]: "../Steps/ActivityLevelPage.qml",
+            [OnboardingPages.OtherTrackers]: "../Steps/OtherTrackersPage.qml",
+            [OnboardingPages.Age]: "../Steps/AgePage.qml",
+            [OnboardingPages.HeightWeight]: "../Steps/HeightWeightPage.qml",
+            [OnboardingPages.ChooseGoal]: "../Steps/WeightGoalPage.qml",
+            [OnboardingPages.NewWeight]: "../Steps/NewWeightPage.qml",
+            [OnboardingPages.WeeklyPace]: "../Steps/WeeklyRatePage.qml",
+            [OnboardingPages.RealisticGoal]: "../Steps/RealisticGoalPage.qml",
+            [OnboardingPages.Accomplish]: "../Steps/AccomplishPage.qml",
+            [OnboardingPages.FollowingDiet]: "../Steps/DietPage.qml",
+            [OnboardingPages.ReminderTimes]: "../Steps/ReminderTimesPage.qml",
+            [OnboardingPages.Notifications]: "NotificationsPage.qml",
+            [OnboardingPages.ReferralCode]: "ReferralCodePage.qml",
+            [OnboardingPages.CrushGoal]: "CrushGoalPage.qml",
+            [OnboardingPages.Results]: "ResultsComparisonPage.qml",
+            [OnboardingPages.LongTermResults]: "LongTermResultsPage.qml",
+            [OnboardingPages.AppleHealth]: "HealthAccessPage.qml",
+            [OnboardingPages.ThankUser]: "ThankUserPage.qml",
+            [OnboardingPages.TapAndHold]: "TapAndHoldPage.qml"
         })
 
-    Component {
-        id: genderPage
-        GenderPage {}
-    }
-    Component {
-        id: activityPage
-        ActivityLevelPage {}
-    }
-    Component {
-        id: trackersPage
-        OtherTrackersPage {}
-    }
-    Component {
-        id: agePage
-        AgePage {}
-    }
-    Component {
-        id: heightWeightPage
-        HeightWeightPage {}
-    }
-    Component {
-        id: goalPage
-        WeightGoalPage {}
-    }
-    Component {
-        id: newWeightPage
-        NewWeightPage {}
-    }
-    Component {
-        id: weeklyRatePage
-        WeeklyRatePage {}
-    }
-    Component {
-        id: realisticGoalPage
-        RealisticGoalPage {}
-    }
-    Component {
-        id: accomplishPage
-        AccomplishPage {}
-    }
-    Component {
-        id: dietPage
-        DietPage {}
-    }
-    Component {
-        id: reminderTimesPage
-        ReminderTimesPage {}
-    }
+    // The page components loaded so far, by file.
+    property var loadedPages: ({})
 
-    Component {
-        id: notificationsPage
-        NotificationsPage {}
-    }
-    Component {
-        id: referralCodePage
-        ReferralCodePage {}
-    }
-
-    Component {
-        id: introPage
-        IntroScreenPage {}
-    }
-
-    Component {
-        id: carouselPage
-        VideoCarouselPage {}
-    }
-    Component {
-        id: crushGoalPage
-        CrushGoalPage {}
-    }
-    Component {
-        id: resultsPage
-        ResultsComparisonPage {}
-    }
-    Component {
-        id: longTermResultsPage
-        LongTermResultsPage {}
-    }
-    Component {
-        id: healthAccessPage
-        HealthAccessPage {}
-    }
-    Component {
-        id: thankUserPage
-        ThankUserPage {}
-    }
-    Component {
-        id: tapAndHoldPage
-        TapAndHoldPage {}
-    }
-
-    Component {
-        id: calculating
-        CalculatingPlanPage {}
-    }
-
-    Component {
-        id: planReady
-        PlanReadyPage {}
+    // A new page from its file, over the given properties.
+    function makePage(file, properties) {
+        let component = flow.loadedPages[file];
+        if (!component) {
+            component = Qt.createComponent(Qt.resolvedUrl(file));
+            flow.loadedPages[file] = component;
+        }
+        return component.createObject(flow, properties);
     }
 
     Component {
@@ -169,16 +81,16 @@ Rectangle {
         const r = flow.router;
         const question = flow.questionPages[r.page];
         if (question && r.step)
-            return question.createObject(flow, { model: r.step });
+            return makePage(question, { model: r.step });
         switch (r.page) {
         case OnboardingPages.Intro:
-            return introPage.createObject(flow, { model: r.intro });
+            return makePage("IntroScreenPage.qml", { model: r.intro });
         case OnboardingPages.Carousel:
-            return carouselPage.createObject(flow, { model: r.carousel });
+            return makePage("VideoCarouselPage.qml", { model: r.carousel });
         case OnboardingPages.CalculatingPlan:
-            return calculating.createObject(flow, { model: r.calculating });
+            return makePage("CalculatingPlanPage.qml", { model: r.calculating });
         case OnboardingPages.PlanReady:
-            return planReady.createObject(flow, { model: r.planReady });
+            return makePage("PlanReadyPage.qml", { model: r.planReady });
         default:
             return noScreen.createObject(flow);
         }

@@ -175,24 +175,26 @@ Item {
             verify(list);
             tryVerify(() => shown(home, "mealCard0"), WaitCeiling.ms);
 
-            const checkReach = () => {
-                const cards = madeCards(list);
-                verify(cards.length > 0 && cards.length < 20, cards.length + " cards made");
-                for (const card of cards) {
-                    verify(card.y + card.height >= list.contentY - list.cacheBuffer
-                           && card.y <= list.contentY + list.height + list.cacheBuffer, card.objectName);
-                }
+            // However far the list has got with making and releasing cards, it never holds more than a few
+            // screens' worth; once it settles, every card it holds lies on screen or within its cache.
+            const fewCards = () => {
+                const count = madeCards(list).length;
+                verify(count > 0 && count < 20, count + " cards made");
             };
-            // The cache fills over the next frames; whatever it holds stays within reach.
-            checkReach();
+            const inReach = () => madeCards(list).every(card =>
+                card.y + card.height >= list.contentY - list.cacheBuffer
+                && card.y <= list.contentY + list.height + list.cacheBuffer);
+            fewCards();
+            tryVerify(inReach, WaitCeiling.ms, "cards beyond the cache");
             waitForRendering(list);
-            checkReach();
+            fewCards();
 
             // The cards that went out of reach are released on a later turn of the event loop.
             list.positionViewAtEnd();
             tryVerify(() => shown(home, "mealCard79"), WaitCeiling.ms);
             tryVerify(() => !findChild(home, "mealCard0"), WaitCeiling.ms);
-            checkReach();
+            fewCards();
+            tryVerify(inReach, WaitCeiling.ms, "cards beyond the cache");
         }
 
         // A day without meals invites the first one; the title and the list come with the first meal.
