@@ -14,6 +14,7 @@
 
 #include "PlatewiseQmlPlugins.h"
 
+#include <QAbstractAnimation>
 #include <QDateTime>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +183,41 @@ QObject* glideOf(QQuickItem* scroll)
     return found == siblings.end() ? nullptr : *found;
 }
 
+// While it lives, every animation moves on in steps of one 60 Hz frame per turn of the event loop, however long the
+// machine takes to lay out each frame: an animation takes the same frames on a quick machine and on a loaded one.
+class SteadyFrames : public QAnimationDriver
+{
+public:
+    SteadyFrames()
+    {
+        m_tick.setInterval(0);
+        QObject::connect(&m_tick, &QTimer::timeout, this, [this] {
+            m_elapsed += 16;
+            advance();
+        });
+        install();
+    }
+    ~SteadyFrames() override { uninstall(); }
+
+    qint64 elapsed() const override { return m_elapsed; }
+
+protected:
+    void start() override
+    {
+        QAnimationDriver::start();
+        m_tick.start();
+    }
+    void stop() override
+    {
+        m_tick.stop();
+        QAnimationDriver::stop();
+    }
+
+private:
+    QTimer m_tick;
+    qint64 m_elapsed = 0;
+};
+
 } // namespace
 
 class TestHomeWalkLongDay : public QObject
@@ -320,6 +357,7 @@ void TestHomeWalkLongDay::aMealStreamedInWhileAtTheTop()
     QCOMPARE(scrolledBy(home.scroll), 0.0);
 
     // A text meal whose reply is held: the list glides to its end, where the new meal's card waits.
+    const SteadyFrames frames;
     QObject* glide = glideOf(home.scroll);
     QVERIFY(glide);
     QSignalSpy glideRuns(glide, SIGNAL(runningChanged(bool)));
