@@ -179,4 +179,54 @@ inline void save(QQuickWindow& window, const QString& name)
     QVERIFY(savePicture(window, name));
 }
 
+// Whether the item is where a person sees it: shown, and wholly inside the window above the tab bar's buttons.
+inline bool onScreen(QQuickWindow& window, QQuickItem* item)
+{
+    if (!item || !item->isVisible()) {
+        return false;
+    }
+    qreal bottom = window.height();
+    if (QQuickItem* tab = QuickDriver::find(window, QStringLiteral("homeTabButton"))) {
+        bottom = tab->mapToScene(QPointF(0, 0)).y();
+    }
+    const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return rect.top() >= 0 && rect.bottom() <= bottom && rect.left() >= 0 && rect.right() <= window.width();
+}
+
+// A finger drawn quickly up the home screen by `distance` points and lifted while moving, so the list flicks on;
+// returns once the list has come to rest.
+inline void swipeUp(QQuickWindow& window, int distance = 400)
+{
+    QQuickItem* scroll = homeScroll(window);
+    QVERIFY(scroll);
+    constexpr int kSteps = 10;
+    QPoint at(195, 640);
+    QTest::mousePress(&window, Qt::LeftButton, {}, at);
+    for (int i = 0; i < kSteps; ++i) {
+        at.ry() -= distance / kSteps;
+        QTest::mouseMove(&window, at, 16);
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, at, 16);
+    QTRY_VERIFY_WITH_TIMEOUT(!scroll->property("moving").toBool(), WaitCeiling::kMs);
+}
+
+// Scrolls the home screen down half a screen at a time until the card of that row is made, then brings it into
+// the upper part of the window; null when the list ended without it.
+inline QQuickItem* scrollToCard(QQuickWindow& window, int row)
+{
+    QQuickItem* scroll = homeScroll(window);
+    const QString name = QStringLiteral("mealCard") + QString::number(row);
+    while (scroll) {
+        if (QQuickItem* card = QuickDriver::find(window, name)) {
+            scrollTo(window, card);
+            return card;
+        }
+        if (scroll->property("atYEnd").toBool()) {
+            return nullptr;
+        }
+        scroll->setProperty("contentY", scroll->property("contentY").toReal() + scroll->height() / 2);
+    }
+    return nullptr;
+}
+
 } // namespace HomeWalk
