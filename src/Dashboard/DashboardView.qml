@@ -164,8 +164,9 @@ Item {
         // qmllint enable unqualified
     }
 
-    // A meal being analysed is appended at the end: bring it into view. The list knows where its end lies once it
-    // has laid out the cards there, so it is placed at the end for a moment to learn the target, then glides there.
+    // A meal being analysed is appended at the end: bring it into view. The list learns where its end lies only as
+    // it makes the cards there (cards differ in height), so the glide aims at the end it knows on each frame and is
+    // placed exactly at the end when it lands.
     Connections {
         target: view.model
         function onNutritionChanged() {
@@ -174,21 +175,32 @@ Item {
         }
     }
 
+    property real glideFrom: 0
+    property real glide: 0
+
     function scrollToEnd() {
-        const from = scroll.contentY;
-        scroll.positionViewAtEnd();
-        const to = scroll.contentY;
-        scroll.contentY = from;
-        scrollAnimation.to = to;
-        scrollAnimation.restart();
+        view.glideFrom = scroll.contentY;
+        scrollGlide.restart();
+    }
+
+    onGlideChanged: {
+        if (!scrollGlide.running)
+            return;
+        const end = Math.max(scroll.originY, scroll.originY + scroll.contentHeight - scroll.height);
+        scroll.contentY = view.glideFrom + (end - view.glideFrom) * view.glide;
     }
 
     NumberAnimation {
-        id: scrollAnimation
-        target: scroll
-        property: "contentY"
+        id: scrollGlide
+
+        objectName: "scrollGlide"
+        target: view
+        property: "glide"
+        from: 0
+        to: 1
         duration: 350
         easing.type: Easing.InOutQuad
+        onFinished: scroll.positionViewAtEnd()
     }
 
     // Ids of this file used inside its components: qmllint 6.4 cannot resolve them there, the engine does.

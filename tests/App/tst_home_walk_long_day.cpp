@@ -173,14 +173,10 @@ QQuickItem* card(QQuickWindow& window, int row)
     return find(window, u"mealCard%1"_s.arg(row));
 }
 
-// The glide the Home tab runs to bring a new meal into view: the animation of the list's position.
+// The glide the Home tab runs to bring a new meal into view.
 QObject* glideOf(QQuickItem* scroll)
 {
-    const QList<QObject*> siblings = scroll->parentItem()->findChildren<QObject*>(Qt::FindDirectChildrenOnly);
-    const auto found = std::find_if(siblings.begin(), siblings.end(), [&](QObject* object) {
-        return object->inherits("QQuickPropertyAnimation") && object->property("target").value<QObject*>() == scroll;
-    });
-    return found == siblings.end() ? nullptr : *found;
+    return scroll->parentItem()->findChild<QObject*>(u"scrollGlide"_s, Qt::FindDirectChildrenOnly);
 }
 
 // While it lives, every animation moves on in steps of one 60 Hz frame per turn of the event loop, however long the
@@ -369,7 +365,6 @@ void TestHomeWalkLongDay::aMealStreamedInWhileAtTheTop()
     QVERIFY(placeholder->property("loading").toBool());
     QVERIFY(scrolledBy(home.scroll) > 10 * window.height());
     save(window, u"long_day_meal_loading"_s);
-    QEXPECT_FAIL("", "The glide from the top of a long day ends short of the list's end", Continue);
     QVERIFY2(home.scroll->property("atYEnd").toBool() && onScreen(window, placeholder),
              qPrintable(u"the new card spans %1 to %2 of the window; %3 more to scroll"_s
                             .arg(placeholder->mapToScene(QPointF(0, 0)).y())
