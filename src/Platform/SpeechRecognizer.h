@@ -17,7 +17,7 @@ class SpeechRecognizer : public QObject
 public:
     using QObject::QObject;
 
-    // False while the recogniser cannot take a task at the moment (its model is still loading, or failed to load).
+    // False while the recogniser cannot take a task (its model is still loading, or failed to load).
     virtual bool isAvailable() const = 0;
     virtual int startTask() = 0;
     virtual void appendAudio(int task, const QByteArray& samples) = 0;

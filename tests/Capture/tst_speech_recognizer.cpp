@@ -1,6 +1,6 @@
 // The real recogniser: PocketSphinx with the US English model, fed a spoken meal that espeak-ng says at test time
-// (resampled to 16 kHz mono), produces a transcript. The model is loaded once for the whole program: under the
-// sanitizers on a busy machine that alone can take minutes.
+// (resampled to 16 kHz mono), produces a transcript. The model is read when the first task starts, once for the
+// whole program: under the sanitizers on a busy machine that alone can take minutes.
 
 #include "AudioInput.h"
 #include "SpeechRecognizer.h"
