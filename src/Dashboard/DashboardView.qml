@@ -19,6 +19,9 @@ Item {
     signal settingsRequested
 
     readonly property real columnWidth: width * 0.9
+    // The glide to the end of the list: where it started, and how far along it is (0 to 1).
+    property real glideFrom: 0
+    property real glide: 0
 
     Component.onCompleted: model.appeared()
     Component.onDestruction: model.disappeared()
@@ -174,9 +177,6 @@ Item {
                 view.scrollToEnd();
         }
     }
-
-    property real glideFrom: 0
-    property real glide: 0
 
     function scrollToEnd() {
         view.glideFrom = scroll.contentY;
