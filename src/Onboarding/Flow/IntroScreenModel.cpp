@@ -3,7 +3,7 @@
 #include "Haptics.h"
 
 IntroScreenModel::IntroScreenModel(PageContext context, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_timers(m_context.clock, this)
+    : QObject(parent), m_context(std::move(context)), m_timers(m_context.clock, this, m_context.current)
 {}
 
 void IntroScreenModel::start()

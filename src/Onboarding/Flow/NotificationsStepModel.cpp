@@ -5,7 +5,8 @@
 #include <QPointer>
 
 NotificationsStepModel::NotificationsStepModel(StepContext context, double progress, Services services, QObject* parent)
-    : StepModel(std::move(context), progress, parent), m_services(std::move(services)), m_timers(m_services.clock, this)
+    : StepModel(std::move(context), progress, parent), m_services(std::move(services)),
+      m_timers(m_services.clock, this, [this] { return isCurrent(); })
 {}
 
 void NotificationsStepModel::start()

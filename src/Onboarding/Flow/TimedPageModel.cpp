@@ -1,12 +1,11 @@
 #include "TimedPageModel.h"
 
-#include "Clock.h"
-
 using namespace std::chrono_literals;
 
 TimedPageModel::TimedPageModel(StepContext context, double progress, Clock& clock,
                                std::optional<std::chrono::milliseconds> unlockAfter, QObject* parent)
-    : StepModel(std::move(context), progress, parent), m_clock(clock), m_nextEnabled(!unlockAfter.has_value()),
+    : StepModel(std::move(context), progress, parent), m_timers(clock, this, [this] { return isCurrent(); }),
+      m_nextEnabled(!unlockAfter.has_value()),
       m_enableAfterSeconds(unlockAfter ? int(std::chrono::duration_cast<std::chrono::seconds>(*unlockAfter).count())
                                        : -1)
 {
@@ -30,11 +29,7 @@ bool TimedPageModel::next()
 
 void TimedPageModel::later(std::chrono::milliseconds delay, std::function<void()> step)
 {
-    m_clock.schedule(delay, this, [this, step = std::move(step)] {
-        if (isCurrent()) {
-            step();
-        }
-    });
+    m_timers.after(delay, std::move(step));
 }
 
 bool TimedPageModel::moveOn()

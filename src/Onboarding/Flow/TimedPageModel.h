@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageTimers.h"
 #include "StepModel.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -7,8 +8,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-
-class Clock;
 
 // The base of the onboarding's information pages (no question asked): their timed steps run on the injected clock
 // and only while the page is the one on screen, so a page that was left plays no more haptics and changes nothing.
@@ -46,7 +45,6 @@ Q_SIGNALS:
     void shownChanged();
 
 protected:
-    Clock& clock() const { return m_clock; }
     // Runs `step` after `delay` on the clock, unless the page has been left or destroyed by then.
     void later(std::chrono::milliseconds delay, std::function<void()> step);
     // A medium haptic, then one screen on; false when "Next" is still locked or the page was left.
@@ -55,7 +53,7 @@ protected:
     virtual void appeared() {}
 
 private:
-    Clock& m_clock;
+    PageTimers m_timers;
     bool m_nextEnabled = true;
     int m_enableAfterSeconds = -1;
     bool m_shown = false;
