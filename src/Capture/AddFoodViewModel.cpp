@@ -15,33 +15,9 @@
 #include <QImageReader>
 #include <QThreadPool>
 
-AddFoodViewModel::AddFoodViewModel(QObject* parent) : QObject(parent) {}
+AddFoodViewModel::AddFoodViewModel(QObject* parent) : CaptureScreenModel(parent) {}
 
 AddFoodViewModel::~AddFoodViewModel() = default;
-
-void AddFoodViewModel::setServices(CaptureServices* services)
-{
-    if (m_services == services || m_started) {
-        return;
-    }
-    m_services = services;
-    Q_EMIT servicesChanged();
-    if (m_componentComplete) {
-        start();
-    }
-}
-
-void AddFoodViewModel::setFoodLogs(FoodLogsViewModel* foodLogs)
-{
-    if (m_foodLogs == foodLogs || m_started) {
-        return;
-    }
-    m_foodLogs = foodLogs;
-    Q_EMIT foodLogsChanged();
-    if (m_componentComplete) {
-        start();
-    }
-}
 
 void AddFoodViewModel::setScreenSize(const QSizeF& size)
 {
@@ -55,31 +31,21 @@ void AddFoodViewModel::setScreenSize(const QSizeF& size)
     Q_EMIT screenSizeChanged();
 }
 
-void AddFoodViewModel::componentComplete()
+void AddFoodViewModel::started()
 {
-    m_componentComplete = true;
-    start();
-}
-
-void AddFoodViewModel::start()
-{
-    if (m_started || !m_services || !m_foodLogs) {
-        return;
-    }
-    m_started = true;
-    m_services->clock().schedule(kCameraMountDelay, this, [this] { mountCamera(); });
+    services()->clock().schedule(kCameraMountDelay, this, [this] { mountCamera(); });
 }
 
 void AddFoodViewModel::mountCamera()
 {
-    if (m_camera || m_showPreview || !m_services || !m_foodLogs) {
+    if (m_camera || m_showPreview || !services() || !foodLogs()) {
         return;
     }
-    m_camera = new CameraController(m_services->makeCamera(), m_services->haptics(), m_services->console(), this);
+    m_camera = new CameraController(services()->makeCamera(), services()->haptics(), services()->console(), this);
     m_camera->setScreenSize(m_screenSize);
-    m_camera->setMode(m_foodLogs->selectedView());
-    connect(m_foodLogs, &FoodLogsViewModel::selectedViewChanged, m_camera,
-            [this] { m_camera->setMode(m_foodLogs->selectedView()); });
+    m_camera->setMode(foodLogs()->selectedView());
+    connect(foodLogs(), &FoodLogsViewModel::selectedViewChanged, m_camera,
+            [this] { m_camera->setMode(foodLogs()->selectedView()); });
     connect(m_camera, &CameraController::photoTaken, this, [this](const QImage& photo) { previewAndLogPhoto(photo); });
     connect(m_camera, &CameraController::barcodeDetected, this, &AddFoodViewModel::startBarcodeLookup);
     connect(m_camera, &CameraController::barcodePhotoTaken, this, &AddFoodViewModel::barcodeImageChanged);
@@ -88,10 +54,10 @@ void AddFoodViewModel::mountCamera()
 
 void AddFoodViewModel::tapShutter()
 {
-    if (!m_services || m_showPreview) {
+    if (!services() || m_showPreview) {
         return;
     }
-    m_services->haptics().impact(HapticImpact::Medium);
+    services()->haptics().impact(HapticImpact::Medium);
     if (m_camera) {
         m_camera->tapShutter();
     }
@@ -99,12 +65,12 @@ void AddFoodViewModel::tapShutter()
 
 void AddFoodViewModel::pickPhoto(const QUrl& file)
 {
-    if (!m_services || m_showPreview) {
+    if (!services() || m_showPreview) {
         return;
     }
     QFile source(file.toLocalFile());
     if (!file.isLocalFile() || !source.open(QIODevice::ReadOnly)) {
-        m_services->console().print(QStringLiteral("Error loading image: ") +
+        services()->console().print(QStringLiteral("Error loading image: ") +
                                     (file.isLocalFile() ? source.errorString() : QStringLiteral("not a local file")));
         return;
     }
@@ -123,7 +89,7 @@ void AddFoodViewModel::pickPhoto(const QUrl& file)
 
 void AddFoodViewModel::previewAndLogPhoto(const QImage& photo)
 {
-    if (photo.isNull() || m_showPreview || !m_services || !m_foodLogs) {
+    if (photo.isNull() || m_showPreview || !services() || !foodLogs()) {
         return;
     }
     m_image = photo;
@@ -133,8 +99,8 @@ void AddFoodViewModel::previewAndLogPhoto(const QImage& photo)
     // The outline is made off the GUI thread; the 2 seconds of preview start once it is done. The log itself does
     // not depend on this screen: once a photo is previewed it is logged, even when the sheet was closed meanwhile.
     QPointer<AddFoodViewModel> self(this);
-    QPointer<FoodLogsViewModel> foodLogs(m_foodLogs);
-    CaptureServices* services = m_services;
+    QPointer<FoodLogsViewModel> foodLogs(this->foodLogs());
+    CaptureServices* services = this->services();
     const bool fromLibrary = m_didUploadPhoto;
     QThreadPool::globalInstance()->start([self, foodLogs, services, photo, fromLibrary] {
         SubjectOutline outline = SubjectOutline::compute(photo);
@@ -170,10 +136,10 @@ void AddFoodViewModel::startBarcodeLookup(const QString& code)
 
 QCoro::Task<> AddFoodViewModel::runBarcodeLookup(QPointer<AddFoodViewModel> self, QString code)
 {
-    if (!self->m_services) {
+    if (!self->services()) {
         co_return;
     }
-    BarcodeProductLookup lookup(self->m_services->network(), self->m_services->bundle());
+    BarcodeProductLookup lookup(self->services()->network(), self->services()->bundle());
     std::optional<BarcodeProductInfo> product = co_await lookup.fetch(code);
     if (self) {
         self->handleBarcodeProduct(std::move(product), code);
@@ -185,7 +151,7 @@ void AddFoodViewModel::handleBarcodeProduct(std::optional<BarcodeProductInfo> pr
     m_lookingUpBarcode = false;
     if (product) {
         m_productFound = true;
-        m_barcodeCard = new BarcodeResultModel(std::move(*product), *m_foodLogs, this);
+        m_barcodeCard = new BarcodeResultModel(std::move(*product), *foodLogs(), this);
         connect(m_barcodeCard, &BarcodeResultModel::dismissed, this, &AddFoodViewModel::closeBarcodeCard);
         Q_EMIT barcodeCardChanged();
         return;
@@ -197,7 +163,7 @@ void AddFoodViewModel::handleBarcodeProduct(std::optional<BarcodeProductInfo> pr
 
 void AddFoodViewModel::barcodeImageChanged(const QImage& photo)
 {
-    m_services->console().print(QStringLiteral("captured image changed"));
+    services()->console().print(QStringLiteral("captured image changed"));
     m_pendingBarcodeImage = photo;
     if (m_lookingUpBarcode || m_barcodeCard || m_productFound || photo.isNull() || !m_barcode) {
         return;
@@ -207,12 +173,12 @@ void AddFoodViewModel::barcodeImageChanged(const QImage& photo)
 
 void AddFoodViewModel::sendBarcode(const QImage& photo, const QString& code)
 {
-    if (m_barcodeSent || !m_foodLogs) {
+    if (m_barcodeSent || !foodLogs()) {
         return;
     }
     m_barcodeSent = true;
-    m_foodLogs->setAddingFood(false);
-    m_foodLogs->logBarcodeMeal(photo, code);
+    foodLogs()->setAddingFood(false);
+    foodLogs()->logBarcodeMeal(photo, code);
 }
 
 void AddFoodViewModel::closeBarcodeCard()

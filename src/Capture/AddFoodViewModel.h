@@ -3,13 +3,10 @@
 #include "BarcodeProduct.h"
 #include "BarcodeResultModel.h"
 #include "CameraController.h"
-#include "CaptureServices.h"
-#include "FoodLogsViewModel.h"
+#include "CaptureScreenModel.h"
 
 #include <QImage>
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QSizeF>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -24,15 +21,11 @@
 // barcode route (product lookup and the photo taken with the code side by side; a known product opens the card,
 // an unknown one goes to the backend with its photo, exactly once).
 //
-// Created by the capture sheet for each opening, with `services` and `foodLogs` set; it starts once both are set
-// and QML has finished creating it (or when start() is called).
-class AddFoodViewModel : public QObject, public QQmlParserStatus
+// Created by the capture sheet for each opening; its start schedules the camera's mounting.
+class AddFoodViewModel : public CaptureScreenModel
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(CaptureServices* services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(FoodLogsViewModel* foodLogs READ foodLogs WRITE setFoodLogs NOTIFY foodLogsChanged)
     // Null until the camera is mounted.
     Q_PROPERTY(CameraController* camera READ camera NOTIFY cameraChanged)
     Q_PROPERTY(bool showPreview READ showPreview NOTIFY showPreviewChanged)
@@ -53,10 +46,6 @@ public:
     explicit AddFoodViewModel(QObject* parent = nullptr);
     ~AddFoodViewModel() override;
 
-    CaptureServices* services() const { return m_services; }
-    void setServices(CaptureServices* services);
-    FoodLogsViewModel* foodLogs() const { return m_foodLogs; }
-    void setFoodLogs(FoodLogsViewModel* foodLogs);
     CameraController* camera() const { return m_camera; }
     bool showPreview() const { return m_showPreview; }
     const QImage& image() const { return m_image; }
@@ -70,11 +59,6 @@ public:
     bool isLookingUpBarcode() const { return m_lookingUpBarcode; }
     const std::optional<QString>& barcode() const { return m_barcode; }
 
-    void classBegin() override {}
-    void componentComplete() override;
-    // Schedules the camera's mounting; does nothing the second time or before both dependencies are set.
-    void start();
-
     // The shutter was released: a medium tap of feedback, and the camera takes one photo.
     Q_INVOKABLE void tapShutter();
     // A file chosen in the photo library: read (turned upright), previewed and logged. A file that cannot be read
@@ -82,8 +66,6 @@ public:
     Q_INVOKABLE void pickPhoto(const QUrl& file);
 
 Q_SIGNALS:
-    void servicesChanged();
-    void foodLogsChanged();
     void cameraChanged();
     void showPreviewChanged();
     void previewImageChanged();
@@ -92,6 +74,7 @@ Q_SIGNALS:
     void screenSizeChanged();
 
 private:
+    void started() override;
     void mountCamera();
     void previewAndLogPhoto(const QImage& photo);
     void startBarcodeLookup(const QString& code);
@@ -101,11 +84,7 @@ private:
     void sendBarcode(const QImage& photo, const QString& code);
     void closeBarcodeCard();
 
-    QPointer<CaptureServices> m_services;
-    QPointer<FoodLogsViewModel> m_foodLogs;
     CameraController* m_camera = nullptr;
-    bool m_started = false;
-    bool m_componentComplete = false;
     QSizeF m_screenSize{390, 844};
 
     QImage m_image;

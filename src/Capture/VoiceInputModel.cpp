@@ -13,51 +13,17 @@ QString VoiceInputModel::idleStatus()
     return QStringLiteral("Tap mic to describe your meal");
 }
 
-VoiceInputModel::VoiceInputModel(QObject* parent) : QObject(parent), m_statusMessage(idleStatus()) {}
+VoiceInputModel::VoiceInputModel(QObject* parent) : CaptureScreenModel(parent), m_statusMessage(idleStatus()) {}
 
 VoiceInputModel::~VoiceInputModel()
 {
     stopRecording();
 }
 
-void VoiceInputModel::setServices(CaptureServices* services)
+void VoiceInputModel::started()
 {
-    if (m_services == services || m_started) {
-        return;
-    }
-    m_services = services;
-    Q_EMIT servicesChanged();
-    if (m_componentComplete) {
-        start();
-    }
-}
-
-void VoiceInputModel::setFoodLogs(FoodLogsViewModel* foodLogs)
-{
-    if (m_foodLogs == foodLogs || m_started) {
-        return;
-    }
-    m_foodLogs = foodLogs;
-    Q_EMIT foodLogsChanged();
-    if (m_componentComplete) {
-        start();
-    }
-}
-
-void VoiceInputModel::componentComplete()
-{
-    m_componentComplete = true;
-    start();
-}
-
-void VoiceInputModel::start()
-{
-    if (m_started || !m_services || !m_foodLogs) {
-        return;
-    }
-    m_started = true;
-    m_recognizer = m_services->recognizer();
-    m_audio = m_services->makeAudioInput();
+    m_recognizer = services()->recognizer();
+    m_audio = services()->makeAudioInput();
     if (m_recognizer) {
         connect(m_recognizer, &SpeechRecognizer::result, this, &VoiceInputModel::handleResult);
         connect(m_recognizer, &SpeechRecognizer::failed, this, &VoiceInputModel::handleFailure);
@@ -101,7 +67,7 @@ void VoiceInputModel::setStatusMessage(const QString& message)
 
 void VoiceInputModel::toggleRecording()
 {
-    if (!m_started) {
+    if (!isStarted()) {
         return;
     }
     if (m_isRecording) {
@@ -122,16 +88,16 @@ void VoiceInputModel::requestAccessAndStart()
             QStringLiteral("Voice input is temporarily unavailable. Check your connection and try again."));
         return;
     }
-    VoicePermissions& permissions = m_services->permissions();
+    VoicePermissions& permissions = services()->permissions();
     permissions.requestSpeechAuthorization(this, [this](bool granted) {
         if (!granted) {
             setStatusMessage(QStringLiteral("Enable Speech Recognition in Settings to log meals by voice."));
             return;
         }
-        if (!m_services) {
+        if (!services()) {
             return;
         }
-        m_services->permissions().requestRecordPermission(this, [this](bool micGranted) {
+        services()->permissions().requestRecordPermission(this, [this](bool micGranted) {
             if (!micGranted) {
                 setStatusMessage(QStringLiteral("Enable Microphone access in Settings to log meals by voice."));
                 return;
@@ -146,11 +112,11 @@ void VoiceInputModel::startRecording()
     if (m_isRecording || (m_audio && m_audio->isRunning())) {
         return;
     }
-    if (!m_recognizer || !m_services) {
+    if (!m_recognizer || !services()) {
         setStatusMessage(QStringLiteral("Voice input isn't available on this device."));
         return;
     }
-    if (!m_services->permissions().activateRecordSession()) {
+    if (!services()->permissions().activateRecordSession()) {
         setStatusMessage(QStringLiteral("Couldn't access the microphone. Please try again."));
         return;
     }
@@ -213,8 +179,8 @@ void VoiceInputModel::handleFailure(int task, const QString& message)
     if (task == 0 || task != m_task) {
         return;
     }
-    if (m_services) {
-        m_services->console().print(QStringLiteral("Speech recognition error: ") + message);
+    if (services()) {
+        services()->console().print(QStringLiteral("Speech recognition error: ") + message);
     }
     stopRecording();
     if (m_transcribedText.isEmpty()) {
@@ -225,13 +191,13 @@ void VoiceInputModel::handleFailure(int task, const QString& message)
 void VoiceInputModel::logMeal()
 {
     const QString text = m_transcribedText.trimmed();
-    if (text.isEmpty() || !m_foodLogs || !m_services) {
+    if (text.isEmpty() || !foodLogs() || !services()) {
         return;
     }
-    m_foodLogs->setAddingFood(false);
-    m_services->featureUsed(QStringLiteral("voice"));
-    m_foodLogs->setPendingRatingPrompt(true);
-    m_foodLogs->logTextMeal(text);
+    foodLogs()->setAddingFood(false);
+    services()->featureUsed(QStringLiteral("voice"));
+    foodLogs()->setPendingRatingPrompt(true);
+    foodLogs()->logTextMeal(text);
     setTranscribedText(QString());
     setStatusMessage(idleStatus());
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "CaptureServices.h"
-#include "FoodLogsViewModel.h"
+#include "CaptureScreenModel.h"
 #include "SpeechRecognizer.h"
 
 #include <QMetaObject>
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,13 +18,12 @@ class AudioInput;
 //
 // Each recording is one recognition task. Results of a task that is no longer the current one are ignored, so a
 // late answer of an old recording never stops or overwrites a new one.
-class VoiceInputModel : public QObject, public QQmlParserStatus
+//
+// Its start takes the recogniser and the audio input from the services.
+class VoiceInputModel : public CaptureScreenModel
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(CaptureServices* services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(FoodLogsViewModel* foodLogs READ foodLogs WRITE setFoodLogs NOTIFY foodLogsChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(QString transcribedText READ transcribedText WRITE setTranscribedText NOTIFY transcribedTextChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
@@ -40,10 +36,6 @@ public:
     explicit VoiceInputModel(QObject* parent = nullptr);
     ~VoiceInputModel() override;
 
-    CaptureServices* services() const { return m_services; }
-    void setServices(CaptureServices* services);
-    FoodLogsViewModel* foodLogs() const { return m_foodLogs; }
-    void setFoodLogs(FoodLogsViewModel* foodLogs);
     bool isRecording() const { return m_isRecording; }
     const QString& transcribedText() const { return m_transcribedText; }
     void setTranscribedText(const QString& text);
@@ -51,25 +43,19 @@ public:
     bool canLog() const { return !m_transcribedText.isEmpty() && !m_isRecording; }
     int currentTask() const { return m_task; }
 
-    void classBegin() override {}
-    void componentComplete() override;
-    // Takes the recogniser and the audio input from the services; done once both dependencies are set.
-    void start();
-
     Q_INVOKABLE void toggleRecording();
     // Also called when the voice mode leaves the screen. Does nothing while not recording.
     Q_INVOKABLE void stopRecording();
     Q_INVOKABLE void logMeal();
 
 Q_SIGNALS:
-    void servicesChanged();
-    void foodLogsChanged();
     void isRecordingChanged();
     void transcribedTextChanged();
     void statusMessageChanged();
     void canLogChanged();
 
 private:
+    void started() override;
     void requestAccessAndStart();
     void startRecording();
     void handleResult(int task, const QString& text, bool isFinal);
@@ -77,10 +63,6 @@ private:
     void setRecording(bool recording);
     void setStatusMessage(const QString& message);
 
-    QPointer<CaptureServices> m_services;
-    QPointer<FoodLogsViewModel> m_foodLogs;
-    bool m_started = false;
-    bool m_componentComplete = false;
     QPointer<SpeechRecognizer> m_recognizer;
     std::unique_ptr<AudioInput> m_audio;
     QMetaObject::Connection m_tap;
