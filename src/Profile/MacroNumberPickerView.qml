@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Platewise.UI
-import Platewise.Onboarding.Steps
 import Platewise.Profile
 
 // The macro goal editor sheet, half the screen high with a drag indicator: "Update <macro>", a wheel of 1 to 9999

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Platewise.Account
-import Platewise.Onboarding.Steps
 import Platewise.UI
 import Platewise.Profile
 

@@ -323,7 +323,7 @@ private Q_SLOTS:
         QQmlComponent component(view.engine());
         component.setData(R"(
             import QtQuick
-            import Platewise.Onboarding.Steps
+            import Platewise.UI
             Item {
                 id: editor
                 width: 390; height: 400

@@ -1,5 +1,4 @@
 import QtQuick
-import Platewise.Onboarding.Steps
 import Platewise.UI
 
 // The weekly-pace dial: the shaded panel with its notch, the track with its bulge, the knob with its two arrows

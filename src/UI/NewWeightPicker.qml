@@ -1,5 +1,4 @@
 import QtQuick
-import Platewise.Onboarding.Steps
 import Platewise.UI
 
 // The goal-weight ruler: 0 to 699 whole units on a horizontal ruler, a capped marker with the unit caption at the

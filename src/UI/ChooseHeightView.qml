@@ -1,5 +1,4 @@
 import QtQuick
-import Platewise.Onboarding.Steps
 import Platewise.UI
 
 // A vertical ruler for a height in whole centimetres, or in total inches in imperial units (0 to 299), captioned
