@@ -2,11 +2,9 @@
 .import PlatewiseTest 1.0 as PlatewiseTest
 
 // Turns one of the app's wheels as a finger does, from a Qt Quick test (`test` is its TestCase), by `rows` rows
-// (positive: towards later rows, the finger moving up), at most two rows a drag so that the finger stays on the
-// wheel. Each drag presses on the wheel's middle row, moves in small steps past the drag threshold and then by whole
-// rows, and holds still so that nothing flicks. Unless `hold`, the finger lets go and the test waits until the wheel
-// rests; with `hold` the finger stays on the wheel after the last drag and the function returned lets it go.
-// The C++ tests' twin is tests/fakes/WheelDrag.h.
+// (positive: towards later rows, the finger moving up), at most two rows a drag. Unless `hold`, the finger lets go
+// after each drag and the test waits until the wheel rests; with `hold` the finger stays on the wheel after the last
+// drag and the function returned lets it go. The C++ tests' twin is tests/fakes/WheelDrag.h.
 function turn(test, wheel, rows, hold) {
     let letGo = null;
     while (rows !== 0) {
@@ -22,7 +20,11 @@ function turn(test, wheel, rows, hold) {
     return letGo;
 }
 
-// One drag by `rows` rows; returns the function that lifts the finger.
+// One drag by `rows` rows; returns the function that lifts the finger. The finger presses on the edge row it pushes
+// from and moves slowly until the row wanted is under the middle band and half a row more, so that it sits in the
+// middle, then holds still so that nothing flicks. Watching the wheel rather than counting points makes up for the
+// distance the wheel needs before it follows the finger (the drag threshold, and a sheet that takes the first part
+// of a downward drag). At either end of the rows the finger stops at the wheel's edge.
 function drag(test, wheel, rows) {
     // The finger goes down only once the wheel rests on its row: a wheel that has just come on screen may still be
     // gliding to its selection, and a drag from there ends elsewhere.
@@ -33,12 +35,20 @@ function drag(test, wheel, rows) {
     test.tryVerify(() => !wheel.moving && centred(), PlatewiseTest.WaitCeiling.ms, "the wheel rests on its row");
     const rowHeight = wheel.height / wheel.visibleItemCount;
     const x = wheel.width / 2;
-    const y = wheel.height / 2;
-    const to = y - rows * rowHeight - Math.sign(rows) * Qt.styleHints.startDragDistance;
+    const target = wheel.currentIndex + rows;
+    const step = (rows > 0 ? -1 : 1) * rowHeight / 10;
+    let y = rows > 0 ? wheel.height - rowHeight / 2 : rowHeight / 2;
     test.mousePress(wheel, x, y);
-    for (let i = 1; i <= 20; ++i)
-        test.mouseMove(wheel, x, y + (to - y) * i / 20, 10, Qt.LeftButton);
+    let more = -1;
+    while (more !== 0 && y + step > 0 && y + step < wheel.height) {
+        y += step;
+        test.mouseMove(wheel, x, y, 10, Qt.LeftButton);
+        if (more < 0 && wheel.currentIndex === target)
+            more = 5;
+        else if (more > 0)
+            --more;
+    }
     for (let i = 0; i < 8; ++i)
-        test.mouseMove(wheel, x, to, 20, Qt.LeftButton);
-    return () => test.mouseRelease(wheel, x, to, Qt.LeftButton, Qt.NoModifier, 20);
+        test.mouseMove(wheel, x, y, 20, Qt.LeftButton);
+    return () => test.mouseRelease(wheel, x, y, Qt.LeftButton, Qt.NoModifier, 20);
 }
