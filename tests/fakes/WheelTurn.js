@@ -23,8 +23,8 @@ function turn(test, wheel, rows, hold) {
 // One drag by `rows` rows; returns the function that lifts the finger. The finger presses on the edge row it pushes
 // from and moves slowly until the row wanted is under the middle band and half a row more, so that it sits in the
 // middle, then holds still so that nothing flicks. Watching the wheel rather than counting points makes up for the
-// distance the wheel needs before it follows the finger (the drag threshold, and a sheet that takes the first part
-// of a downward drag). At either end of the rows the finger stops at the wheel's edge.
+// distance the wheel needs before it follows the finger: a fixed distance leaves the date picker's day wheel a row
+// short on a downward drag. At either end of the rows the finger stops at the wheel's edge.
 function drag(test, wheel, rows) {
     // The finger goes down only once the wheel rests on its row: a wheel that has just come on screen may still be
     // gliding to its selection, and a drag from there ends elsewhere.
