@@ -4,6 +4,7 @@ import QtTest
 import Platewise.Dashboard
 import PlatewiseTest
 import "Meals.js" as Meals
+import "../../fakes/WheelTurn.js" as WheelTurn
 
 // The food editor, opened from a meal card's food row on the home screen and read back from what it shows: the
 // header, the servings display and its steps, the four tiles and when "Save" shows; its layout in the 390 x 844
@@ -22,6 +23,7 @@ Item {
     }
 
     TestCase {
+        id: test
         name: "FoodEditor"
         when: windowShown
 
@@ -238,28 +240,6 @@ Item {
             return findChild(root.Overlay.overlay, "macroWheel");
         }
 
-        // Turns the wheel by `rows` rows (positive: to higher numbers, the finger moving up) as a finger would: at
-        // most two rows a drag, so the finger stays on the wheel, moved the drag threshold further (the wheel only
-        // follows the finger once it has moved that far), and held still before it lets go, so nothing flicks.
-        function turnWheel(rows) {
-            const w = wheel();
-            const rowHeight = w.height / w.visibleItemCount;
-            while (rows !== 0) {
-                const now = Math.max(-2, Math.min(2, rows));
-                const x = w.width / 2;
-                const from = w.height / 2;
-                const to = from - now * rowHeight - Math.sign(now) * Qt.styleHints.startDragDistance;
-                mousePress(w, x, from);
-                for (let i = 1; i <= 20; ++i)
-                    mouseMove(w, x, from + (to - from) * i / 20, 10, Qt.LeftButton);
-                for (let i = 0; i < 8; ++i)
-                    mouseMove(w, x, to, 20, Qt.LeftButton);
-                mouseRelease(w, x, to, Qt.LeftButton, Qt.NoModifier, 20);
-                tryCompare(w, "moving", false, WaitCeiling.ms);
-                rows -= now;
-            }
-        }
-
         // The sheet has risen and come to rest (it springs into place), so a drag on its wheel stays on its rows.
         function waitForSheet() {
             tryVerify(() => wheel() !== null && wheel().visible, WaitCeiling.ms);
@@ -305,7 +285,7 @@ Item {
             compare(wheel().textAt(0), "0");
             compare(wheel().textAt(wheel().count - 1), String(data.last));
             tryCompare(wheel(), "currentIndex", data.opensOn, WaitCeiling.ms);
-            turnWheel(data.turn);
+            WheelTurn.turn(test, wheel(), data.turn);
             compare(wheel().currentIndex, data.opensOn + data.turn);
             dragSheetDown();
             compare(tileValue(editor, data.tile), before);
@@ -318,7 +298,7 @@ Item {
                 snapshot("food_editor_picker");
 
             // Turned and saved: the tile shows the whole number and "Save" comes.
-            turnWheel(data.turn);
+            WheelTurn.turn(test, wheel(), data.turn);
             mouseClick(findChild(root.Overlay.overlay, "pickerSave"));
             tryVerify(() => wheel() === null || !wheel().visible, WaitCeiling.ms);
             compare(tileValue(editor, data.tile), data.stored);

@@ -260,6 +260,13 @@ struct Screen
         return settle();
     }
 
+    // Waits until the window is on screen, then shows screen `index` over `record` as show() does: a page of its own
+    // in a fresh window over the fixture.
+    bool open(int index, const UserOnboarding& record = {})
+    {
+        return QTest::qWaitForWindowExposed(&view) && show(index, record);
+    }
+
     // The window's top item: the pages and the popups (sheets) above them.
     QQuickItem* windowRoot() const
     {

@@ -12,6 +12,9 @@
 
 namespace PageFacts {
 
+// The answers of a person who has only chosen imperial units.
+inline const QString kNoAnswers = QStringLiteral("{\"unit\":\"imperial\"}");
+
 inline UserOnboarding answers(const QString& json)
 {
     return UserOnboarding::decode(json.toUtf8()).value();
@@ -73,8 +76,7 @@ inline void check(int index)
     QFETCH(QVariantMap, facts);
 
     Screen screen;
-    QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
-    QVERIFY(screen.show(index, PageFacts::answers(answers)));
+    QVERIFY(screen.open(index, PageFacts::answers(answers)));
     for (const QString& step : steps) {
         QVERIFY2(screen.act(step), qPrintable(step));
     }

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNoAnswers = u"{\"unit\":\"imperial\"}"_s;
+using PageFacts::kNoAnswers;
 
 QString withGoal(const char* goal)
 {

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNoAnswers = u"{\"unit\":\"imperial\"}"_s;
+using PageFacts::kNoAnswers;
 const QString kSubtitle = u"We will use this information to create your custom plan."_s;
 const QColor kBlack(u"#000000"_s);
 const QColor kGrey(u"#C1C1C1"_s);
@@ -484,8 +484,7 @@ private Q_SLOTS:
     void accomplishPicture()
     {
         Screen screen;
-        QVERIFY(QTest::qWaitForWindowExposed(&screen.view));
-        QVERIFY(screen.show(14));
+        QVERIFY(screen.open(14));
         QVERIFY(screen.act(u"tap card2"_s));
         QVERIFY(screen.shoot(u"accomplish"_s));
         QVERIFY2(screen.cutTexts().isEmpty(), qPrintable(screen.cutTexts().join(u'|')));

@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import PlatewiseTest
 
-// What the weight screens' tests share: reading what a screen shows (sheets included), typing into the entry sheet,
-// turning a wheel with a finger, and keeping pictures. The runner's rig is the context property "rig".
+// What the weight screens' tests share: reading what a screen shows (sheets included), typing into the entry sheet
+// and keeping pictures. The runner's rig is the context property "rig".
 TestCase {
     when: windowShown
 
@@ -79,37 +79,6 @@ TestCase {
             last = place;
             return still >= 2;
         }, WaitCeiling.ms);
-    }
-
-    // Turns `wheel` by `rows` rows (positive: towards later rows, the finger moving up) as a person does, at most two
-    // rows a drag: the finger presses on the edge row it pushes from, moves slowly until the row wanted is under the
-    // band and half a row more, so that it sits in the middle, holds still so that nothing flicks, and lets go; then
-    // the wheel comes to rest. Watching the wheel rather than counting points makes up for the distance the wheel
-    // needs before it starts to follow the finger.
-    function turnWheel(wheel, rows) {
-        const rowHeight = wheel.height / wheel.visibleItemCount;
-        const x = wheel.width / 2;
-        while (rows !== 0) {
-            const now = Math.max(-2, Math.min(2, rows));
-            const target = wheel.currentIndex + now;
-            const step = (now > 0 ? -1 : 1) * rowHeight / 10;
-            let y = now > 0 ? wheel.height - rowHeight / 2 : rowHeight / 2;
-            mousePress(wheel, x, y);
-            let more = -1;
-            while (more !== 0 && y + step > 0 && y + step < wheel.height) {
-                y += step;
-                mouseMove(wheel, x, y, 10);
-                if (more < 0 && wheel.currentIndex === target)
-                    more = 5;
-                else if (more > 0)
-                    --more;
-            }
-            for (let i = 0; i < 8; ++i)
-                mouseMove(wheel, x, y, 20);
-            mouseRelease(wheel, x, y, Qt.LeftButton, Qt.NoModifier, 20);
-            tryCompare(wheel, "moving", false, WaitCeiling.ms);
-            rows -= now;
-        }
     }
 
     // The rows a wheel shows, top to bottom: {text, dimmed}, judged by the row's colour against `dimmedColor`.

@@ -3,6 +3,7 @@ import QtTest
 import Platewise.UI
 import Platewise.Progress
 import PlatewiseTest
+import "../../fakes/WheelTurn.js" as WheelTurn
 
 // The entry sheet's date picker read back from the screen: the rows each wheel shows and greys for a start day, its
 // first and last rows, and real turns of the wheels with a finger, which keep the day within its month and roll a
@@ -23,6 +24,7 @@ Item {
     }
 
     WeightScreenCase {
+        id: test
         name: "DatePickerWheels"
 
         readonly property var wheelNames: ["monthWheel", "dayWheel", "yearWheel"]
@@ -170,7 +172,7 @@ Item {
             const sheet = openSheet();
             const opened = openPicker(sheet, data.start);
             const model = opened.model;
-            turnWheel(opened.wheels[data.wheel], data.rows);
+            WheelTurn.turn(test, opened.wheels[data.wheel], data.rows);
             compare(model.isAnimating, data.rollsBack);
             followsModel(opened.wheels, model);
             compare(shownSelection(opened.wheels), data.shows);

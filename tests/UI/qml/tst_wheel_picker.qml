@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Platewise.UI
 import PlatewiseTest
+import "../../fakes/WheelTurn.js" as WheelTurn
 
 // The app's one wheel with real drags: what rows it shows, that it reports only a person's turn, and that a range
 // that shrinks under the selection (a month with fewer days) keeps the owner's corrected value instead of the row
@@ -56,24 +57,9 @@ Item {
     }
 
     TestCase {
+        id: test
         name: "WheelPicker"
         when: windowShown
-
-        // Drags `wheel` by `rows` rows with the finger, holding still before letting go, and waits for rest.
-        function drag(wheel, rows) {
-            const rowHeight = wheel.height / wheel.visibleItemCount;
-            const x = wheel.width / 2;
-            const y = wheel.height / 2;
-            const by = -rows * rowHeight + (rows > 0 ? -Qt.styleHints.startDragDistance
-                                                      : Qt.styleHints.startDragDistance);
-            mousePress(wheel, x, y);
-            for (let i = 1; i <= 12; ++i)
-                mouseMove(wheel, x, y + by * i / 12, 10);
-            for (let i = 0; i < 5; ++i)
-                mouseMove(wheel, x, y + by, 20);
-            mouseRelease(wheel, x, y + by, Qt.LeftButton, Qt.NoModifier, 20);
-            tryCompare(wheel, "moving", false, WaitCeiling.ms);
-        }
 
         function init() {
             top.days = 31;
@@ -99,7 +85,7 @@ Item {
         }
 
         function test_aTurnIsReportedOnceAtRest() {
-            drag(dayWheel, 2);
+            WheelTurn.turn(test, dayWheel, 2);
             compare(top.picks, [2]);
             compare(top.day, 3);
             compare(dayWheel.currentIndex, 2);
@@ -129,7 +115,7 @@ Item {
             compare(dayWheel.count, 28);
             compare(top.picks, []);
             // And the next turn starts from the row on screen.
-            drag(dayWheel, -1);
+            WheelTurn.turn(test, dayWheel, -1);
             compare(top.picks, [26]);
             compare(top.day, 27);
         }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
-import "../WheelTurn.js" as WheelTurn
+import "../../../fakes/WheelTurn.js" as WheelTurn
 import Platewise.Profile
 import PlatewiseTest
 import "../Popups.js" as Popups

@@ -1,0 +1,54 @@
+.pragma library
+.import PlatewiseTest 1.0 as PlatewiseTest
+
+// Turns one of the app's wheels as a finger does, from a Qt Quick test (`test` is its TestCase), by `rows` rows
+// (positive: towards later rows, the finger moving up), at most two rows a drag. Unless `hold`, the finger lets go
+// after each drag and the test waits until the wheel rests; with `hold` the finger stays on the wheel after the last
+// drag and the function returned lets it go. The C++ tests' twin is tests/fakes/WheelDrag.h.
+function turn(test, wheel, rows, hold) {
+    let letGo = null;
+    while (rows !== 0) {
+        const now = Math.max(-2, Math.min(2, rows));
+        rows -= now;
+        letGo = drag(test, wheel, now);
+        if (rows !== 0 || !hold) {
+            letGo();
+            letGo = null;
+            test.tryCompare(wheel, "moving", false, PlatewiseTest.WaitCeiling.ms);
+        }
+    }
+    return letGo;
+}
+
+// One drag by `rows` rows; returns the function that lifts the finger. The finger presses on the edge row it pushes
+// from and moves slowly until the row wanted is under the middle band and half a row more, so that it sits in the
+// middle, then holds still so that nothing flicks. Watching the wheel rather than counting points makes up for the
+// distance the wheel needs before it follows the finger: a fixed distance leaves the date picker's day wheel a row
+// short on a downward drag. At either end of the rows the finger stops at the wheel's edge.
+function drag(test, wheel, rows) {
+    // The finger goes down only once the wheel rests on its row: a wheel that has just come on screen may still be
+    // gliding to its selection, and a drag from there ends elsewhere.
+    const centred = () => {
+        const row = wheel.currentItem;
+        return row !== null && Math.abs(row.mapToItem(wheel, 0, row.height / 2).y - wheel.height / 2) < 0.5;
+    };
+    test.tryVerify(() => !wheel.moving && centred(), PlatewiseTest.WaitCeiling.ms, "the wheel rests on its row");
+    const rowHeight = wheel.height / wheel.visibleItemCount;
+    const x = wheel.width / 2;
+    const target = wheel.currentIndex + rows;
+    const step = (rows > 0 ? -1 : 1) * rowHeight / 10;
+    let y = rows > 0 ? wheel.height - rowHeight / 2 : rowHeight / 2;
+    test.mousePress(wheel, x, y);
+    let more = -1;
+    while (more !== 0 && y + step > 0 && y + step < wheel.height) {
+        y += step;
+        test.mouseMove(wheel, x, y, 10, Qt.LeftButton);
+        if (more < 0 && wheel.currentIndex === target)
+            more = 5;
+        else if (more > 0)
+            --more;
+    }
+    for (let i = 0; i < 8; ++i)
+        test.mouseMove(wheel, x, y, 20, Qt.LeftButton);
+    return () => test.mouseRelease(wheel, x, y, Qt.LeftButton, Qt.NoModifier, 20);
+}
