@@ -72,12 +72,12 @@ ApiSession::~ApiSession()
     }
 }
 
-void ApiSession::setAccessToken(std::optional<QString> token)
+std::optional<SignedInIdentity> ApiSession::identity() const
 {
-    if (token && token->isEmpty()) {
-        token.reset();
+    if (!m_session) {
+        return std::nullopt;
     }
-    m_accessToken = std::move(token);
+    return m_session->identity;
 }
 
 const QString& ApiSession::appVersionString() const
@@ -121,9 +121,9 @@ QNetworkRequest ApiSession::request(const QUrl& url, std::optional<std::chrono::
 {
     QNetworkRequest request(url);
     request.setRawHeader(QByteArrayLiteral("X-App-Version"), appVersionString().toUtf8());
-    if (m_accessToken) {
+    if (hasAccessToken()) {
         request.setRawHeader(QByteArrayLiteral("Authorization"),
-                             QByteArrayLiteral("Bearer ") + m_accessToken->toUtf8());
+                             QByteArrayLiteral("Bearer ") + m_session->accessToken.toUtf8());
     }
     request.setTransferTimeout(timeout ? static_cast<int>(timeout->count()) : 0);
     // Qt copies raw headers, "Authorization" included, to wherever a redirect points.

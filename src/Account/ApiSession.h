@@ -43,7 +43,7 @@ struct UrlErrorLines
     QString invalidUrl;     // printed when base + path is no valid URL; empty prints nothing
 };
 
-// Who is signed in, as the signed-in session hands it over together with the access token.
+// Who is signed in.
 struct SignedInIdentity
 {
     QString userId; // the login subject
@@ -51,11 +51,19 @@ struct SignedInIdentity
     QString profileURL; // the login's picture address; may be empty
 };
 
+// The signed-in session as the requests need it: the bearer token and the person it was issued for, handed over and
+// cleared as one.
+struct SignedInSession
+{
+    QString accessToken; // empty sends no "Authorization" header
+    SignedInIdentity identity;
+};
+
 // The one backend session of the process. Every request the app builds itself for the maker's backend goes
 // through here, so that each carries "X-App-Version" exactly once and, while signed in, the bearer token.
-// The base URL is read from the bundle on every call, never cached. The access token and the signed-in identity
-// are held in memory: the signed-in session hands them over when it is restored or signed in and clears them at
-// sign-out, so neither building a request nor naming the person in it waits for the keychain.
+// The base URL is read from the bundle on every call, never cached. The signed-in session (access token and
+// identity) is held in memory: it is handed over when it is restored or signed in and cleared at sign-out, so
+// neither building a request nor naming the person in it waits for the keychain.
 class ApiSession : public QObject
 {
     Q_OBJECT
@@ -77,13 +85,12 @@ public:
     // a transport error (and its owner's guard decides what runs) instead of staying suspended for good.
     ~ApiSession() override;
 
-    // The bearer token of the signed-in session; nullopt (or empty) sends no "Authorization" header.
-    void setAccessToken(std::optional<QString> token);
-    bool hasAccessToken() const { return m_accessToken.has_value(); }
-
+    // The signed-in session whose token the requests carry; nullopt at sign-out.
+    void setSignedInSession(std::optional<SignedInSession> session) { m_session = std::move(session); }
+    // Whether the requests carry a bearer token.
+    bool hasAccessToken() const { return m_session && !m_session->accessToken.isEmpty(); }
     // The person the requests are made for; nullopt while signed out.
-    void setIdentity(std::optional<SignedInIdentity> identity) { m_identity = std::move(identity); }
-    const std::optional<SignedInIdentity>& identity() const { return m_identity; }
+    std::optional<SignedInIdentity> identity() const;
 
     // "CFBundleShortVersionString" when it is a string, else "unknown"; computed once.
     const QString& appVersionString() const;
@@ -117,8 +124,7 @@ private:
     const AppBundle& m_bundle;
     Console& m_console;
     QList<QPointer<QNetworkReply>> m_awaited; // replies a coroutine is suspended on in finish()
-    std::optional<QString> m_accessToken;
-    std::optional<SignedInIdentity> m_identity;
+    std::optional<SignedInSession> m_session;
     QNetworkAccessManager m_network;
     mutable std::optional<QString> m_appVersion;
 };

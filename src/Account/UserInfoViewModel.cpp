@@ -77,7 +77,7 @@ QString UserInfoViewModel::currentUserUUID() const
     if (m_userInfo && !m_userInfo->user_uuid.isEmpty()) {
         return m_userInfo->user_uuid;
     }
-    if (const auto& identity = m_api.identity()) {
+    if (const std::optional<SignedInIdentity> identity = m_api.identity()) {
         if (auto uuid = m_widgetIdentity.userUuid(identity->userId)) {
             return *uuid;
         }

@@ -118,8 +118,8 @@ QCoro::Task<> UserSettings::restore()
     if (stored.accessToken) {
         // A login that finished meanwhile was published already and wins.
         if (!m_isLoggedIn) {
-            m_api.setAccessToken(*stored.accessToken);
-            m_api.setIdentity(SignedInIdentity{*stored.userId, *stored.email, *stored.profileURL});
+            m_api.setSignedInSession(
+                SignedInSession{*stored.accessToken, {*stored.userId, *stored.email, *stored.profileURL}});
             setEmail(*stored.email);
             setUserId(*stored.userId);
             setProfileURL(*stored.profileURL);
@@ -179,21 +179,22 @@ void UserSettings::handleLoginResult(const WebLoginResult& result)
     }
     const QString picture = claims->text(QStringLiteral("picture")).value_or(QString());
     setLoginError(QString());
-    QCoro::Task<> task = completeLogin(Session{*email, *subject, picture, credentials.accessToken});
+    QCoro::Task<> task = completeLogin(SignedInSession{credentials.accessToken, {*subject, *email, picture}});
     Q_UNUSED(task)
 }
 
-QCoro::Task<> UserSettings::completeLogin(Session session)
+QCoro::Task<> UserSettings::completeLogin(SignedInSession session)
 {
     const QPointer<UserSettings> self(this);
     const auto write = [session](SecureStore& store) {
+        const SignedInIdentity& identity = session.identity;
         SessionWrite result;
         // Noted before anything is written: a first-time login is one with no e-mail in the keychain.
         result.firstTime = !store.get(keys::userEmail).has_value();
-        const std::pair<QLatin1StringView, QString> entries[] = {{keys::userEmail, session.email},
-                                                                 {keys::userId, session.userId},
+        const std::pair<QLatin1StringView, QString> entries[] = {{keys::userEmail, identity.email},
+                                                                 {keys::userId, identity.userId},
                                                                  {keys::accessToken, session.accessToken},
-                                                                 {keys::profileURL, session.profileURL}};
+                                                                 {keys::profileURL, identity.profileURL}};
         for (const auto& [key, value] : entries) {
             if (!store.set(key, value, &result.error)) {
                 if (result.error.isEmpty()) {
@@ -220,22 +221,22 @@ QCoro::Task<> UserSettings::completeLogin(Session session)
         co_return;
     }
     publishLogin(session, written.firstTime);
-    storeUser(session.email, session.userId, deviceToken());
+    storeUser(session.identity.email, session.identity.userId, deviceToken());
     printStoredOnboarding();
 }
 
-void UserSettings::publishLogin(const Session& session, bool firstTime)
+void UserSettings::publishLogin(const SignedInSession& session, bool firstTime)
 {
-    // The token and the identity first, so that requests started by observers of the members below already carry
-    // them; isLoggedIn goes last, so that its observers find the other members already set.
-    m_api.setAccessToken(session.accessToken);
-    m_api.setIdentity(SignedInIdentity{session.userId, session.email, session.profileURL});
-    setEmail(session.email);
+    // The session first, so that requests started by observers of the members below already carry it; isLoggedIn
+    // goes last, so that its observers find the other members already set.
+    m_api.setSignedInSession(session);
+    const SignedInIdentity& identity = session.identity;
+    setEmail(identity.email);
     setFirstTimeLogin(firstTime);
-    setUserId(session.userId);
-    setProfileURL(session.profileURL);
+    setUserId(identity.userId);
+    setProfileURL(identity.profileURL);
     setLoggedIn(true);
-    const QString method = loginMethod(session.userId);
+    const QString method = loginMethod(identity.userId);
     VTRCore::track(UserLoginEvent(method));
     Q_EMIT userLoggedIn(method);
 }
@@ -344,8 +345,7 @@ void UserSettings::endLocalSession()
                 m_console.print(line);
             }
         });
-    m_api.setAccessToken(std::nullopt);
-    m_api.setIdentity(std::nullopt);
+    m_api.setSignedInSession(std::nullopt);
     setEmail(QString());
     setLoggedIn(false);
     // Nothing of this person may stay behind for the next one: no reminders and no identity for the widgets. The

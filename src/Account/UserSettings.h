@@ -17,13 +17,14 @@ class KeychainWorker;
 class KeyValueStore;
 class NotificationCenter;
 class WebLogin;
+struct SignedInSession;
 struct WebLoginResult;
 
 // Whether the person is signed in, for the whole process. It restores the session from the keychain at start,
 // takes over the result of the hosted web login, registers the person with the backend, signs out and asks the
 // backend to delete the account. It writes the keychain entries "userEmail", "userId", "accessToken",
-// "profileURL" and "userStoredInDB", and hands the access token and the identity (subject, e-mail, picture
-// address) to ApiSession, which keeps them in memory for the requests and the user-profile calls.
+// "profileURL" and "userStoredInDB", and hands the signed-in session (access token and identity: subject, e-mail,
+// picture address) to ApiSession in one value, which keeps it in memory for the requests and the user-profile calls.
 //
 // Every keychain call goes through the keychain worker, so the GUI thread never waits for the secret service:
 // the restore finishes after construction (isRestored), and a login is published only once the keychain has
@@ -105,17 +106,9 @@ Q_SIGNALS:
     void userLoggedIn(const QString& method);
 
 private:
-    struct Session
-    {
-        QString email;
-        QString userId;
-        QString profileURL;
-        QString accessToken;
-    };
-
     QCoro::Task<> restore();
-    QCoro::Task<> completeLogin(Session session);
-    void publishLogin(const Session& session, bool firstTime);
+    QCoro::Task<> completeLogin(SignedInSession session);
+    void publishLogin(const SignedInSession& session, bool firstTime);
     void endLocalSession();
     void setLoginError(const QString& value);
     void setLoggedIn(bool value);

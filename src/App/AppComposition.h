@@ -34,8 +34,9 @@ struct NetworkedLayers
     BackendServices& backendServices;
 };
 
-// The platform layers the app runs on: main() hands in the real ones, the start-up test fakes. Every one of them
-// must outlive the AppComposition built over it.
+// The platform layers the app runs on: main() hands in the real ones, the tests and the benchmarks the fakes of
+// FakePlatform. Every one of them must outlive the AppComposition built over it. Written with designated
+// initializers, a caller names only what it gives; the members with a default may be left out.
 struct PlatformLayers
 {
     AppBundle& bundle;
@@ -60,9 +61,12 @@ struct PlatformLayers
     // Shows a fired reminder on the desktop, once the foreground rules have let it through as a banner.
     NotificationPresenter showNotification;
     // Whether this is a test build; empty: never.
-    std::function<bool()> isSandboxBuild;
-    // The screen on top of the window, for the age check's alert; nullopt while no window is shown.
-    std::function<std::optional<QString>()> topScreenName;
+    std::function<bool()> isSandboxBuild = {};
+    // The screen on top of the window, for the age check's alert; nullopt while no window is shown. Unless
+    // given: the loading screen.
+    std::function<std::optional<QString>()> topScreenName = [] {
+        return std::optional<QString>(QStringLiteral("AppLoadingView"));
+    };
     // Where the step counts are read from.
     HealthStore& health;
     // The camera, microphone and speech recogniser of the add-food screens; none by default.
@@ -73,7 +77,7 @@ struct PlatformLayers
 // the meal streams, the delegate's callbacks and the notification handler, the login state (which may wipe the
 // keychain on the first start, so before anything reads it), Vantor, the launch sequence, the age-range manager
 // (whose remote-configuration fetch needs the launched backend services), its foreground observer and the splash.
-// main() and the start-up test both build the app through this one class.
+// main(), the tests and the benchmarks all build the app through this one class.
 class AppComposition
 {
 public:

@@ -159,7 +159,7 @@ QCoro::Task<bool> MacroGoalEditorModel::postFitnessGoal(Services services, QStri
 {
     Console& console = services.console;
     ApiSession& api = services.api;
-    const std::optional<SignedInIdentity>& identity = api.identity();
+    const std::optional<SignedInIdentity> identity = api.identity();
     if (!identity || identity->userId.isEmpty()) {
         console.print(QStringLiteral("User ID not found in Keychain"));
         co_return false;

@@ -56,15 +56,10 @@ struct Rig : SessionFakes
     // What the signed-in session hands to the API session once restored or signed in.
     void signIn(const FakeUser& user, const QString& profileUrl = QStringLiteral("https://img.example.com/a.png"))
     {
-        api.setAccessToken(qs(user.accessToken));
-        api.setIdentity(SignedInIdentity{qs(user.userId), qs(user.email), profileUrl});
+        api.setSignedInSession(SignedInSession{qs(user.accessToken), {qs(user.userId), qs(user.email), profileUrl}});
     }
 
-    void signOut()
-    {
-        api.setAccessToken(std::nullopt);
-        api.setIdentity(std::nullopt);
-    }
+    void signOut() { api.setSignedInSession(std::nullopt); }
 
     // The widgets' store as a previous fetch for this person left it.
     void fillWidgetStore(const FakeUser& user)

@@ -91,9 +91,9 @@ private Q_SLOTS:
 
         ApiSession session(m_bundle, m_console);
         // An empty token counts as none.
-        session.setAccessToken(accessToken);
+        session.setSignedInSession(SignedInSession{accessToken, {}});
         if (signedOutAfterwards) {
-            session.setAccessToken(std::nullopt);
+            session.setSignedInSession(std::nullopt);
             accessToken.clear();
         }
         QCoro::waitFor(session.get(endpoint(session, QStringLiteral("/user_info/weight"))));
@@ -272,7 +272,7 @@ private Q_SLOTS:
         m_peer->on(method.toStdString(), "/user",
                    PeerReply::empty(status).withHeader("Location", other.baseUrl() + "/user"));
         ApiSession session(m_bundle, m_console);
-        session.setAccessToken(QStringLiteral("tok-1"));
+        session.setSignedInSession(SignedInSession{QStringLiteral("tok-1"), {}});
 
         const QUrl url = endpoint(session, QStringLiteral("/user"));
         const ApiReply reply =
@@ -290,7 +290,7 @@ private Q_SLOTS:
         m_peer->on("GET", "/old", PeerReply::empty(307).withHeader("Location", m_peer->baseUrl() + "/new"));
         m_peer->on("GET", "/new", PeerReply::json(200, {{"ok", true}}));
         ApiSession session(m_bundle, m_console);
-        session.setAccessToken(QStringLiteral("tok-1"));
+        session.setSignedInSession(SignedInSession{QStringLiteral("tok-1"), {}});
 
         const ApiReply reply = QCoro::waitFor(session.get(endpoint(session, QStringLiteral("/old"))));
 

@@ -137,7 +137,7 @@ void TestAppCallbacks::deliveredTokenIsSavedAndReported()
 void TestAppCallbacks::signedInReportCarriesBearer()
 {
     Rig rig;
-    rig.api.setAccessToken(QString::fromStdString(kAlice.accessToken));
+    rig.api.setSignedInSession(SignedInSession{QString::fromStdString(kAlice.accessToken), {}});
     QVERIFY(rig.sendAndWait(QStringLiteral("00ff")));
     QVERIFY(rig.tokens->reports().at(0).signedIn);
 }

@@ -77,9 +77,9 @@ struct Rig
         bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
         bundle.set(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4.0"));
         // Alice is signed in, as the session hands her over to the API session.
-        api.setAccessToken(qs(kAlice.accessToken));
-        api.setIdentity(
-            SignedInIdentity{qs(kAlice.userId), qs(kAlice.email), QStringLiteral("https://img.example.com/a.png")});
+        api.setSignedInSession(
+            SignedInSession{qs(kAlice.accessToken),
+                            {qs(kAlice.userId), qs(kAlice.email), QStringLiteral("https://img.example.com/a.png")}});
     }
 
     void setProfile(Profile profile)
@@ -409,8 +409,7 @@ void TestSignedInShell::signOutDuringStartupFetch()
     const int answered = int(finished.count());
 
     // Sign-out: the session leaves the API session, and the root navigation ends the shell and deletes it later.
-    rig.api.setAccessToken(std::nullopt);
-    rig.api.setIdentity(std::nullopt);
+    rig.api.setSignedInSession(std::nullopt);
     shell.end();
     const auto releaseReply = [&] {
         gate->set_value();

@@ -107,10 +107,15 @@ struct MatrixRig : SessionFakes
         signIn();
     }
 
+    // Alice as the API session holds her once signed in, with the given token.
+    static SignedInSession aliceSession(const QString& token)
+    {
+        return SignedInSession{token, {qs(kAlice.userId), qs(kAlice.email), QString()}};
+    }
+
     void signIn()
     {
-        api.setAccessToken(qs(kAlice.accessToken));
-        api.setIdentity(SignedInIdentity{qs(kAlice.userId), qs(kAlice.email), QString()});
+        api.setSignedInSession(aliceSession(qs(kAlice.accessToken)));
         appGroup.setValue(u"login_subject_id"_s, qs(kAlice.userId));
         appGroup.setValue(u"user_uuid"_s, qs(kAlice.uuid));
         store = std::make_unique<FoodLogsViewModel>(
@@ -130,8 +135,7 @@ struct MatrixRig : SessionFakes
     // when the store is still there after that.
     bool signOut()
     {
-        api.setAccessToken(std::nullopt);
-        api.setIdentity(std::nullopt);
+        api.setSignedInSession(std::nullopt);
         appGroup.remove(u"user_uuid"_s);
         const QPointer<FoodLogsViewModel> gone = store.release();
         gone->deleteLater();
@@ -144,7 +148,7 @@ struct MatrixRig : SessionFakes
         case Setup::None:
             break;
         case Setup::RefusedToken:
-            api.setAccessToken(u"token-unknown"_s);
+            api.setSignedInSession(aliceSession(u"token-unknown"_s));
             break;
         case Setup::RefusedConnection: {
             LoopbackPeer closed;
@@ -159,7 +163,7 @@ struct MatrixRig : SessionFakes
     // Back to the backend with Alice's own token.
     void restoreSession()
     {
-        api.setAccessToken(qs(kAlice.accessToken));
+        api.setSignedInSession(aliceSession(qs(kAlice.accessToken)));
         bundle.set(u"API_URL"_s, backend.peer().baseUrlString());
     }
 

@@ -83,21 +83,21 @@ struct Rig : FoodLogFakes
         backend.addUser(kAlice);
         meals->setStreamPause(std::chrono::milliseconds(2));
         bundle.set(QStringLiteral("API_URL"), backend.peer().baseUrlString());
-        api.setAccessToken(qs(kAlice.accessToken));
         signIn();
     }
 
     // Alice is signed in as the session and the widgets' store say after a sign-in, before any profile fetch.
     void signIn()
     {
-        api.setIdentity(SignedInIdentity{qs(kAlice.userId), qs(kAlice.email), QString()});
+        api.setSignedInSession(
+            SignedInSession{qs(kAlice.accessToken), {qs(kAlice.userId), qs(kAlice.email), QString()}});
         appGroup.setValue(QStringLiteral("login_subject_id"), qs(kAlice.userId));
         appGroup.setValue(QStringLiteral("user_uuid"), qs(kAlice.uuid));
     }
 
     void signOut()
     {
-        api.setIdentity(std::nullopt);
+        api.setSignedInSession(std::nullopt);
         appGroup.remove(QStringLiteral("user_uuid"));
     }
 

@@ -84,7 +84,7 @@ void TestMealStreamRequest::init()
     m_bundle->set(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.2.3"));
     m_console = std::make_unique<CapturingConsole>();
     m_api = std::make_unique<ApiSession>(*m_bundle, *m_console);
-    m_api->setAccessToken(QStringLiteral("token-1"));
+    m_api->setSignedInSession(SignedInSession{QStringLiteral("token-1"), {}});
     m_clock = std::make_unique<FakeClock>();
     m_client = std::make_unique<MealStreamClient>(*m_api, *m_console, *m_clock);
 }
@@ -219,7 +219,7 @@ void TestMealStreamRequest::sendsTheRequestAsSpecified()
     QFETCH(bool, signedIn);
 
     if (!signedIn) {
-        m_api->setAccessToken(std::nullopt);
+        m_api->setSignedInSession(std::nullopt);
     }
     m_peer->on(method.toStdString(), path.toStdString(), PeerReply::chunked(200, {{0ms, "{}\n"}}));
     const nlohmann::json body = {

@@ -160,7 +160,7 @@ private Q_SLOTS:
         } else if (fault == u"closed") {
             m_rig->bundle.set(u"API_URL"_s, closedBaseUrl());
         } else if (fault == u"no user id") {
-            m_rig->api.setIdentity(std::nullopt);
+            m_rig->api.setSignedInSession(std::nullopt);
         } else if (fault == u"no uuid") {
             m_userInfo->setUserInfo(std::nullopt); // and no widgets' store to fall back on
         } else if (fault == u"sugar") {
