@@ -40,7 +40,7 @@ class FoodLogsViewModel : public AddFoodFlags
     QML_ELEMENT
     QML_UNCREATABLE("Created by the signed-in shell and handed to the screens")
 
-    // The lists, updated row by row (a day fetched resets the meals).
+    // The lists, updated row by row (a day fetched keeps the rows of the meals that stay).
     Q_PROPERTY(MealListModel* mealsModel READ mealsModel CONSTANT)
     Q_PROPERTY(SavedMealListModel* savedMealsModel READ savedMealsModel CONSTANT)
     Q_PROPERTY(
@@ -77,7 +77,8 @@ public:
     MealListModel* mealsModel() const;
     SavedMealListModel* savedMealsModel() const;
     const QList<Meal>& meals() const;
-    // Replaces the day's meals as a whole (a reset of the meals list); returns early when nothing differs.
+    // Replaces the day's meals as a whole (one change of the list: the rows of the meals that stay are kept);
+    // returns early when nothing differs.
     void setMeals(const QList<Meal>& meals);
     const QList<SavedMeal>& savedMeals() const;
     void setSavedMeals(const QList<SavedMeal>& savedMeals);
