@@ -29,9 +29,10 @@ ApplicationWindow {
         onActivated: Qt.quit()
     }
 
+    // The presenter's alerts, over every screen and sheet and over the rating cards.
     AlertOverlay {
         objectName: "alertOverlay"
-        anchors.fill: parent
+        z: 1500
         navigation: window.navigation
     }
 

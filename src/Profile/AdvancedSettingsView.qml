@@ -184,7 +184,7 @@ Rectangle {
         onDone: close()
     }
 
-    SettingsAlert {
+    AlertPopup {
         objectName: "feedbackAlert"
         title: qsTr("Feedback isn't available right now")
         message: settings.feedbackMessage

@@ -194,7 +194,7 @@ Popup {
         onCloseRequested: reminders.changingTime = 0
     }
 
-    SettingsAlert {
+    AlertPopup {
         objectName: "permissionAlert"
         title: qsTr("Turn on notifications")
         message: qsTr("Notifications are turned off, so meal reminders won't arrive. Enable them in Settings to get reminded at the times you choose.")

@@ -16,30 +16,27 @@ void ProfileHelpModel::setServices(ProfileServices* services)
     Q_EMIT servicesChanged();
 }
 
-void ProfileHelpModel::setShowDeleteConfirmation(bool show)
-{
-    if (m_showDeleteConfirmation == show) {
-        return;
-    }
-    m_showDeleteConfirmation = show;
-    Q_EMIT showDeleteConfirmationChanged();
-}
-
 void ProfileHelpModel::requestDeletion()
 {
-    if (m_isDeletingAccount) {
+    if (m_isDeletingAccount || m_isConfirming || !m_services || !m_services->presenter()) {
         return;
     }
-    setShowDeleteConfirmation(true);
-}
-
-void ProfileHelpModel::confirmDeletion()
-{
-    setShowDeleteConfirmation(false);
-    if (m_isDeletingAccount || !m_services || !m_services->userSettings()) {
-        return;
-    }
-    deleteAccount();
+    m_isConfirming = true;
+    const QPointer<ProfileHelpModel> self(this);
+    m_services->presenter()->showAlert({tr("Delete Account?"),
+                                        tr("Your account and all of your data will be deleted. This cannot be undone."),
+                                        {tr("Cancel"), tr("Delete")}},
+                                       [self](int button) {
+                                           // The sheet may have gone while the alert was up: then nothing is deleted.
+                                           if (!self) {
+                                               return;
+                                           }
+                                           self->m_isConfirming = false;
+                                           if (button == 1 && !self->m_isDeletingAccount && self->m_services &&
+                                               self->m_services->userSettings()) {
+                                               self->deleteAccount();
+                                           }
+                                       });
 }
 
 QCoro::Task<> ProfileHelpModel::deleteAccount()

@@ -5,7 +5,8 @@ import Platewise.Profile
 import Platewise.UI
 
 // The help sheet of the settings screen: short answers to common questions and the red "Delete Account" button.
-// The deletion asks for a confirmation first; its failure drops a banner in at the top of the sheet.
+// The deletion asks for a confirmation first (an alert of the window); its failure drops a banner in at the top of
+// the sheet.
 BottomSheet {
     id: sheet
 
@@ -150,42 +151,5 @@ BottomSheet {
         shown: help.hasDeleteAccountError
         message: help.deleteAccountError
         onDismiss: help.dismissBanner()
-    }
-
-    // The confirmation before anything is sent.
-    Dialog {
-        objectName: "deleteAccountConfirmation"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        visible: help.showDeleteConfirmation
-        onClosed: help.showDeleteConfirmation = false
-        title: qsTr("Delete Account?")
-
-        Text {
-            width: 240
-            text: qsTr("Your account and all of your data will be deleted. This cannot be undone.")
-            font.pixelSize: Theme.footnoteSize
-            wrapMode: Text.WordWrap
-        }
-
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            padding: 12
-            spacing: 12
-
-            Button {
-                objectName: "confirmDeleteAccount"
-                text: qsTr("Delete")
-                palette.buttonText: Theme.systemRed
-                onClicked: help.confirmDeletion()
-            }
-
-            Button {
-                objectName: "cancelDeleteAccount"
-                text: qsTr("Cancel")
-                onClicked: help.showDeleteConfirmation = false
-            }
-        }
     }
 }

@@ -85,7 +85,7 @@ BottomSheet {
         }
     }
 
-    SettingsAlert {
+    AlertPopup {
         objectName: "unitErrorAlert"
         title: unit.errorTitle
         message: unit.errorMessage

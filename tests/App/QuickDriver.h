@@ -53,6 +53,13 @@ inline QQuickItem* findAny(QQuickWindow& window, const QString& objectName)
     return nullptr;
 }
 
+// What a popup of the window (a sheet, an alert) shows, found by the popup's objectName; hidden while it is closed.
+inline QQuickItem* popupContent(QQuickWindow& window, const QString& objectName)
+{
+    QObject* popup = window.findChild<QObject*>(objectName);
+    return popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
+}
+
 // The texts on screen under root (each visible text item with something to show), from the top of the window down
 // and, on one line, from left to right: what a person reads there.
 inline QStringList visibleTexts(QQuickItem* root)

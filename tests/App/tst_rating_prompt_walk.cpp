@@ -217,7 +217,7 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     rig.lifecycle.setState(AppLifecycle::State::Background);
     rig.lifecycle.setState(AppLifecycle::State::Active);
     QTRY_VERIFY_WITH_TIMEOUT(navigation->presenter()->hasAlert(), WaitCeiling::kMs);
-    QPointer<QQuickItem> alert = find(*window, u"alertOverlay"_s);
+    QPointer<QQuickItem> alert = QuickDriver::popupContent(*window, u"alertOverlay"_s);
     QVERIFY(alert);
     // Its title, its message and its one button, which alone closes it.
     const QStringList alertTexts{u"Update Required"_s,

@@ -1,4 +1,4 @@
-// The help sheet's account deletion: the confirmation, the busy button, the failure banner and its timer, and a
+// The help sheet's account deletion: the confirmation alert, the busy button, the failure banner and its timer, and a
 // deletion the backend accepted, against the fake backend.
 #include "AccountRig.h"
 #include "FakeWebLogin.h"
@@ -49,13 +49,28 @@ private:
         m_rig->backend.addRoute("POST", "/delete_account", scripted(std::move(replies)));
     }
 
+    QStringList alertTitles() const
+    {
+        QStringList titles;
+        for (const Presenter::Alert& alert : m_presenter.shown()) {
+            titles << alert.title;
+        }
+        return titles;
+    }
+
+    // "Delete Account" tapped and the confirmation answered with `button` (0 "Cancel", 1 "Delete").
+    void answerConfirmation(int button)
+    {
+        m_help->requestDeletion();
+        QCOMPARE(m_presenter.openCount(), 1);
+        QCOMPARE(m_presenter.shown().last().title, QStringLiteral("Delete Account?"));
+        QVERIFY(m_presenter.tap(button));
+    }
+
     // Confirms a deletion and waits until it has come back.
     void deleteConfirmed()
     {
-        m_help->requestDeletion();
-        QVERIFY(m_help->showDeleteConfirmation());
-        m_help->confirmDeletion();
-        QVERIFY(!m_help->showDeleteConfirmation());
+        answerConfirmation(1);
         QVERIFY(m_help->isDeletingAccount());
         QTRY_VERIFY_WITH_TIMEOUT(!m_help->isDeletingAccount(), WaitCeiling::kMs);
     }
@@ -94,11 +109,25 @@ private Q_SLOTS:
         m_rig.reset();
     }
 
-    void cancelledConfirmationSendsNothing()
+    // The confirmation is the window's alert; nothing is sent while it waits, and a second tap does not ask twice.
+    void confirmationIsAnAlert()
     {
         m_help->requestDeletion();
-        QVERIFY(m_help->showDeleteConfirmation());
-        m_help->setShowDeleteConfirmation(false);
+        m_help->requestDeletion();
+        QCOMPARE(m_presenter.shown().size(), 1);
+        const Presenter::Alert alert = m_presenter.shown().first();
+        QCOMPARE(alert.title, QStringLiteral("Delete Account?"));
+        QCOMPARE(alert.message,
+                 QStringLiteral("Your account and all of your data will be deleted. This cannot be undone."));
+        QCOMPARE(alert.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Delete")}));
+        QVERIFY(!m_help->isDeletingAccount());
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+        QCOMPARE(deletions(), size_t(0));
+    }
+
+    void cancelledConfirmationSendsNothing()
+    {
+        answerConfirmation(0);
         QVERIFY(!m_help->isDeletingAccount());
         QVERIFY(m_settings->isLoggedIn());
         // The marker: a deletion confirmed afterwards is the only one the backend sees.
@@ -117,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(m_help->deleteAccountError(), kDeleteFailed);
         QCOMPARE(heavyHaptics(), 1);
         QVERIFY(m_settings->isLoggedIn());
-        QVERIFY(m_presenter.shown().isEmpty());
+        QCOMPARE(alertTitles(), QStringList{QStringLiteral("Delete Account?")});
 
         m_rig->clock.advance(4999ms);
         QVERIFY(m_help->hasDeleteAccountError());
@@ -142,8 +171,7 @@ private Q_SLOTS:
         failDeletions(2);
         deleteConfirmed();
         m_rig->clock.advance(3s);
-        m_help->requestDeletion();
-        m_help->confirmDeletion();
+        answerConfirmation(1);
         QVERIFY(!m_help->hasDeleteAccountError());
         QTRY_VERIFY_WITH_TIMEOUT(!m_help->isDeletingAccount(), WaitCeiling::kMs);
         QVERIFY(m_help->hasDeleteAccountError());
@@ -157,12 +185,10 @@ private Q_SLOTS:
 
     void noSecondDeletionWhileOneRuns()
     {
-        m_help->requestDeletion();
-        m_help->confirmDeletion();
+        answerConfirmation(1);
         QVERIFY(m_help->isDeletingAccount());
         m_help->requestDeletion();
-        QVERIFY(!m_help->showDeleteConfirmation());
-        m_help->confirmDeletion();
+        QCOMPARE(m_presenter.openCount(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!m_help->isDeletingAccount(), WaitCeiling::kMs);
         QCOMPARE(deletions(), size_t(1));
     }
@@ -176,21 +202,30 @@ private Q_SLOTS:
         QVERIFY(!m_help->hasDeleteAccountError());
         QVERIFY(!m_settings->isLoggedIn());
         QVERIFY(m_rig->accounts->record(kAlice).deleted);
-        QCOMPARE(m_presenter.shown().size(), 1);
-        QCOMPARE(m_presenter.shown().first().title, QStringLiteral("Account deleted"));
-        QCOMPARE(m_presenter.shown().first().message,
+        QCOMPARE(alertTitles(), (QStringList{QStringLiteral("Delete Account?"), QStringLiteral("Account deleted")}));
+        QCOMPARE(m_presenter.shown().last().message,
                  QStringLiteral("Your account and all of your data have been deleted."));
-        QCOMPARE(m_presenter.shown().first().buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(m_presenter.shown().last().buttons, QStringList{QStringLiteral("OK")});
     }
 
     // The sheet went away while the request ran: the deletion still ends the session and is still confirmed.
     void sheetClosedWhileDeleting()
     {
-        m_help->requestDeletion();
-        m_help->confirmDeletion();
+        answerConfirmation(1);
         m_help.reset();
         QTRY_VERIFY_WITH_TIMEOUT(!m_settings->isLoggedIn(), WaitCeiling::kMs);
-        QCOMPARE(m_presenter.shown().size(), 1);
+        QCOMPARE(alertTitles().last(), QStringLiteral("Account deleted"));
+    }
+
+    // The sheet went away while the confirmation was up: its "Delete" deletes nothing.
+    void sheetClosedWhileConfirming()
+    {
+        m_help->requestDeletion();
+        m_help.reset();
+        QVERIFY(m_presenter.tap(1));
+        QVERIFY(waitForNetworkIdle(m_rig->api.network()));
+        QCOMPARE(deletions(), size_t(0));
+        QVERIFY(m_settings->isLoggedIn());
     }
 };
 

@@ -2,8 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Platewise.UI
 
-// A centred alert over the screen that shows it: a bold title, a message and its buttons one under the other.
-// Any button closes it after reporting its index through `answered`; `visible` is bound to the owner's flag.
+// The app's alert: centred over the whole window, sheets and screens alike, on a dim that takes every touch: a bold
+// title, a message (each only when it has text) and its buttons one under the other. A tapped button closes it,
+// then reports its index through `answered`. Escape, which closes sheets and goes back on the stacks, does nothing
+// while it is open: only a button closes it. The settings screens bind `visible` to their model's flag; the window
+// shows the presenter's alerts through it (AlertOverlay).
 Popup {
     id: alert
 
@@ -15,6 +18,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    focus: true
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: parent
     width: 270
@@ -34,6 +38,7 @@ Popup {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
+            visible: text.length > 0
             text: alert.title
             font.bold: true
             font.pixelSize: Theme.bodySize
