@@ -34,9 +34,10 @@ struct NetworkedLayers
     BackendServices& backendServices;
 };
 
-// The platform layers the app runs on: main() hands in the real ones, the tests and the benchmarks the fakes of
-// FakePlatform. Every one of them must outlive the AppComposition built over it. Written with designated
-// initializers, a caller names only what it gives; the members with a default may be left out.
+// The platform layers the app runs on: main() hands in the real ones of DesktopPlatform, the tests and the benchmarks
+// the fakes of FakePlatform (both through platformLayersOf() below). Every one of them must outlive the AppComposition
+// built over it. Written with designated initializers, a caller names only what it gives; the members with a default
+// may be left out.
 struct PlatformLayers
 {
     AppBundle& bundle;
@@ -72,6 +73,47 @@ struct PlatformLayers
     // The camera, microphone and speech recogniser of the add-food screens; none by default.
     CaptureDevices captureDevices = {};
 };
+
+namespace PlatformLayerAddress {
+template <class T> T* of(T& layer)
+{
+    return &layer;
+}
+template <class T> T* of(std::unique_ptr<T>& layer)
+{
+    return layer.get();
+}
+} // namespace PlatformLayerAddress
+
+// The one list of what PlatformLayers takes from a set of layers that names each one as PlatformLayers does: main()
+// hands over DesktopPlatform's real layers, the tests and the benchmarks FakePlatform's fakes. The settings store is
+// the caller's; the set keeps the functions that make or show what comes later, and must outlive the composition.
+template <class Set> PlatformLayers platformLayersOf(Set& set, KeyValueStore& defaults)
+{
+    return PlatformLayers{
+        .bundle = set.bundle,
+        .defaults = defaults,
+        .appGroup = PlatformLayerAddress::of(set.appGroup),
+        .keychain = set.keychain,
+        .console = set.console,
+        .clock = set.clock,
+        .lifecycle = set.lifecycle,
+        .haptics = set.haptics,
+        .widgets = set.widgets,
+        .socialSdk = set.socialSdk,
+        .ageRangeService = set.ageRangeService,
+        .push = PlatformLayerAddress::of(set.push),
+        .trackingAuthorization = set.trackingAuthorization,
+        .presenter = set.presenter,
+        .urlOpener = set.urlOpener,
+        .makeNetworked = set.makeNetworked,
+        .makeNotificationCenter = set.makeNotificationCenter,
+        .showNotification = set.showNotification,
+        .isSandboxBuild = set.isSandboxBuild,
+        .health = set.health,
+        .captureDevices = set.captureDevices,
+    };
+}
 
 // The app's own objects over the platform layers, built once, in the order the launch needs: the backend session,
 // the meal streams, the delegate's callbacks and the notification handler, the login state (which may wipe the

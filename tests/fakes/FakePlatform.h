@@ -1,9 +1,9 @@
 #pragma once
 
-// Every platform layer of the app as a fake, and the PlatformLayers over them that AppComposition is built on: the
-// app tests' rig and the benchmarks' rig build the app the way main() does, over this one set. The settings store is
-// the caller's (in memory for the tests, a file on disk for the benchmarks). The notification centre is a
-// FakeNotificationCenter made by the composition; what the composition would show on the desktop is collected in
+// Every platform layer of the app as a fake, named as PlatformLayers names them, for AppComposition: the app tests' rig
+// and the benchmarks' rig build the app the way main() does over DesktopPlatform, through platformLayersOf(). The
+// settings store is the caller's (in memory for the tests, a file on disk for the benchmarks). The notification centre
+// is a FakeNotificationCenter made by the composition; what the composition would show on the desktop is collected in
 // `shown`, and `fireReminder` is what the centre calls when one of its reminders fires.
 
 #include "AppComposition.h"
@@ -60,43 +60,26 @@ struct FakePlatform
     NotificationPresenter fireReminder;
     CaptureDevices captureDevices; // none unless a test gives some
     QList<NotificationRequest> shown;
+    std::function<bool()> isSandboxBuild; // never a test build unless a test says so
+
+    std::function<NetworkedLayers(QNetworkAccessManager&)> makeNetworked = [this](QNetworkAccessManager&) {
+        return NetworkedLayers{webLogin, productAnalytics, cloudStorage, backendServices};
+    };
+    std::function<std::unique_ptr<NotificationCenter>(NotificationPresenter)> makeNotificationCenter =
+        [this](NotificationPresenter fired) -> std::unique_ptr<NotificationCenter> {
+        fireReminder = std::move(fired);
+        auto center = std::make_unique<FakeNotificationCenter>();
+        notifications = center.get();
+        return center;
+    };
+    NotificationPresenter showNotification = [this](const NotificationRequest& request) { shown << request; };
 
     FakePlatform() = default;
     // With the bundle's Info.plist keys.
     explicit FakePlatform(QVariantMap info) : bundle(std::move(info)) {}
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
 
     // The layers over these fakes and the given settings store, which must outlive the composition as they do.
-    PlatformLayers layers(KeyValueStore& defaults)
-    {
-        return PlatformLayers{
-            .bundle = bundle,
-            .defaults = defaults,
-            .appGroup = &appGroup,
-            .keychain = keychain,
-            .console = console,
-            .clock = clock,
-            .lifecycle = lifecycle,
-            .haptics = haptics,
-            .widgets = widgets,
-            .socialSdk = socialSdk,
-            .ageRangeService = ageRangeService,
-            .push = &push,
-            .trackingAuthorization = trackingAuthorization,
-            .presenter = presenter,
-            .urlOpener = urlOpener,
-            .makeNetworked =
-                [this](QNetworkAccessManager&) {
-                    return NetworkedLayers{webLogin, productAnalytics, cloudStorage, backendServices};
-                },
-            .makeNotificationCenter = [this](NotificationPresenter fired) -> std::unique_ptr<NotificationCenter> {
-                fireReminder = std::move(fired);
-                auto center = std::make_unique<FakeNotificationCenter>();
-                notifications = center.get();
-                return center;
-            },
-            .showNotification = [this](const NotificationRequest& request) { shown << request; },
-            .health = health,
-            .captureDevices = captureDevices,
-        };
-    }
+    PlatformLayers layers(KeyValueStore& defaults) { return platformLayersOf(*this, defaults); }
 };
