@@ -23,20 +23,25 @@ void ProfileHelpModel::requestDeletion()
     }
     m_isConfirming = true;
     const QPointer<ProfileHelpModel> self(this);
-    m_services->presenter()->showAlert({tr("Delete Account?"),
-                                        tr("Your account and all of your data will be deleted. This cannot be undone."),
-                                        {tr("Cancel"), tr("Delete")}},
-                                       [self](int button) {
-                                           // The sheet may have gone while the alert was up: then nothing is deleted.
-                                           if (!self) {
-                                               return;
-                                           }
-                                           self->m_isConfirming = false;
-                                           if (button == 1 && !self->m_isDeletingAccount && self->m_services &&
-                                               self->m_services->userSettings()) {
-                                               self->deleteAccount();
-                                           }
-                                       });
+    const Presenter::Alert confirmation{
+        tr("Delete Account?"),
+        tr("Your account and all of your data will be deleted. This cannot be undone."),
+        {tr("Cancel"), tr("Delete")},
+    };
+    m_services->presenter()->showAlert(confirmation, [self](int button) {
+        // The sheet may have gone while the alert was up: then nothing is deleted.
+        if (self) {
+            self->answerConfirmation(button);
+        }
+    });
+}
+
+void ProfileHelpModel::answerConfirmation(int button)
+{
+    m_isConfirming = false;
+    if (button == 1 && !m_isDeletingAccount && m_services && m_services->userSettings()) {
+        deleteAccount();
+    }
 }
 
 QCoro::Task<> ProfileHelpModel::deleteAccount()

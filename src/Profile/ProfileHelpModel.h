@@ -49,6 +49,8 @@ Q_SIGNALS:
     void accountDeleted();
 
 private:
+    // The confirmation's button: 1 "Delete" starts the deletion, 0 "Cancel" leaves everything as it was.
+    void answerConfirmation(int button);
     QCoro::Task<> deleteAccount();
     void setDeleting(bool deleting);
     void setError(std::optional<QString> error);

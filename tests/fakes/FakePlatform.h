@@ -60,7 +60,7 @@ struct FakePlatform
     NotificationPresenter fireReminder;
     CaptureDevices captureDevices; // none unless a test gives some
     QList<NotificationRequest> shown;
-    std::function<bool()> isSandboxBuild; // never a test build unless a test says so
+    std::function<bool()> isSandboxBuild; // unset: never a sandbox build
 
     std::function<NetworkedLayers(QNetworkAccessManager&)> makeNetworked = [this](QNetworkAccessManager&) {
         return NetworkedLayers{webLogin, productAnalytics, cloudStorage, backendServices};
