@@ -6,7 +6,6 @@
 #include "PlanWalk.h"
 #include "Presenter.h"
 #include "QuickDriver.h"
-#include "RootNavigation.h"
 #include "SettingsScreenCheck.h"
 #include "WaitCeiling.h"
 
@@ -22,7 +21,6 @@
 using namespace PlanWalk;
 using QuickDriver::click;
 using QuickDriver::find;
-using QuickDriver::findAny;
 
 class TestPlanWalkAccount : public QObject
 {
@@ -30,17 +28,16 @@ class TestPlanWalkAccount : public QObject
 
 private Q_SLOTS:
     void initTestCase() { configure(); }
+    void init() { QTest::failOnWarning(QRegularExpression(u".*qml.*"_s)); }
     void deleteAccountAfterTheAlert();
 };
 
 void TestPlanWalkAccount::deleteAccountAfterTheAlert()
 {
-    QTest::failOnWarning(QRegularExpression(u".*qml.*"_s));
     Rig rig;
     QQmlApplicationEngine engine;
     QQuickWindow* window = showPlan(engine, rig);
     QVERIFY(window);
-    auto* navigation = window->property("navigation").value<RootNavigation*>();
     QQuickItem* alert = QuickDriver::popupContent(*window, u"alertOverlay"_s);
     QVERIFY(alert);
 
@@ -79,7 +76,7 @@ void TestPlanWalkAccount::deleteAccountAfterTheAlert()
     QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"login"_s), WaitCeiling::kMs);
     save(*window, u"delete_account_done"_s);
     click(*window, find(*window, u"alertButton0"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(!navigation->presenter()->hasAlert(), WaitCeiling::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.presenter.hasAlert(), WaitCeiling::kMs);
     QVERIFY(!alert->isVisible());
     QVERIFY(find(*window, u"login"_s));
 }
