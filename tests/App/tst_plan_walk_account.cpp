@@ -1,7 +1,7 @@
 // The account deletion tapped through on the real root window over the fake backend: the gear, "Help" at the end of
-// the settings rows, "Delete Account", and the window's alert that asks first: "Cancel" sends nothing, "Delete"
-// deletes the account, "Account deleted" follows over the window and the login screen is back beneath it. Pictures
-// go to $PLATEWISE_SCREENSHOT_DIR when set.
+// the settings rows, "Delete Account", and the window's alert that asks first, over the sheet, which neither Escape
+// nor a tap beside it closes: "Cancel" sends nothing, "Delete" deletes the account, "Account deleted" follows over the
+// window and the login screen is back beneath it. Pictures go to $PLATEWISE_SCREENSHOT_DIR when set.
 
 #include "PlanWalk.h"
 #include "Presenter.h"
@@ -59,6 +59,11 @@ void TestPlanWalkAccount::deleteAccountAfterTheAlert()
     QTRY_VERIFY_WITH_TIMEOUT(alert->isVisible(), WaitCeiling::kMs);
     QTRY_COMPARE_WITH_TIMEOUT(QuickDriver::visibleTexts(alert), confirmation, WaitCeiling::kMs);
     save(*window, u"delete_account_confirmation"_s);
+    // Escape, which would close the sheet beneath, leaves both as they are: only a button closes the alert.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 100)); // beside the alert, on the sheet
+    QVERIFY(alert->isVisible());
+    QVERIFY(help->property("opened").toBool());
     click(*window, find(*window, u"alertButton0"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!alert->isVisible(), WaitCeiling::kMs);
     QVERIFY(help->property("visible").toBool());
