@@ -83,13 +83,22 @@ inline void scrollRowsToEnd(QQuickWindow& window)
     QCOMPARE(area->property("contentY").toReal(), area->property("contentHeight").toReal() - area->height());
 }
 
-// Taps "Help" (scrolled into view already), waits for its sheet and closes it again.
-inline void openAndCloseHelp(QQuickWindow& window, QObject* root)
+// Taps "Help" (scrolled into view already) and waits for its sheet to open; null when it did not.
+inline QObject* openHelp(QQuickWindow& window, QObject* root)
 {
     QuickDriver::click(window, QuickDriver::find(window, QStringLiteral("settingsRow5")));
     auto* help = root->findChild<QObject*>(QStringLiteral("helpSheet"));
-    QVERIFY(help);
-    QTRY_VERIFY_WITH_TIMEOUT(help->property("opened").toBool(), WaitCeiling::kMs);
+    if (!help || !QTest::qWaitFor([help] { return help->property("opened").toBool(); }, WaitCeiling::kMs)) {
+        return nullptr;
+    }
+    return help;
+}
+
+// Taps "Help" (scrolled into view already), waits for its sheet and closes it again.
+inline void openAndCloseHelp(QQuickWindow& window, QObject* root)
+{
+    QObject* help = openHelp(window, root);
+    QVERIFY2(help, "the help sheet did not open");
     QMetaObject::invokeMethod(help, "close");
     QTRY_VERIFY_WITH_TIMEOUT(!help->property("visible").toBool(), WaitCeiling::kMs);
 }

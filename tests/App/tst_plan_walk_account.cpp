@@ -46,10 +46,8 @@ void TestPlanWalkAccount::deleteAccountAfterTheAlert()
     QTRY_VERIFY_WITH_TIMEOUT(find(*window, u"advancedSettingsView"_s), WaitCeiling::kMs);
     settle(*window);
     SettingsScreenCheck::scrollRowsToEnd(*window);
-    click(*window, find(*window, u"settingsRow5"_s));
-    QPointer<QObject> help = engine.rootObjects().constFirst()->findChild<QObject*>(u"helpSheet"_s);
-    QVERIFY(help);
-    QTRY_VERIFY_WITH_TIMEOUT(help->property("opened").toBool(), WaitCeiling::kMs);
+    QPointer<QObject> help = SettingsScreenCheck::openHelp(*window, engine.rootObjects().constFirst());
+    QVERIFY2(help, "the help sheet did not open");
 
     // "Delete Account" asks first, in the window's alert; "Cancel" closes it and nothing is sent.
     const QStringList confirmation{u"Delete Account?"_s,
