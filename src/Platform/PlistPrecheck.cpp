@@ -39,14 +39,27 @@ std::uint64_t readNumber(std::string_view file, std::size_t at, std::size_t widt
 }
 
 // One object of the table, as far as the walk needs it: where its references start and how many it holds (two per
-// entry for a dictionary), whether it is an array, set or dictionary, and the bytes of text or data it carries.
+// entry for a dictionary), whether it is an array, set or dictionary, the bytes of text or data it carries, and
+// whether it is a text with a NUL character, which libplist would cut the text short at or assert on.
 struct Object
 {
     bool container = false;
     std::size_t refsAt = 0;
     std::uint64_t refCount = 0;
     std::uint64_t payload = 0;
+    bool nul = false;
 };
+
+// Whether `units` UTF-16 code units from `at` hold U+0000.
+bool holdsNulUnit(std::string_view file, std::size_t at, std::uint64_t units)
+{
+    for (std::uint64_t i = 0; i < units; ++i) {
+        if (file[at + 2 * i] == '\0' && file[at + 2 * i + 1] == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
 
 class ObjectTable
 {
@@ -132,10 +145,17 @@ public:
         }
         switch (marker >> 4) {
         case 0x4: // data
-        case 0x5: // ASCII text
             return fits(count, 1) ? std::optional(Object{false, at, 0, count}) : std::nullopt;
+        case 0x5: // ASCII text
+            if (!fits(count, 1)) {
+                return std::nullopt;
+            }
+            return Object{false, at, 0, count, m_file.substr(at, count).find('\0') != std::string_view::npos};
         case 0x6: // UTF-16 text, `count` code units
-            return fits(count, 2) ? std::optional(Object{false, at, 0, count * 2}) : std::nullopt;
+            if (!fits(count, 2)) {
+                return std::nullopt;
+            }
+            return Object{false, at, 0, count * 2, holdsNulUnit(m_file, at, count)};
         case 0xa: // array
         case 0xc: // set, read as an array
             return fits(count, m_refSize) ? std::optional(Object{true, at, count, 0}) : std::nullopt;
@@ -204,6 +224,9 @@ std::optional<Refusal> checkBinary(std::string_view file)
         payload += object->payload;
         if (payload > maxPayload) {
             return Refusal::ExpandsTooFar;
+        }
+        if (object->nul) {
+            return Refusal::NulCharacter;
         }
         if (!object->container) {
             return std::nullopt;

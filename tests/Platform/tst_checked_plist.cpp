@@ -125,9 +125,8 @@ void TestCheckedPlist::refuses_data()
     QTest::newRow("binary, object offset on the offset table")
         << QByteArray(trueAtTop).replace(9, 1, "\x09") << R::Malformed;
     QTest::newRow("binary, reference outside the table") << smallBinary({"\xa1\x05"}) << R::Malformed;
-    QTest::newRow("binary, text running into the offset table") << smallBinary({"\x55"
-                                                                                "ab"})
-                                                                << R::Malformed;
+    QTest::newRow("binary, text running into the offset table")
+        << smallBinary({QByteArray(1, '\x55') + "ab"}) << R::Malformed;
     QTest::newRow("binary, array count beyond the file")
         << smallBinary({"\xaf\x13" + bigEndian(1ULL << 60, 8)}) << R::Malformed;
     QTest::newRow("binary, dictionary count that overflows when doubled")
@@ -135,9 +134,11 @@ void TestCheckedPlist::refuses_data()
     QTest::newRow("binary, count that is no integer") << smallBinary({"\xaf\x51\x01", "\x09"}) << R::Malformed;
     QTest::newRow("binary, count cut off by the offset table") << smallBinary({"\xaf\x13"}) << R::Malformed;
     QTest::newRow("binary, integer of 32 bytes") << smallBinary({"\x15" + QByteArray(32, '\0')}) << R::Malformed;
-    QTest::newRow("binary, unknown marker") << smallBinary({"\x73"
-                                                            "abc"})
-                                            << R::Malformed;
+    QTest::newRow("binary, unknown marker") << smallBinary({QByteArray(1, '\x73') + "abc"}) << R::Malformed;
+    QTest::newRow("binary, NUL inside an ASCII key")
+        << smallBinary({"\xd1\x01\x02", "\x57" + QByteArray("API\0KEY", 7), "\x51v"}) << R::NulCharacter;
+    QTest::newRow("binary, NUL inside a UTF-16 text")
+        << smallBinary({"\xa1\x01", QByteArray("\x62\x00\xe9\x00\x00", 5)}) << R::NulCharacter;
     QTest::newRow("XML, not well-formed") << xmlDict("<key>k</key><string>v</dict>") << R::Malformed;
 }
 
