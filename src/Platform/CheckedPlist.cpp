@@ -1,11 +1,12 @@
 #include "CheckedPlist.h"
 
+#include "PlistPrecheck.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <cctype>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -19,72 +20,6 @@ namespace {
 
 // Seconds between the Unix epoch and 2001-01-01T00:00:00Z, the epoch of property-list dates.
 constexpr qint64 kPlistEpochOffsetSeconds = 978307200;
-
-// The end of the markup that starts at `from` (just past its "<"): the index past its ">", minding quoted values.
-std::size_t tagEnd(std::string_view xml, std::size_t from, bool& selfClosing)
-{
-    char quote = 0;
-    for (std::size_t i = from; i < xml.size(); ++i) {
-        const char c = xml[i];
-        if (quote) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            selfClosing = i > from && xml[i - 1] == '/';
-            return i + 1;
-        }
-    }
-    return xml.size();
-}
-
-// Whether `tag` (the text after "<" or "</") names the element `name`.
-bool namesElement(std::string_view tag, std::string_view name)
-{
-    return tag.starts_with(name) &&
-           (tag.size() == name.size() || !std::isalnum(static_cast<unsigned char>(tag[name.size()])));
-}
-
-// Whether XML opens more than kMaxNesting arrays and dictionaries inside one another. A linear scan run before
-// libplist parses, since its parser recurses once per level; comments, processing instructions, CDATA sections
-// and declarations are skipped. Malformed text is left to the parser to refuse.
-bool exceedsXmlNesting(std::string_view xml)
-{
-    int depth = 0;
-    std::size_t i = 0;
-    const auto skipPast = [&](std::string_view end) {
-        const std::size_t at = xml.find(end, i);
-        i = at == std::string_view::npos ? xml.size() : at + end.size();
-    };
-    while ((i = xml.find('<', i)) != std::string_view::npos) {
-        ++i;
-        const std::string_view rest = xml.substr(i);
-        if (rest.starts_with("!--")) {
-            skipPast("-->");
-        } else if (rest.starts_with("![CDATA[")) {
-            skipPast("]]>");
-        } else if (rest.starts_with('?')) {
-            skipPast("?>");
-        } else if (rest.starts_with('!')) {
-            skipPast(">");
-        } else {
-            const bool closing = rest.starts_with('/');
-            const std::string_view name = rest.substr(closing ? 1 : 0);
-            const bool container = namesElement(name, "array") || namesElement(name, "dict");
-            bool selfClosing = false;
-            i = tagEnd(xml, i, selfClosing);
-            if (!container || selfClosing) {
-                continue;
-            }
-            if (closing) {
-                depth = depth > 0 ? depth - 1 : 0;
-            } else if (++depth > kMaxNesting) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 // Whether a key node's text holds no NUL byte. libplist gives a key's text only through calls that assert on one,
 // so the key is measured through its XML form, which keeps every byte of it.
@@ -108,9 +43,9 @@ bool stringIsWholeText(plist_t node)
     return text && std::string_view(text, length).find('\0') == std::string_view::npos;
 }
 
-// Whether a parsed tree is one the reader takes: no array or dictionary deeper than kMaxNesting (a binary file is
-// not scanned before parsing) and no NUL byte inside a key or text, which libplist's text getters assert on. Walks
-// with its own stack, so a deep tree cannot exhaust the call stack. Null when the tree is readable.
+// Whether a parsed tree is one the reader takes: no NUL byte inside a key or text, which libplist's text getters
+// assert on, and, as the prechecks already ensured, no array or dictionary deeper than kMaxNesting. Walks with its own
+// stack, so a deep tree cannot exhaust the call stack. Null when the tree is readable.
 std::optional<Refusal> checkTree(plist_t root)
 {
     std::vector<std::pair<plist_t, int>> pending{{root, 1}};
@@ -184,24 +119,32 @@ Tree refuse(Refusal why, Refusal* refusal)
 
 Tree parse(QByteArrayView bytes, Refusal* refusal)
 {
-    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<uint32_t>::max()) {
+    if (bytes.isEmpty()) {
         return refuse(Refusal::NotAPropertyList, refusal);
     }
-    // XML holds no NUL byte at all; libplist would cut a key or text short at one, or assert on it later.
     const std::string_view content(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    if (!content.starts_with("bplist00")) {
-        if (content.find('\0') != std::string_view::npos) {
-            return refuse(Refusal::NulCharacter, refusal);
+    // libplist reads a file that starts with this header as binary and anything else as XML.
+    std::optional<QByteArray> canonical;
+    if (content.starts_with("bplist00")) {
+        if (const std::optional<Refusal> why = Precheck::checkBinary(content)) {
+            return refuse(*why, refusal);
         }
-        if (exceedsXmlNesting(content)) {
-            return refuse(Refusal::TooDeep, refusal);
+    } else {
+        Refusal why = Refusal::Malformed;
+        canonical = Precheck::canonicalXml(bytes, &why);
+        if (!canonical) {
+            return refuse(why, refusal);
         }
     }
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &parsed);
-    Tree root(parsed);
+    const QByteArrayView parsed = canonical ? QByteArrayView(*canonical) : bytes;
+    if (parsed.size() > std::numeric_limits<uint32_t>::max()) {
+        return refuse(Refusal::Malformed, refusal);
+    }
+    plist_t node = nullptr;
+    plist_from_memory(parsed.data(), static_cast<uint32_t>(parsed.size()), &node);
+    Tree root(node);
     if (!root) {
-        return refuse(Refusal::NotAPropertyList, refusal);
+        return refuse(Refusal::Malformed, refusal);
     }
     if (const std::optional<Refusal> why = checkTree(root.get())) {
         return refuse(*why, refusal);
@@ -213,9 +156,13 @@ QString describe(Refusal refusal)
 {
     switch (refusal) {
     case Refusal::NotAPropertyList:
+        return QStringLiteral("it is not a property list");
+    case Refusal::Malformed:
         break;
     case Refusal::TooDeep:
         return QStringLiteral("its arrays and dictionaries are nested more than %1 deep").arg(kMaxNesting);
+    case Refusal::ExpandsTooFar:
+        return QStringLiteral("it refers to its objects so often that it would expand far beyond its size");
     case Refusal::NulCharacter:
         return QStringLiteral("it holds a NUL character inside a key or a text");
     }

@@ -11,8 +11,9 @@
 #include <plist/plist.h>
 
 // Property lists from files the app does not control (its Info.plist, a service's settings file), parsed with
-// libplist without trusting them. libplist parses, converts and frees recursively, and asserts on a NUL byte inside
-// a key or a text, so a tree is handed out only once it is known to be shallow enough and free of such bytes.
+// libplist without trusting them. libplist parses, converts and frees recursively, builds a node for every reference
+// of a binary file, and asserts on a NUL byte inside a key or a text, so its input is checked first (PlistPrecheck)
+// and a tree is handed out only once it is known to be shallow enough and free of such bytes.
 namespace CheckedPlist {
 
 // Arrays and dictionaries nest no deeper than JSON documents may.
@@ -27,13 +28,15 @@ using Tree = std::unique_ptr<void, Free>;
 // Why parse() gave no tree.
 enum class Refusal
 {
-    NotAPropertyList, // empty, malformed, or too large for libplist
+    NotAPropertyList, // empty, or neither a binary property list nor XML whose root is a property-list element
+    Malformed,        // a binary or XML property list that is broken, or too large for libplist
     TooDeep,          // arrays and dictionaries nested deeper than kMaxNesting
-    NulCharacter,     // a NUL byte in XML text, or inside a key or a text of a binary file
+    ExpandsTooFar,    // a binary file whose shared objects would make a tree far larger than the file
+    NulCharacter,     // a NUL byte in XML, or inside a key or a text of a binary file
 };
 
-// The parsed tree (XML or binary), or null with *refusal set. XML is scanned for NUL bytes and its nesting before
-// libplist sees it; every tree is walked, without recursion, before it is handed out.
+// The parsed tree (XML or binary), or null with *refusal set. A binary file's object table and an XML file's
+// elements are checked before libplist sees them; every tree is walked, without recursion, before it is handed out.
 Tree parse(QByteArrayView bytes, Refusal* refusal = nullptr);
 
 // A sentence saying what is wrong with a file parse() refused.

@@ -1,6 +1,7 @@
 // The app's program itself, started as a person would start it, over an Info.plist it must not trust: it refuses
 // the file with one line on its standard error and a non-zero exit, and never aborts or runs out of stack.
 
+#include "CraftedPlists.h"
 #include "WaitCeiling.h"
 
 #include <QByteArray>
@@ -35,7 +36,17 @@ void TestAppProcess::refusesAnUnsafeInfoPlist_data()
     QTest::newRow("100000 nested arrays") << head + "<key>deep</key>" + QByteArray("<array>").repeated(levels) +
                                                  QByteArray("</array>").repeated(levels) + "</dict></plist>"
                                           << u"nested more than 256 deep"_s;
-    QTest::newRow("not a property list") << QByteArray("API_URL=http://127.0.0.1\n") << u"not a valid property list"_s;
+    QTest::newRow("not a property list") << QByteArray("API_URL=http://127.0.0.1\n") << u"not a property list"_s;
+
+    // Files crafted against libplist: it would recurse once per level while parsing or freeing them, or build a
+    // tree that doubles with every level.
+    QTest::newRow("100000 nested binary arrays")
+        << CraftedPlists::nestedBinaryArrays(levels) << u"nested more than 256 deep"_s;
+    QTest::newRow("quoted attribute over 200000 arrays")
+        << CraftedPlists::quotedAttributeXml(2 * levels) << u"not a property list"_s;
+    QTest::newRow("binary arrays holding the next twice, 40 levels")
+        << CraftedPlists::sharedBinaryArrays(40) << u"expand far beyond its size"_s;
+    QTest::newRow("50 MiB of random bytes") << CraftedPlists::randomBytes(50 << 20) << u"not a property list"_s;
 }
 
 void TestAppProcess::refusesAnUnsafeInfoPlist()

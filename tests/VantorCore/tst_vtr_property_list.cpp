@@ -1,3 +1,4 @@
+#include "CraftedPlists.h"
 #include "FakeAppBundle.h"
 #include "PListReader.h"
 
@@ -13,6 +14,8 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PListValueType)
+
+using CraftedPlists::ref;
 
 namespace {
 
@@ -36,35 +39,6 @@ struct Expected
     // Missing data: checked against the location of the file in the test.
     static Expected unreadable() { return {std::nullopt, std::nullopt, false}; }
 };
-
-// A binary property list of `objects`, the first one at the top. References and offsets take two bytes.
-QByteArray binaryPlist(const QList<QByteArray>& objects)
-{
-    const auto bigEndian = [](quint64 value, int bytes) {
-        QByteArray out;
-        for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) {
-            out += char((value >> shift) & 0xff);
-        }
-        return out;
-    };
-    QByteArray out("bplist00");
-    QList<quint64> offsets;
-    for (const QByteArray& object : objects) {
-        offsets.append(quint64(out.size()));
-        out += object;
-    }
-    const quint64 tableOffset = quint64(out.size());
-    for (const quint64 offset : offsets) {
-        out += bigEndian(offset, 2);
-    }
-    return out + QByteArray(6, '\0') + char(2) + char(2) + bigEndian(quint64(objects.size()), 8) + bigEndian(0, 8) +
-           bigEndian(tableOffset, 8);
-}
-
-QByteArray ref(int index)
-{
-    return QByteArray(1, char(index >> 8)) + char(index & 0xff);
-}
 
 // A text object in UTF-16, the form in which libplist keeps a NUL byte inside the text.
 QByteArray utf16Text(const QString& text)
@@ -90,7 +64,7 @@ QByteArray deepBinaryPlist(int depth)
         objects.append("\xa1" + ref(int(objects.size()) + 1));
     }
     objects.append("\xa0");
-    return binaryPlist(objects);
+    return CraftedPlists::binary(objects);
 }
 
 QByteArray xmlPlist(const QByteArray& dictionaryBody)
@@ -269,20 +243,20 @@ private Q_SLOTS:
             << xmlPlist(QByteArray("<key>OTHER") + '\0' + "x</key><string>w</string>") << false;
         QTest::newRow("binary, 256 deep") << deepBinaryPlist(256) << true;
         QTest::newRow("binary, 257 deep") << deepBinaryPlist(257) << false;
-        QTest::newRow("binary, NUL in a text") << binaryPlist({"\xd1" + ref(1) + ref(2),
-                                                               "\x57"
-                                                               "API_KEY",
-                                                               utf16Text(u"\u00e9\u0000v"_s)})
+        QTest::newRow("binary, NUL in a text") << CraftedPlists::binary({"\xd1" + ref(1) + ref(2),
+                                                                         "\x57"
+                                                                         "API_KEY",
+                                                                         utf16Text(u"\u00e9\u0000v"_s)})
                                                << false;
         QTest::newRow("binary, NUL in a key")
-            << binaryPlist({"\xd1" + ref(1) + ref(2), utf16Text(u"API_KEY\u0000\u00e9"_s), "\x51v"}) << false;
+            << CraftedPlists::binary({"\xd1" + ref(1) + ref(2), utf16Text(u"API_KEY\u0000\u00e9"_s), "\x51v"}) << false;
         QTest::newRow("binary, NUL in a text under another key")
-            << binaryPlist({"\xd2" + ref(1) + ref(2) + ref(3) + ref(4),
-                            "\x57"
-                            "API_KEY",
-                            "\x55"
-                            "OTHER",
-                            "\x51v", utf16Text(u"\u00e9\u0000v"_s)})
+            << CraftedPlists::binary({"\xd2" + ref(1) + ref(2) + ref(3) + ref(4),
+                                      "\x57"
+                                      "API_KEY",
+                                      "\x55"
+                                      "OTHER",
+                                      "\x51v", utf16Text(u"\u00e9\u0000v"_s)})
             << false;
     }
 
