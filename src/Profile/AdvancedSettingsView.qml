@@ -24,7 +24,11 @@ Rectangle {
 
     // One column from top to bottom: the header, the rows, and "Logout" at the bottom. The six rows are taller than
     // what a 390 x 844 window leaves between the header and "Logout", so they scroll between the two, which stay in
-    // place; every row can be brought into view and none lies under "Logout".
+    // place; every row can be brought into view and none lies under "Logout". The rows' area runs from the header's
+    // bottom to the top of "Logout", with no gap: in a 390 x 844 window the rows then overflow it by less than the
+    // space above the first row's label and below the last one's, so wherever the rows rest every label is whole and
+    // only a card's empty edge goes under the header or "Logout". That edge, and the scroll bar that stays shown
+    // while the rows overflow, tell that there is more.
     Item {
         id: header
 
@@ -59,16 +63,18 @@ Rectangle {
 
         objectName: "settingsRows"
         anchors.top: header.bottom
-        anchors.topMargin: 8
         anchors.bottom: logout.top
-        anchors.bottomMargin: 8
         width: screen.width
         contentWidth: width
         contentHeight: rows.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        ScrollIndicator.vertical: ScrollIndicator {}
+        ScrollBar.vertical: ScrollBar {
+            objectName: "settingsRowsBar"
+            interactive: false
+            policy: rowsArea.contentHeight > rowsArea.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         Column {
             id: rows

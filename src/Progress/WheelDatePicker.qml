@@ -94,6 +94,7 @@ BottomSheet {
 
             WheelPicker {
                 objectName: "monthWheel"
+                glide: picker.isAnimating
                 width: 120
                 height: sheet.height - 60
                 rowDimmed: index => sheet.isFutureRow(WheelDatePickerModel.MonthWheel, index)
@@ -103,6 +104,7 @@ BottomSheet {
             }
             WheelPicker {
                 objectName: "dayWheel"
+                glide: picker.isAnimating
                 width: 80
                 height: sheet.height - 60
                 rowDimmed: index => sheet.isFutureRow(WheelDatePickerModel.DayWheel, index)
@@ -114,6 +116,7 @@ BottomSheet {
             }
             WheelPicker {
                 objectName: "yearWheel"
+                glide: picker.isAnimating
                 width: 100
                 height: sheet.height - 60
                 rowDimmed: index => sheet.isFutureRow(WheelDatePickerModel.YearWheel, index)

@@ -11,6 +11,10 @@ import Platewise.UI
 // row a turn of theirs comes to rest on. Everything else that moves the current row (the owner's selection, a
 // range that shrinks under the selection, which makes Qt's Tumbler jump to row 0) is the wheel following, never a
 // pick, so a value the owner has just corrected is never written back.
+//
+// Following is a jump: a wheel comes on screen already standing on its selection, and an owner's change, or rows
+// replaced under the selection, show at once. Only a person's turn moves the rows visibly, and an owner's change
+// made while `glide` holds.
 Tumbler {
     id: wheel
 
@@ -22,6 +26,10 @@ Tumbler {
     // Rows drawn grey (days after today, say). Property reads inside it are followed, so a rule that reads the
     // owner's state is asked again when that state changes.
     property var rowDimmed: null
+    // While true, the wheel glides to the owner's selection in `glideDuration` ms, easing in and out, instead of
+    // jumping: for a correction that answers a turn, such as rolling a day after today back to today.
+    property bool glide: false
+    property int glideDuration: 500
 
     signal picked(int index)
 
@@ -36,8 +44,17 @@ Tumbler {
     function follow() {
         if (wheel.moving || wheel.selectedIndex < 0 || wheel.selectedIndex >= wheel.count)
             return;
-        if (wheel.currentIndex !== wheel.selectedIndex)
+        if (wheel.glide)
+            wheel.currentIndex = wheel.selectedIndex;
+        else if (!wheel.centredOn(wheel.selectedIndex))
             wheel.positionViewAtIndex(wheel.selectedIndex, Tumbler.Center);
+    }
+
+    // Whether row `index` is the current one and stands in the middle band.
+    function centredOn(index) {
+        const row = wheel.currentItem;
+        return wheel.currentIndex === index && row !== null
+            && Math.abs(row.mapToItem(wheel, 0, row.height / 2).y - wheel.topPadding - wheel.availableHeight / 2) < 0.5;
     }
 
     // What a turn of the person's that comes to rest on row `index` does (for tests that need a value, not a drag).
@@ -51,13 +68,30 @@ Tumbler {
     visibleItemCount: 5
     wrap: false
     clip: true
-    currentIndex: selectedIndex
+
+    // The rows: the list Qt's Tumbler makes for a wheel that does not wrap, except that a change of its current row
+    // made in code (a glide) takes `glideDuration`, where Qt's takes a second over every such change, the wheel's
+    // first placing included. New rows stand on the selection before they are drawn.
+    contentItem: ListView {
+        model: wheel.model
+        delegate: wheel.delegate
+        clip: true
+        snapMode: ListView.SnapToItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        preferredHighlightBegin: height / 2 - height / wheel.visibleItemCount / 2
+        preferredHighlightEnd: height / 2 + height / wheel.visibleItemCount / 2
+        highlightMoveDuration: wheel.glideDuration
+        highlightMoveVelocity: -1
+
+        onModelChanged: wheel.follow()
+    }
 
     Component.onCompleted: follow()
     onSelectedIndexChanged: follow()
     onCountChanged: follow()
     onVisibleChanged: follow()
     onHeightChanged: follow()
+    onGlideChanged: follow()
     // Qt's Tumbler moves its current row by itself when its rows are replaced or shrink under the selection (to
     // row 0); the wheel goes back to the owner's selection once that is done.
     onModelChanged: followLater.restart()

@@ -1,17 +1,20 @@
 #pragma once
 
 // The settings screen as a person finds it in the app's window, whichever gear pushed it: the header, the rows and
-// "Logout" one above the other, nothing of the tab bar over them, every row reachable; and the rows' scroll driven
+// "Logout" one above the other, nothing of the tab bar over them, every row reachable, no row's text cut by the
+// header or "Logout" wherever the rows rest and a scroll bar that shows there is more; and the rows' scroll driven
 // by a finger, and "Help" opened from the end of them.
 
 #include "QuickDriver.h"
 #include "WaitCeiling.h"
 
+#include <QList>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace SettingsScreenCheck {
@@ -65,6 +68,67 @@ inline void checkLayout(QQuickWindow& window)
     area->setProperty("contentY", 0);
 }
 
+// Each visible text of `item` and its children, depth first.
+inline void collectTexts(QQuickItem* item, QList<QQuickItem*>& texts)
+{
+    if (!item->isVisible()) {
+        return;
+    }
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+        texts.append(item);
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collectTexts(child, texts);
+    }
+}
+
+// The rows as they rest: no text of a row is cut by the header or "Logout" (each lies wholly inside the rows' area
+// or wholly outside it), and while the rows are taller than their area the scroll bar shows that there is more.
+inline void checkAtRest(QQuickWindow& window, const QString& where)
+{
+    QQuickItem* area = QuickDriver::find(window, QStringLiteral("settingsRows"));
+    QVERIFY(area);
+    QVERIFY2(!area->property("moving").toBool(), qPrintable(where));
+    const QRectF shown = sceneRect(area);
+    QList<QQuickItem*> texts;
+    collectTexts(area->property("contentItem").value<QQuickItem*>(), texts);
+    QVERIFY(!texts.isEmpty());
+    for (QQuickItem* text : std::as_const(texts)) {
+        const QRectF rect = sceneRect(text);
+        const bool inside = rect.top() >= shown.top() - 0.5 && rect.bottom() <= shown.bottom() + 0.5;
+        const bool outside = rect.bottom() <= shown.top() + 0.5 || rect.top() >= shown.bottom() - 0.5;
+        QVERIFY2(inside || outside, qPrintable(QStringLiteral("%1: \"%2\" is cut (%3 to %4, the rows show %5 to %6)")
+                                                   .arg(where, text->property("text").toString())
+                                                   .arg(rect.top())
+                                                   .arg(rect.bottom())
+                                                   .arg(shown.top())
+                                                   .arg(shown.bottom())));
+    }
+    if (area->property("contentHeight").toReal() > area->height()) {
+        auto* bar = area->findChild<QQuickItem*>(QStringLiteral("settingsRowsBar"));
+        QVERIFY2(bar && bar->isVisible(), qPrintable(where + QStringLiteral(": no scroll bar")));
+        auto* thumb = bar->property("contentItem").value<QQuickItem*>();
+        QVERIFY2(thumb && thumb->opacity() > 0 && thumb->height() > 0,
+                 qPrintable(where + QStringLiteral(": the scroll bar is hidden at rest")));
+    }
+}
+
+// Every place the rows can be left at, from the top to their end, checked as at rest.
+inline void checkEveryRest(QQuickWindow& window)
+{
+    QQuickItem* area = QuickDriver::find(window, QStringLiteral("settingsRows"));
+    QVERIFY(area);
+    const qreal end = std::max<qreal>(0, area->property("contentHeight").toReal() - area->height());
+    for (qreal contentY = 0;; contentY = std::min(contentY + 1, end)) {
+        area->setProperty("contentY", contentY);
+        checkAtRest(window, QStringLiteral("left at %1").arg(contentY));
+        if (QTest::currentTestFailed() || contentY >= end) {
+            break;
+        }
+    }
+    area->setProperty("contentY", 0);
+}
+
 // A finger's drag up the rows to their end, held still before it lets go.
 inline void scrollRowsToEnd(QQuickWindow& window)
 {
@@ -108,7 +172,16 @@ inline void openAndCloseHelp(QQuickWindow& window, QObject* root)
 inline void check(QQuickWindow& window, QObject* root, const std::function<void(const QString&)>& picture,
                   const QString& name)
 {
+    checkAtRest(window, QStringLiteral("first view"));
+    if (QTest::currentTestFailed()) {
+        picture(name);
+        return;
+    }
     checkLayout(window);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    checkEveryRest(window);
     if (QTest::currentTestFailed()) {
         return;
     }
@@ -118,6 +191,10 @@ inline void check(QQuickWindow& window, QObject* root, const std::function<void(
         return;
     }
     picture(name + QStringLiteral("_scrolled"));
+    checkAtRest(window, QStringLiteral("scrolled to the end"));
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     openAndCloseHelp(window, root);
 }
 

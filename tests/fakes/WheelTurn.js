@@ -26,8 +26,8 @@ function turn(test, wheel, rows, hold) {
 // distance the wheel needs before it follows the finger: a fixed distance leaves the date picker's day wheel a row
 // short on a downward drag. At either end of the rows the finger stops at the wheel's edge.
 function drag(test, wheel, rows) {
-    // The finger goes down only once the wheel rests on its row: a wheel that has just come on screen may still be
-    // gliding to its selection, and a drag from there ends elsewhere.
+    // The finger goes down only once the wheel rests on its row: a wheel may still be gliding to its owner's
+    // correction of the last turn, and a drag from there ends elsewhere.
     const centred = () => {
         const row = wheel.currentItem;
         return row !== null && Math.abs(row.mapToItem(wheel, 0, row.height / 2).y - wheel.height / 2) < 0.5;
@@ -51,4 +51,17 @@ function drag(test, wheel, rows) {
     for (let i = 0; i < 8; ++i)
         test.mouseMove(wheel, x, y, 20, Qt.LeftButton);
     return () => test.mouseRelease(wheel, x, y, Qt.LeftButton, Qt.NoModifier, 20);
+}
+
+// The text of the row that shows in `wheel`'s middle band, centred to within half a point; "" when none does (the
+// wheel is between rows, or shows no row there yet). The row is the one the wheel's list has placed there: a row it
+// is still making sits unplaced at the top of the list, hidden, and does not count.
+function bandText(wheel) {
+    const view = wheel.contentItem;
+    const middle = view.contentY + view.height / 2;
+    const index = view.indexAt(view.width / 2, middle);
+    const row = index >= 0 ? view.itemAtIndex(index) : null;
+    if (!row || !row.visible || row.opacity <= 0 || Math.abs(row.y + row.height / 2 - middle) >= 0.5)
+        return "";
+    return row.text;
 }

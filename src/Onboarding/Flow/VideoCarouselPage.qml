@@ -58,7 +58,14 @@ Rectangle {
         }
     }
 
+    // The page dots as the system draws them, the current one solid and the others faint, in white over the dark
+    // gradient of the page on screen and in black over a light page, as its caption is.
     PageIndicator {
+        id: dots
+
+        readonly property CarouselPageModel shownPage: carouselPage.model.page(pager.currentIndex)
+        readonly property color dotColor: shownPage && shownPage.showGradientNow ? Theme.white : Theme.black
+
         objectName: "pageDots"
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Theme.bottomInset + Theme.buttonHeight + 12
@@ -66,5 +73,15 @@ Rectangle {
         count: pager.count
         currentIndex: pager.currentIndex
         interactive: false
+
+        delegate: Rectangle {
+            required property int index
+
+            implicitWidth: 8
+            implicitHeight: 8
+            radius: width / 2
+            color: dots.dotColor
+            opacity: index === dots.currentIndex ? 1 : 0.35
+        }
     }
 }

@@ -14,6 +14,8 @@ Rectangle {
     property int titleSize: Theme.titleSize
     property int titleWeight: Font.Bold
     property real titleTopMargin: 25
+    // A title that stays on one line, shrinking as far as the width needs, instead of wrapping onto a second.
+    property bool titleOnOneLine: false
     property string buttonTitle: qsTr("Next")
     // The button's `disabled` (the page's wish, which `enableAfterSeconds` overrides) and `locked` (a rule that
     // nothing overrides).
@@ -54,7 +56,9 @@ Rectangle {
             width: parent.width
             visible: text.length > 0
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            wrapMode: page.titleOnOneLine ? Text.NoWrap : Text.WordWrap
+            fontSizeMode: page.titleOnOneLine ? Text.HorizontalFit : Text.FixedSize
+            minimumPixelSize: Theme.smallSize
             text: page.title
             font.pixelSize: page.titleSize
             font.weight: page.titleWeight

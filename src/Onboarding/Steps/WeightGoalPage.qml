@@ -11,6 +11,9 @@ QuestionPage {
     step: model
     title: qsTr("What\u2019s Your Weight Goal?")
     titleWeight: Font.DemiBold
+    // The title on its one row, so that the three cards fit between it and "Next" with room to spare; a wide font
+    // would wrap it onto a second line and push "Gain" onto the button.
+    titleOnOneLine: true
     titleTopMargin: compact ? 20 : 36
     subtitle: qsTr("We will use this information to create your custom plan.")
     contentTopMargin: compact ? 25 : 20

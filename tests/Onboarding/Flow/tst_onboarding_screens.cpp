@@ -5,13 +5,18 @@
 #include "PlatewiseQmlPlugins.h"
 #include "ReferralCodeStepModel.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -30,6 +35,41 @@ UserOnboarding losingRecord()
     record.goalWeight = 165;
     record.weightChangePerWeek = 1.0;
     return record;
+}
+
+// How the carousel's page dots stand out in the window's picture from what lies just beside them: the lightness gap
+// of the current dot and the smallest gap among the others (0 for none, 1 for black on white).
+struct DotContrast
+{
+    double current = 0;
+    double others = 0;
+};
+
+DotContrast dotContrast(Screen& screen)
+{
+    QQuickItem* dots = screen.find(u"pageDots"_s);
+    auto* row = dots ? dots->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!row) {
+        return {};
+    }
+    const QImage picture = screen.view.grabWindow();
+    const auto lightness = [&picture](QPointF at) { return QColor(picture.pixel(at.toPoint())).lightnessF(); };
+    const double backdrop = lightness(dots->mapToScene(QPointF(-12, dots->height() / 2)));
+    const int current = dots->property("currentIndex").toInt();
+    DotContrast contrast{0, 1};
+    for (QQuickItem* dot : row->childItems()) {
+        if (dot->width() <= 0) {
+            continue; // the Repeater
+        }
+        const double gap =
+            std::abs(lightness(dot->mapToScene(QPointF(dot->width() / 2, dot->height() / 2))) - backdrop);
+        if (dot->property("index").toInt() == current) {
+            contrast.current = gap;
+        } else {
+            contrast.others = std::min(contrast.others, gap);
+        }
+    }
+    return contrast;
 }
 
 } // namespace
@@ -107,7 +147,8 @@ private Q_SLOTS:
     }
 
     // The video introduction over the app's own clips: the first page's caption after 2.7 s of playback, and the
-    // last page's gradient and white caption after 2 s.
+    // last page's gradient and white caption after 2 s. On each the page dots stand out from what is behind them:
+    // the current one clearly, the others faintly.
     void videoIntroduction()
     {
         QStandardPaths::setTestModeEnabled(true);
@@ -121,6 +162,17 @@ private Q_SLOTS:
         QVERIFY(screen.shoot(u"carousel-page1-start"_s, 500));
         QTRY_VERIFY_WITH_TIMEOUT(carousel->page(0)->showText(), WaitCeiling::kMs);
         QVERIFY(screen.shoot(u"carousel-page1-caption"_s, 300));
+        const auto checkDots = [&screen](const char* page) {
+            const DotContrast contrast = dotContrast(screen);
+            QVERIFY2(contrast.current >= 0.6 && contrast.others >= 0.25,
+                     qPrintable(u"%1: the current dot stands out by %2, the others by %3"_s.arg(QLatin1StringView(page))
+                                    .arg(contrast.current)
+                                    .arg(contrast.others)));
+        };
+        checkDots("the first page");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
         QVERIFY(carousel->continueTapped());
         QVERIFY(carousel->continueTapped());
@@ -129,6 +181,10 @@ private Q_SLOTS:
         QVERIFY(screen.shoot(u"carousel-page3-start"_s, 300));
         QTRY_VERIFY_WITH_TIMEOUT(carousel->page(2)->showGradientNow(), WaitCeiling::kMs);
         QVERIFY(screen.shoot(u"carousel-page3-gradient"_s, 300));
+        checkDots("the last page's gradient");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(!screen.console.lines().join(u'\n').contains(u"not found"_s));
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join(u'\n')));
     }

@@ -489,6 +489,32 @@ private Q_SLOTS:
         QVERIFY(screen.shoot(u"accomplish"_s));
         QVERIFY2(screen.cutTexts().isEmpty(), qPrintable(screen.cutTexts().join(u'|')));
     }
+
+    // The weight-goal page with "Gain" chosen: the title on one row, the three cards one under the other below the
+    // heading, the last clear of "Next" by at least the cards' own spacing, and every text whole.
+    void weightGoalPicture()
+    {
+        Screen screen;
+        QVERIFY(screen.open(8));
+        QVERIFY(screen.act(u"tap card2"_s));
+        QVERIFY(screen.shoot(u"weight-goal"_s));
+        QQuickItem* title = screen.find(u"stepTitle"_s);
+        QQuickItem* next = screen.find(u"nextButton"_s);
+        QVERIFY(title && next);
+        const auto rect = [](const QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+        qreal above = rect(title).bottom();
+        for (const QString& name : {u"card0"_s, u"card1"_s, u"card2"_s}) {
+            QQuickItem* card = screen.find(name);
+            QVERIFY(card);
+            QCOMPARE(rect(card).height(), 150);
+            QVERIFY2(rect(card).top() >= above + 20, qPrintable(name));
+            above = rect(card).bottom();
+        }
+        QVERIFY2(rect(next).top() - above >= 20,
+                 qPrintable(u"\"Gain\" ends %1 points above \"Next\""_s.arg(rect(next).top() - above)));
+        QCOMPARE(title->property("lineCount").toInt(), 1);
+        QVERIFY2(screen.cutTexts().isEmpty(), qPrintable(screen.cutTexts().join(u'|')));
+    }
 };
 
 QTEST_MAIN(QuestionPagesTest)

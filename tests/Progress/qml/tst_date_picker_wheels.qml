@@ -6,8 +6,9 @@ import PlatewiseTest
 import "../../fakes/WheelTurn.js" as WheelTurn
 
 // The entry sheet's date picker read back from the screen: the rows each wheel shows and greys for a start day, its
-// first and last rows, and real turns of the wheels with a finger, which keep the day within its month and roll a
-// day after today back to today. Today is Thursday 20 March 2025, 15:30 UTC.
+// first and last rows, the wheels standing on the start day from the first frame the picker shows, and real turns
+// of the wheels with a finger, which keep the day within its month and roll a day after today back to today. Today
+// is Thursday 20 March 2025, 15:30 UTC.
 Item {
     id: root
 
@@ -23,11 +24,22 @@ Item {
         }
     }
 
+    // While `test.watched` holds wheels: what their middle bands show at each frame, before it is drawn.
+    Connections {
+        target: root.Window.window
+        function onAfterAnimating() {
+            if (test.watched.length > 0)
+                test.frames.push(test.watched.map(WheelTurn.bandText));
+        }
+    }
+
     WeightScreenCase {
         id: test
         name: "DatePickerWheels"
 
         readonly property var wheelNames: ["monthWheel", "dayWheel", "yearWheel"]
+        property var watched: []
+        property var frames: []
 
         function cleanup() {
             compare(rig.unexpectedRequests(), "");
@@ -141,6 +153,39 @@ Item {
             tapIn(opened.picker, "datePickerCancel");
             tryVerify(() => !opened.picker.visible, WaitCeiling.ms);
             compare(shownTexts(sheet, "weightSheetDate"), ["20 March 2025"]);
+        }
+
+        function test_opensOnItsSelection_data() {
+            return [
+                { tag: "today, from the date row", start: null, shows: ["March", "20", "2025"] },
+                { tag: "the first row of every wheel", start: new Date(1925, 0, 1, 12), shows: ["January", "1", "1925"] },
+                { tag: "29 February of a leap year", start: new Date(2024, 1, 29, 12), shows: ["February", "29", "2024"] },
+                { tag: "30 April of last year", start: new Date(2024, 3, 30, 12), shows: ["April", "30", "2024"] }
+            ];
+        }
+
+        // A wheel opens standing on its selection: from the first frame the picker shows to the moment it stands still,
+        // every wheel's middle band holds the selected row, centred, and no wheel glides.
+        function test_opensOnItsSelection(data) {
+            const sheet = openSheet();
+            const picker = findChild(sheet, "wheelDatePicker");
+            const wheels = wheelNames.map(name => findChild(picker.contentItem, name));
+            frames = [];
+            watched = wheels;
+            if (data.start)
+                picker.openAt(data.start);
+            else
+                tapIn(sheet, "weightSheetDateRow");
+            tryVerify(() => picker.opened, WaitCeiling.ms);
+            waitUntilStill(wheels[0]);
+            watched = [];
+            verify(frames.length > 0);
+            const off = frames.filter(frame => JSON.stringify(frame) !== JSON.stringify(data.shows));
+            compare(off.length, 0, "frames off the selection: " + JSON.stringify(off.slice(0, 5)) + " of "
+                    + frames.length);
+            verify(wheels.every(wheel => !wheel.moving));
+            tapIn(picker, "datePickerCancel");
+            tryVerify(() => !picker.visible, WaitCeiling.ms);
         }
 
         function test_turns_data() {

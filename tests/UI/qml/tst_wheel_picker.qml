@@ -4,9 +4,10 @@ import Platewise.UI
 import PlatewiseTest
 import "../../fakes/WheelTurn.js" as WheelTurn
 
-// The app's one wheel with real drags: what rows it shows, that it reports only a person's turn, and that a range
-// that shrinks under the selection (a month with fewer days) keeps the owner's corrected value instead of the row
-// 0 that Qt's Tumbler jumps to.
+// The app's one wheel with real drags: what rows it shows, that it reports only a person's turn, that it stands on
+// its selection as it comes on screen and when its rows change and jumps to an owner's change unless asked to
+// glide, and that a range that shrinks under the selection (a month with fewer days) keeps the owner's corrected
+// value instead of the row 0 that Qt's Tumbler jumps to.
 Item {
     id: top
 
@@ -56,6 +57,17 @@ Item {
         to: 47
     }
 
+    Component {
+        id: longWheel
+
+        WheelPicker {
+            width: 80
+            height: 200
+            from: 1
+            to: 100
+        }
+    }
+
     TestCase {
         id: test
         name: "WheelPicker"
@@ -82,6 +94,69 @@ Item {
                 compare(data.wheel.textAt(0), data.first);
                 compare(data.wheel.textAt(data.count - 1), data.last);
             }
+        }
+
+        // A wheel comes on screen standing on its selection, far down its rows or at their top, and stays there.
+        function test_createdOnItsSelection_data() {
+            return [
+                { tag: "far down", selectedIndex: 57, shows: "58" },
+                { tag: "the last row", selectedIndex: 99, shows: "100" },
+                { tag: "the first row", selectedIndex: 0, shows: "1" }
+            ];
+        }
+
+        function test_createdOnItsSelection(data) {
+            const wheel = createTemporaryObject(longWheel, top, { selectedIndex: data.selectedIndex });
+            verify(wheel);
+            compare(WheelTurn.bandText(wheel), data.shows);
+            compare(wheel.currentIndex, data.selectedIndex);
+            waitForRendering(wheel);
+            compare(WheelTurn.bandText(wheel), data.shows);
+            verify(!wheel.moving);
+        }
+
+        // Rows that arrive or are replaced under a selection show it at once, not row 0 first.
+        function test_newRowsShowTheSelectionAtOnce_data() {
+            const letters = [];
+            for (let i = 0; i < 40; ++i)
+                letters.push("row " + i);
+            return [
+                { tag: "a range that arrives", start: { to: 0 }, change: { to: 100 }, shows: "31" },
+                { tag: "a range that shrinks below the selection", start: {}, change: { to: 50 }, shows: "31" },
+                { tag: "labels in place of numbers", start: {}, change: { labels: letters }, shows: "row 30" }
+            ];
+        }
+
+        function test_newRowsShowTheSelectionAtOnce(data) {
+            const wheel = createTemporaryObject(longWheel, top, Object.assign({ selectedIndex: 30 }, data.start));
+            verify(wheel);
+            waitForRendering(wheel);
+            for (const name in data.change)
+                wheel[name] = data.change[name];
+            compare(WheelTurn.bandText(wheel), data.shows);
+            compare(wheel.currentIndex, 30);
+            waitForRendering(wheel);
+            compare(WheelTurn.bandText(wheel), data.shows);
+        }
+
+        // An owner's change shows at once; while the owner asks for a glide it eases there instead, from the row
+        // shown. Neither is reported as a pick.
+        function test_followsTheOwner_data() {
+            return [
+                { tag: "a jump", glide: false, day: 21, atOnce: "21" },
+                { tag: "a glide", glide: true, day: 21, atOnce: "1" }
+            ];
+        }
+
+        function test_followsTheOwner(data) {
+            compare(WheelTurn.bandText(dayWheel), "1");
+            dayWheel.glide = data.glide;
+            top.day = data.day;
+            compare(WheelTurn.bandText(dayWheel), data.atOnce);
+            tryVerify(() => WheelTurn.bandText(dayWheel) === String(data.day) && !dayWheel.moving, WaitCeiling.ms);
+            compare(dayWheel.currentIndex, data.day - 1);
+            dayWheel.glide = false;
+            compare(top.picks, []);
         }
 
         function test_aTurnIsReportedOnceAtRest() {
