@@ -58,12 +58,23 @@ struct RatingRig : AppRig
     }
 };
 
+// The card on screen once it has faded in; null when none has by the ceiling.
+QQuickItem* shownCard(QQuickWindow& window)
+{
+    QPointer<QQuickItem> card;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            card = find(window, u"card"_s);
+            return card && card->parentItem() && card->parentItem()->opacity() == 1.0;
+        },
+        WaitCeiling::kMs);
+    return shown ? card.data() : nullptr;
+}
+
 // Waits for the card on screen to have faded in, then keeps a picture of the window.
 void snapCard(QQuickWindow& window, const QString& name)
 {
-    QPointer<QQuickItem> card;
-    QTRY_VERIFY_WITH_TIMEOUT((card = find(window, u"card"_s)) && card->parentItem(), WaitCeiling::kMs);
-    QTRY_COMPARE_WITH_TIMEOUT(card->parentItem()->opacity(), 1.0, WaitCeiling::kMs);
+    QVERIFY(shownCard(window));
     QVERIFY(saveScreenshot(window.grabWindow(), name));
 }
 
@@ -80,12 +91,13 @@ const QMap<QString, QStringList> kCardTexts{
     {u"thankYou"_s, {u"Thank you!"_s, u"We appreciate you sharing your experience."_s, u"Close"_s}},
 };
 
-// Checks the card on screen against its row of kCardTexts.
+// Checks the card on screen against its row of kCardTexts once it is shown: its texts are set by then, so a wrong one
+// fails at once.
 void checkCard(QQuickWindow& window, const QString& kind)
 {
-    QPointer<QQuickItem> card;
-    QTRY_VERIFY_WITH_TIMEOUT((card = find(window, u"card"_s)), WaitCeiling::kMs);
-    QTRY_COMPARE_WITH_TIMEOUT(QuickDriver::visibleTexts(card), kCardTexts.value(kind), WaitCeiling::kMs);
+    QQuickItem* card = shownCard(window);
+    QVERIFY(card);
+    QCOMPARE(QuickDriver::visibleTexts(card), kCardTexts.value(kind));
     // The app's one icon, found by its name "AppIcon", loaded: not the empty grey square.
     QVERIFY(find(window, u"cardIcon"_s));
     QQuickItem* icon = find(window, u"cardIconImage"_s);
@@ -169,6 +181,9 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     QCOMPARE(rig.defaults.value(QString::fromLatin1(VTRRatingStore::promptCountKey)), QVariant(qint64(1)));
     snapCard(*window, u"rating-star-card"_s);
     checkCard(*window, u"star"_s);
+    if (QTest::currentTestFailed()) {
+        return; // a wrong card: the steps after it would only fail too
+    }
     QCOMPARE(filledStars(*window), 0);
 
     // The chosen stars show at once and stay through the 0.4 s pause.
@@ -179,6 +194,9 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     QTRY_VERIFY_WITH_TIMEOUT((writeReview = find(*window, u"reviewPrimaryButton"_s)), WaitCeiling::kMs);
     snapCard(*window, u"rating-review-card"_s);
     checkCard(*window, u"review"_s);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QVERIFY(!find(*window, u"reviewStars"_s)); // the style does not repeat the stars
 
     // The store page is handed over (no store app on this machine) and the conversion counted.
@@ -199,6 +217,9 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     snapCard(*window, u"rating-star-card-again"_s);
     // A new card: none of the five stars of the last one is still filled.
     checkCard(*window, u"star"_s);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QCOMPARE(filledStars(*window), 0);
     click(*window, secondStar);
     QCOMPARE(filledStars(*window), 2);
@@ -207,6 +228,9 @@ void TestRatingPromptWalk::aLoggedMealAsksForARating()
     QTRY_VERIFY_WITH_TIMEOUT((close = find(*window, u"thankYouDismissButton"_s)), WaitCeiling::kMs);
     snapCard(*window, u"rating-thank-you-card"_s);
     checkCard(*window, u"thankYou"_s);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     click(*window, close);
     QTRY_VERIFY_WITH_TIMEOUT(!navigation->ratingCards()->hasCards(), WaitCeiling::kMs);
 

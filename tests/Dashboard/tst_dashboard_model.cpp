@@ -1,7 +1,8 @@
 // The home screen's models over the food log and the fake backend: choosing a day publishes and fetches it, the
 // strip starts from the selected day when the screen comes back, a meal without a group id offers no add, save or
-// delete, the burned calories follow the step source, the food editor saves and deletes through the food log, and
-// the saved-meals cover fetches, logs and asks for the rating prompt a second later.
+// delete, the burned calories follow the step source, the food editor saves and deletes through the food log and
+// steps the servings down only above a quarter, and the saved-meals cover fetches, logs and asks for the rating
+// prompt a second later.
 
 #include "DashboardModel.h"
 #include "FakeAppLifecycle.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void cardsFollowTheProfileAndTheMeals();
     void editorSavesTheEditedValuesThroughTheFoodLog();
     void editorDeletesTheFoodAndIgnoresAFoodThatIsGone();
+    void editorStepsDownOnlyAboveAQuarter_data();
+    void editorStepsDownOnlyAboveAQuarter();
     void savedMealsFetchOnShowAndAddAsksForTheRatingPromptASecondLater();
 };
 
@@ -268,6 +271,43 @@ void DashboardModelTest::editorDeletesTheFoodAndIgnoresAFoodThatIsGone()
     QCOMPARE(closed.count(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_rig->model.meals().isEmpty(), WaitCeiling::kMs);
     QCOMPARE(m_rig->requests("DELETE", "/meal/food/41").size(), std::size_t(1));
+}
+
+void DashboardModelTest::editorStepsDownOnlyAboveAQuarter_data()
+{
+    QTest::addColumn<QVariant>("servings"); // the food's; null: it has none
+    QTest::addColumn<int>("taps");          // decrement() calls
+    QTest::addColumn<QVariant>("after");    // the edited servings then; null: none
+    QTest::addColumn<qint64>("calories");   // the edited calories then; the food has 100
+
+    QTest::newRow("a quarter stays") << QVariant(0.25) << 1 << QVariant(0.25) << qint64(100);
+    QTest::newRow("no servings stay none") << QVariant() << 1 << QVariant() << qint64(100);
+    QTest::newRow("three quarters step to a quarter and stop there")
+        << QVariant(0.75) << 2 << QVariant(0.25) << qint64(33);
+    QTest::newRow("just above a quarter steps to none eaten") << QVariant(0.3) << 1 << QVariant(0.0) << qint64(0);
+}
+
+void DashboardModelTest::editorStepsDownOnlyAboveAQuarter()
+{
+    QFETCH(QVariant, servings);
+    QFETCH(int, taps);
+    QFETCH(QVariant, after);
+    Meal meal = simpleMeal("g1", 41);
+    meal.food[0].servings = servings.isNull() ? std::nullopt : std::optional(servings.toDouble());
+    m_rig->model.setMeals({meal});
+
+    FoodEditorModel editor;
+    editor.setFoodLogs(&m_rig->model);
+    editor.setMealIndex(0);
+    editor.setFoodIndex(0);
+    editor.load();
+    for (int i = 0; i < taps; ++i) {
+        editor.decrement();
+    }
+    const std::optional<double> stepped = editor.values().servings;
+    QCOMPARE(stepped ? QVariant(*stepped) : QVariant(), after);
+    QTEST(editor.values().calories.value_or(-1), "calories");
+    QCOMPARE(editor.hasChanges(), after != servings);
 }
 
 void DashboardModelTest::savedMealsFetchOnShowAndAddAsksForTheRatingPromptASecondLater()

@@ -76,9 +76,13 @@ struct FlowRig
     {
         return [this] { calls.append(u"completion"_s); };
     }
+    // The caller's own primary action; it notes whether the conversion had been counted by the time it ran.
     VTRRating::PrimaryAction primary()
     {
-        return [this](int stars) { calls.append(u"primary %1"_s.arg(stars)); };
+        return [this](int stars) {
+            calls.append(
+                u"primary %1, %2"_s.arg(stars).arg(store.hasConverted() ? u"converted"_s : u"not converted"_s));
+        };
     }
 
     // Taps a star (0: the dismiss button) and lets the card's pause pass.
@@ -164,7 +168,7 @@ private Q_SLOTS:
             << QStringList{u"itms-apps://apps.apple.com/app/id42?action=write-review"_s} << true << 0LL;
         QTest::newRow("caller's primary action")
             << 4LL << 5 << u"primary"_s << page << false << true << starThenReview << QStringList{u"share accepted"_s}
-            << QStringList{u"outcome rated 5 liked"_s, u"primary 5"_s} << QStringList() << true << 0LL;
+            << QStringList{u"outcome rated 5 liked"_s, u"primary 5, converted"_s} << QStringList() << true << 0LL;
         QTest::newRow("caller's primary action, card closed")
             << 4LL << 5 << u"close"_s << page << false << true << starThenReview << QStringList{u"share declined"_s}
             << QStringList{u"outcome rated 5 liked"_s, u"completion"_s} << QStringList() << false << 0LL;

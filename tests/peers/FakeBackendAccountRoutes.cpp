@@ -109,7 +109,11 @@ void installProfileRoutes(FakeBackend& backend, const State& state)
         if (auto refusal = checkQuery(request, {"user_id", "email", "timezone"})) {
             return *refusal;
         }
-        return PeerReply::json(200, {{"user_info", state->record(*caller).profile}});
+        json profile = state->record(*caller).profile;
+        if (const std::optional<std::int64_t> streak = state->countedStreak(*caller)) {
+            profile["streak"] = *streak;
+        }
+        return PeerReply::json(200, {{"user_info", profile}});
     });
 
     backend.addRoute("POST", "/user/fitness_profiles", [state](const RecordedRequest& request, const FakeUser* caller) {
@@ -367,6 +371,23 @@ void FakeAccountState::update(const FakeUser& user, const std::function<void(Fak
 {
     std::lock_guard lock(m_mutex);
     change(recordLocked(user));
+}
+
+void FakeAccountState::setStreakSource(std::function<std::int64_t(const FakeUser&)> source)
+{
+    std::lock_guard lock(m_mutex);
+    m_streakSource = std::move(source);
+}
+
+std::optional<std::int64_t> FakeAccountState::countedStreak(const FakeUser& user) const
+{
+    std::function<std::int64_t(const FakeUser&)> source;
+    {
+        std::lock_guard lock(m_mutex);
+        source = m_streakSource;
+    }
+    // Asked outside the lock: the source takes the meal state's own.
+    return source ? std::optional(source(user)) : std::nullopt;
 }
 
 std::shared_ptr<FakeAccountState> installAccountRoutes(FakeBackend& backend)

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     FakeAccountRecord record(const FakeUser& user) const;
     void update(const FakeUser& user, const std::function<void(FakeAccountRecord&)>& change);
 
+    // Where the profile fetch takes the person's "streak" from: the count the backend keeps beside their meals
+    // (FakeMealState::streak()). Without a source the stored profile goes out as it is, with any streak seeded in it.
+    void setStreakSource(std::function<std::int64_t(const FakeUser&)> source);
+    std::optional<std::int64_t> countedStreak(const FakeUser& user) const;
+
     // The weight unit used to convert the history when the unit of measurement changes.
     static constexpr double kPoundsPerKilogram = 2.20462;
 
@@ -49,6 +55,7 @@ private:
 
     mutable std::mutex m_mutex;
     mutable std::map<std::string, FakeAccountRecord> m_records;
+    std::function<std::int64_t(const FakeUser&)> m_streakSource;
 };
 
 // Installs the account and user-profile routes on the backend and returns the state they work on:

@@ -149,6 +149,7 @@ PeerReply answerLog(const State& state, const FakeUser& caller, const LogInput& 
             meal->imageUrls.push_back(photoUrl);
         }
         result = *meal;
+        FakeMealState::noteLoggedToday(record);
     });
     if (!result) {
         lines.push_back(errorLine("That meal no longer exists."));
@@ -415,6 +416,7 @@ void installSavedMealRoutes(FakeBackend& backend, const State& state)
                     }
                     meal->imageUrls.insert(meal->imageUrls.end(), saved->imageUrls.begin(), saved->imageUrls.end());
                     result = *meal;
+                    FakeMealState::noteLoggedToday(record);
                 });
                 if (!result) {
                     return PeerReply::json(404, {{"detail", missing}});

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct FakeMealRecord
 {
     std::vector<FakeMeal> meals;
     std::vector<FakeSavedMeal> savedMeals;
+    // The UTC calendar days on which the person logged food, whichever day each meal was logged for.
+    std::set<std::chrono::sys_days> loggedDays;
 };
 
 // The in-memory data behind the meal routes, and the fixed food table that stands in for the backend's analysis.
@@ -92,8 +95,13 @@ public:
     std::int64_t nextFoodId();
     std::string nextGroupId();
 
-    // The streak a reply reports: the number of distinct days with a meal.
+    // The streak a reply reports, counted today (UTC) from the days the person logged food (streakOn()).
     std::int64_t streak(const FakeUser& user) const;
+    // The days in a row, up to `today`, on which food was logged. A day without a log yet does not end the run
+    // before it is over: the run that reached yesterday still counts today. 0 once a whole day went without one.
+    static std::int64_t streakOn(const std::set<std::chrono::sys_days>& loggedDays, std::chrono::sys_days today);
+    // The person logged food now: today (UTC) joins their logged days.
+    static void noteLoggedToday(FakeMealRecord& record);
 
     // Prefix of the photo URLs put into meals logged from a photo ("" by default).
     void setPhotoUrlPrefix(std::string prefix);

@@ -10,6 +10,11 @@ namespace {
 
 using json = nlohmann::json;
 
+std::chrono::sys_days todayUtc()
+{
+    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+}
+
 double roundToTenth(double value)
 {
     return std::round(value * 10.0) / 10.0;
@@ -97,7 +102,6 @@ void totals(const std::vector<FakeFood>& foods, json& out)
     out["totalFats"] = roundToTenth(fats);
 }
 
-// What a logging request asks for, read from its body.
 } // namespace
 
 nlohmann::json FakeFood::toJson() const
@@ -202,11 +206,23 @@ std::string FakeMealState::nextGroupId()
 
 std::int64_t FakeMealState::streak(const FakeUser& user) const
 {
-    std::set<std::string> days;
-    for (const FakeMeal& meal : record(user).meals) {
-        days.insert(meal.logDate.substr(0, 10));
+    return streakOn(record(user).loggedDays, todayUtc());
+}
+
+std::int64_t FakeMealState::streakOn(const std::set<std::chrono::sys_days>& loggedDays, std::chrono::sys_days today)
+{
+    std::chrono::sys_days day = loggedDays.contains(today) ? today : today - std::chrono::days(1);
+    std::int64_t run = 0;
+    while (loggedDays.contains(day)) {
+        ++run;
+        day -= std::chrono::days(1);
     }
-    return std::int64_t(days.size());
+    return run;
+}
+
+void FakeMealState::noteLoggedToday(FakeMealRecord& record)
+{
+    record.loggedDays.insert(todayUtc());
 }
 
 void FakeMealState::setPhotoUrlPrefix(std::string prefix)

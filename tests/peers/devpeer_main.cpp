@@ -122,7 +122,10 @@ int main(int argc, char** argv)
         // Cloud storage for meal photos on the same port: PUT and GET under "/storage/platewise-dev/".
         FakeCloudStoragePeer storage(backend.peer(), "platewise-dev", "/storage");
         // The meal routes, answering from a small fixed food table; photos show up under the storage's public URLs.
-        installMealRoutes(backend)->setPhotoUrlPrefix(storage.publicUrlPrefix());
+        // The profile carries the streak they count, the same that each logged meal's line reports.
+        const auto meals = installMealRoutes(backend);
+        meals->setPhotoUrlPrefix(storage.publicUrlPrefix());
+        accounts->setStreakSource([meals](const FakeUser& person) { return meals->streak(person); });
         // The product database for barcode lookups ("PRODUCT_DATABASE_URL"), with a few sample products.
         FakeProductDatabase products(backend.peer());
         // Vantor's configuration service, with the outside services switched on and without version limits (this

@@ -98,6 +98,9 @@ Item {
                   tiles: ["0", "0g", "0g", "0g"], save: true },
                 { tag: "a quarter", food: { "servings": 0.25, "calories": 40 }, steps: [], servings: "",
                   denominator: 4, minus: false, tiles: ["40", "0g", "0g", "0g"], save: false },
+                { tag: "a quarter: a tap on the square in the minus's place does nothing",
+                  food: { "servings": 0.25, "calories": 40, "protein": 6 }, steps: ["servingsMinus"], servings: "",
+                  denominator: 4, minus: false, tiles: ["40", "6g", "0g", "0g"], save: false },
                 { tag: "a third", food: { "servings": 0.33, "calories": 40 }, steps: [], servings: "",
                   denominator: 3, minus: true, tiles: ["40", "0g", "0g", "0g"], save: false },
                 { tag: "0.333", food: { "servings": 0.333 }, steps: [], servings: "0.3", denominator: 0,
@@ -119,13 +122,14 @@ Item {
             for (const step of data.steps)
                 tap(editor, step);
 
+            // What the display shows, the fraction as "1/4", and that it shows only that.
             const display = findChild(editor, "servingsDisplay");
-            compare(shown(display, "servingsFraction"), data.denominator > 0);
+            const fraction = shown(display, "servingsFraction");
+            compare(fraction ? "1/" + findChild(display, "fractionDenominator").text
+                             : findChild(display, "servingsText").text,
+                    data.denominator > 0 ? "1/" + data.denominator : data.servings, "servings shown");
+            compare(fraction, data.denominator > 0);
             compare(shown(display, "servingsText"), data.denominator === 0);
-            if (data.denominator > 0)
-                compare(findChild(display, "fractionDenominator").text, String(data.denominator));
-            else
-                compare(findChild(display, "servingsText").text, data.servings);
             compare(shown(editor, "servingsMinusSymbol"), data.minus);
             compare(shown(editor, "servingsMinusPlaceholder"), !data.minus);
 
