@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -51,7 +52,7 @@ void MealStreamRequest::attach(QNetworkReply* reply)
     m_reply = reply;
     reply->setParent(this);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-        restartIdleTimeout();
+        noteArrival();
         const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid()) {
             m_httpStatus = status.toInt();
@@ -59,13 +60,36 @@ void MealStreamRequest::attach(QNetworkReply* reply)
     });
     connect(reply, &QNetworkReply::readyRead, this, &MealStreamRequest::readAvailable);
     connect(reply, &QNetworkReply::finished, this, &MealStreamRequest::replyFinished);
-    restartIdleTimeout();
+    armIdleCall(m_idleTimeout);
 }
 
-void MealStreamRequest::restartIdleTimeout()
+void MealStreamRequest::armIdleCall(std::chrono::milliseconds delay)
 {
-    m_idleCall.cancel();
-    m_idleCall = m_clock.schedule(m_idleTimeout, this, [this] { timedOut(); });
+    m_arrivedSinceArmed = false;
+    m_idleCall = m_clock.schedule(delay, this, [this] { idleCallDue(); });
+}
+
+// Runs for every chunk, so it only notes the time.
+void MealStreamRequest::noteArrival()
+{
+    m_lastArrival = m_clock.steadyTime();
+    m_arrivedSinceArmed = true;
+}
+
+void MealStreamRequest::idleCallDue()
+{
+    if (!m_reply || m_ended) {
+        return;
+    }
+    if (!m_arrivedSinceArmed) {
+        // The call was armed for exactly what was left of the quiet spell, and nothing came since.
+        timedOut();
+        return;
+    }
+    // Bytes came after the call was armed, so the spell since the last of them is shorter than the timeout: wait for
+    // the rest.
+    const std::chrono::milliseconds quiet = m_clock.steadyTime() - m_lastArrival;
+    armIdleCall(std::clamp(m_idleTimeout - quiet, std::chrono::milliseconds::zero(), m_idleTimeout));
 }
 
 void MealStreamRequest::timedOut()
@@ -106,7 +130,7 @@ void MealStreamRequest::readAvailable()
     if (!m_reply || m_ended) {
         return;
     }
-    restartIdleTimeout();
+    noteArrival();
     const QByteArray chunk = m_reply->readAll();
     if (takeChunk(chunk)) {
         handleLines(m_reader.feed(chunk));

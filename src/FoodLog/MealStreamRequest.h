@@ -82,7 +82,9 @@ private:
                       std::chrono::milliseconds idleTimeout, QObject* parent);
 
     void attach(QNetworkReply* reply);
-    void restartIdleTimeout();
+    void armIdleCall(std::chrono::milliseconds delay);
+    void noteArrival();
+    void idleCallDue();
     void timedOut();
     void dropReply();
     void failBeforeSending(QString errorText);
@@ -97,7 +99,11 @@ private:
     Console& m_console;
     Clock& m_clock;
     std::chrono::milliseconds m_idleTimeout;
+    // One call on the clock at a time, not one per chunk: arrivals only note their time, and the call, when it comes
+    // due after bytes arrived, waits again for what is left of the quiet spell since the last of them.
     ScheduledCall m_idleCall;
+    std::chrono::milliseconds m_lastArrival{}; // on the clock's steady timeline
+    bool m_arrivedSinceArmed = false;
     NdjsonLineReader m_reader;
     QPointer<QNetworkReply> m_reply;
     std::optional<int> m_httpStatus;

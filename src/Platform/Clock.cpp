@@ -52,6 +52,11 @@ QDateTime SystemClock::now() const
     return QDateTime::currentDateTime();
 }
 
+std::chrono::milliseconds SystemClock::steadyTime() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 ScheduledCall SystemClock::schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> fn)
 {
     auto state = std::make_shared<ScheduledCall::State>();

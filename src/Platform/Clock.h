@@ -46,6 +46,10 @@ public:
 
     virtual QDateTime now() const = 0;
 
+    // A point on a steady timeline: it only moves forward, with time itself, whatever is done to the wall clock
+    // that now() reads. For measuring spans; its zero means nothing. Cheap enough to read for every chunk of a reply.
+    virtual std::chrono::milliseconds steadyTime() const = 0;
+
     // Calls fn once after delay, on the thread of context, unless context is destroyed first or the call is
     // cancelled through the handle. A null context means no lifetime guard (the call runs on the calling thread).
     // Call it from the thread that context lives in. A negative delay counts as zero.
@@ -60,5 +64,6 @@ class SystemClock final : public Clock
 {
 public:
     QDateTime now() const override;
+    std::chrono::milliseconds steadyTime() const override;
     ScheduledCall schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> fn) override;
 };

@@ -1,12 +1,19 @@
 #include "VTRLog.h"
 
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <unordered_map>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,10 +101,110 @@ QString VTRLogLine::render(bool showPrivate) const
     return text;
 }
 
-VTRStandardErrorLogSink::VTRStandardErrorLogSink(std::FILE* stream) : m_stream(stream ? stream : stderr) {}
+namespace {
+
+// Writes every byte unless the stream refuses them. Only async-signal-safe calls: used at a fatal stop too.
+void writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return; // nowhere to put them: the lines are dropped, as a closed standard error drops them
+        }
+        data += written;
+        size -= std::size_t(written);
+    }
+}
+
+} // namespace
+
+// The sinks that a fatal signal writes out, and the handler that does it: one for the process, installed with the first
+// sink and kept for the life of the process. It hands each signal on to the handler it replaced.
+struct VTRStandardErrorLogSink::FatalStop
+{
+    static constexpr std::array<int, 5> kSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+    // Room for the sinks of one process (the app has one); a sink beyond it is still written at exit, not here.
+    static constexpr std::size_t kSlots = 16;
+
+    static inline std::array<std::atomic<VTRStandardErrorLogSink*>, kSlots> sinks{};
+    static inline std::array<struct sigaction, kSignals.size()> previous{};
+
+    static void add(VTRStandardErrorLogSink* sink)
+    {
+        static std::once_flag installed;
+        std::call_once(installed, install);
+        for (auto& slot : sinks) {
+            VTRStandardErrorLogSink* empty = nullptr;
+            if (slot.compare_exchange_strong(empty, sink)) {
+                return;
+            }
+        }
+    }
+
+    static void remove(VTRStandardErrorLogSink* sink)
+    {
+        for (auto& slot : sinks) {
+            VTRStandardErrorLogSink* expected = sink;
+            if (slot.compare_exchange_strong(expected, nullptr)) {
+                return;
+            }
+        }
+    }
+
+    static void install()
+    {
+        struct sigaction action = {};
+        action.sa_sigaction = &handle;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], &action, &previous[i]);
+        }
+    }
+
+    static void handle(int signal, siginfo_t* info, void*)
+    {
+        const int savedErrno = errno;
+        for (auto& slot : sinks) {
+            if (VTRStandardErrorLogSink* sink = slot.load()) {
+                sink->writeHeldOnFatalStop();
+            }
+        }
+        // The handler that was there before takes the signal from here on. A signal that was sent (abort() raises
+        // SIGABRT) is sent again and arrives once this handler returns; a fault comes again by itself when the
+        // faulting instruction runs again.
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            if (kSignals[i] == signal) {
+                sigaction(signal, &previous[i], nullptr);
+            }
+        }
+        if (info == nullptr || info->si_code <= 0) {
+            raise(signal);
+        }
+        errno = savedErrno;
+    }
+};
+
+VTRStandardErrorLogSink::VTRStandardErrorLogSink(std::FILE* stream, std::chrono::milliseconds maxDelay)
+    : m_fd(fileno(stream ? stream : stderr)), m_maxDelay(maxDelay)
+{
+    FatalStop::add(this);
+}
 
 VTRStandardErrorLogSink::~VTRStandardErrorLogSink()
 {
+    FatalStop::remove(this);
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_writer.joinable()) {
+        m_writer.join();
+    }
     flush();
 }
 
@@ -113,11 +220,8 @@ QString VTRStandardErrorLogSink::text(const VTRLogLine& line)
 
 void VTRStandardErrorLogSink::write(const VTRLogLine& line)
 {
-    const auto now = std::chrono::steady_clock::now();
-    std::lock_guard lock(m_mutex);
-    if (m_pending.isEmpty()) {
-        m_oldest = now;
-    }
+    std::unique_lock lock(m_mutex);
+    const bool firstHeld = m_pending.isEmpty();
     // Encoded straight into the buffer: no text of its own per line.
     const auto appendUtf8 = [this](const QString& text) {
         const qsizetype held = m_pending.size();
@@ -134,8 +238,42 @@ void VTRStandardErrorLogSink::write(const VTRLogLine& line)
         m_pending += privateValueUtf8;
     }
     m_pending += '\n';
-    if (line.tier == VTRLogTier::Error || m_pending.size() >= kBufferBytes || now - m_oldest >= kMaxDelay) {
+    if (line.tier == VTRLogTier::Error || m_pending.size() >= kBufferBytes || !startWriterLocked()) {
         flushLocked();
+        return;
+    }
+    if (firstHeld) {
+        // Only the first line held wakes the writer, to wait for its time: the lines after it just join it.
+        m_oldest = std::chrono::steady_clock::now();
+        lock.unlock();
+        m_wake.notify_one();
+    }
+}
+
+bool VTRStandardErrorLogSink::startWriterLocked()
+{
+    if (m_writer.joinable() || m_writerFailed) {
+        return !m_writerFailed;
+    }
+    try {
+        m_writer = std::thread([this] { runWriter(); });
+    } catch (const std::system_error&) {
+        m_writerFailed = true;
+    }
+    return !m_writerFailed;
+}
+
+void VTRStandardErrorLogSink::runWriter()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        if (m_pending.isEmpty()) {
+            m_wake.wait(lock);
+        } else if (const auto due = m_oldest + m_maxDelay; std::chrono::steady_clock::now() >= due) {
+            flushLocked();
+        } else {
+            m_wake.wait_until(lock, due);
+        }
     }
 }
 
@@ -150,9 +288,23 @@ void VTRStandardErrorLogSink::flushLocked()
     if (m_pending.isEmpty()) {
         return;
     }
-    std::fwrite(m_pending.constData(), 1, std::size_t(m_pending.size()), m_stream);
-    std::fflush(m_stream);
+    writeAll(m_fd, m_pending.constData(), std::size_t(m_pending.size()));
     m_pending.resize(0); // keeps its room for the next lines
+}
+
+void VTRStandardErrorLogSink::writeHeldOnFatalStop() noexcept
+{
+    // Another thread holding the lock is in the middle of a line or a write and lets go at once. A lock that stays
+    // taken belongs to the very thread that stopped inside the sink: its lines are left as they are.
+    for (int attempt = 0; !m_mutex.try_lock(); ++attempt) {
+        if (attempt == 100) {
+            return;
+        }
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
+    flushLocked();
+    m_mutex.unlock();
 }
 
 bool VTRCapturingLogSink::isEnabled(VTRLogType type) const

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <concepts>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <source_location>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <version>
 
@@ -133,17 +135,21 @@ public:
 // The app's sink: one line per entry on standard error, tagged with the subsystem and category, private details
 // shown as "<private>".
 //
-// Lines are gathered and written together rather than one system call each: when kBufferBytes are waiting, when an
-// error line comes (with the lines before it), when the next line comes kMaxDelay or more after the oldest waiting
-// one, on flush(), and when the sink is destroyed (the app's sink: at the end of the process).
+// Lines are gathered and written together rather than one system call each. A line waits at most maxDelay: a
+// writer thread of the sink's own (started by the first line held) writes what is held once the oldest line has
+// waited that long, with no later line needed and no event loop. Written at once instead: everything held, when
+// kBufferBytes are waiting or an error line comes (the lines before it first); on flush(); when the sink is
+// destroyed (the app's sink: at the end of the process); and when the process stops on a fatal signal (an abort,
+// from a failed assertion, qFatal() or std::terminate(), or a crash), before the signal goes on to whatever handled
+// it before.
 class VTRStandardErrorLogSink final : public VTRLogSink
 {
 public:
     static constexpr qsizetype kBufferBytes = 32768;
     static constexpr std::chrono::milliseconds kMaxDelay{1000};
 
-    // Where the lines go; standard error when none is given.
-    explicit VTRStandardErrorLogSink(std::FILE* stream = nullptr);
+    // Where the lines go (standard error when none is given), and how long a line may wait.
+    explicit VTRStandardErrorLogSink(std::FILE* stream = nullptr, std::chrono::milliseconds maxDelay = kMaxDelay);
     ~VTRStandardErrorLogSink() override;
     VTRStandardErrorLogSink(const VTRStandardErrorLogSink&) = delete;
     VTRStandardErrorLogSink& operator=(const VTRStandardErrorLogSink&) = delete;
@@ -157,13 +163,23 @@ public:
     static QString text(const VTRLogLine& line);
 
 private:
-    void flushLocked();
+    struct FatalStop; // the signal handler and the sinks it writes out
 
-    std::FILE* m_stream;
+    void flushLocked();
+    bool startWriterLocked(); // false when no thread could be started
+    void runWriter();
+    void writeHeldOnFatalStop() noexcept;
+
+    int m_fd;
+    std::chrono::milliseconds m_maxDelay;
     std::mutex m_mutex;
+    std::condition_variable m_wake; // a first line held, or the sink going away
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     QByteArray m_pending;
     std::chrono::steady_clock::time_point m_oldest;
+    std::thread m_writer;
+    bool m_writerFailed = false; // no thread: every line is written at once
+    bool m_stopping = false;
 };
 
 // A sink that keeps every line in memory, for tests. Thread-safe.

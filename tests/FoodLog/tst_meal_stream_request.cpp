@@ -29,6 +29,22 @@ struct Outcome
     bool linesAfterEnd = false;
 };
 
+// A fake clock that counts the calls scheduled on it.
+class CountingClock final : public Clock
+{
+public:
+    QDateTime now() const override { return fake.now(); }
+    std::chrono::milliseconds steadyTime() const override { return fake.steadyTime(); }
+    ScheduledCall schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> fn) override
+    {
+        ++scheduled;
+        return fake.schedule(delay, context, std::move(fn));
+    }
+
+    FakeClock fake;
+    int scheduled = 0;
+};
+
 std::string mib(char fill, std::size_t extra)
 {
     return std::string((std::size_t(1) << 20) + extra, fill);
@@ -55,6 +71,7 @@ private Q_SLOTS:
     void truncatedBodyFailsAndDropsTheCutLine();
     void timeouts_data();
     void timeouts();
+    void idleTimeoutKeepsOneCallOnTheClock();
     void refusedConnectionFails();
     void replySizeIsCapped_data();
     void replySizeIsCapped();
@@ -321,6 +338,49 @@ void TestMealStreamRequest::timeouts()
     QCOMPARE(m_console->lines().constLast(), QStringLiteral("Task completed with error: The request timed out."));
     QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), WaitCeiling::kMs); // no handler is left to call
     QCOMPARE(outcome.endCount, 1);
+}
+
+// Arriving bytes push the idle timeout back without a call on the clock each: a reply read in many deliveries
+// schedules one call while it streams, and one more each time that call comes due after bytes arrived.
+void TestMealStreamRequest::idleTimeoutKeepsOneCallOnTheClock()
+{
+    CountingClock clock;
+    MealStreamClient client(*m_api, *m_console, clock);
+    constexpr int kLines = 6;
+    std::vector<StreamPiece> pieces;
+    for (int i = 0; i < kLines; ++i) {
+        pieces.push_back({StreamPiece::kUntilReleased, "{\"n\":" + std::to_string(i) + "}\n"});
+    }
+    pieces.push_back({StreamPiece::kUntilReleased, "{}\n"}); // never let go: the stream stays open
+    m_peer->on("POST", "/meal", PeerReply::chunked(200, pieces));
+    QList<QByteArray> lines;
+    std::optional<MealStreamEnd> end;
+    client.send(
+        "POST", QStringLiteral("/meal"), {{"user_uuid", "u-1"}, {"input_text", "two eggs"}},
+        [&lines](const QByteArray& line) { lines.append(line); }, [&end](const MealStreamEnd& e) { end = e; });
+    QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestCount(), std::size_t(1), WaitCeiling::kMs);
+    // Each line arrives on its own, well within the timeout of the one before.
+    const std::chrono::milliseconds step = MealStreamClient::kTimeout / (kLines + 1);
+    for (int i = 1; i <= kLines; ++i) {
+        clock.fake.advance(step);
+        m_peer->release();
+        QTRY_COMPARE_WITH_TIMEOUT(lines.size(), i, WaitCeiling::kMs);
+    }
+    QCOMPARE(clock.scheduled, 1);
+
+    // The call comes due a timeout after the request was sent, and waits again only for the rest of the quiet spell
+    // since the last line.
+    const std::chrono::milliseconds lastArrival = kLines * step;
+    clock.fake.advance(MealStreamClient::kTimeout - lastArrival);
+    QVERIFY(!end.has_value());
+    QCOMPARE(clock.scheduled, 2);
+    clock.fake.advance(lastArrival - 1ms);
+    QVERIFY(!end.has_value());
+    clock.fake.advance(1ms);
+    QVERIFY(end.has_value());
+    QCOMPARE(end->kind, Kind::Timeout);
+    QCOMPARE(lines.size(), kLines);
+    QCOMPARE(clock.scheduled, 2);
 }
 
 void TestMealStreamRequest::refusedConnectionFails()

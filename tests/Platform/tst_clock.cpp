@@ -115,9 +115,11 @@ private Q_SLOTS:
         clock.schedule(10s, &context, [&] { fired = true; });
         clock.setNow(QDateTime(QDate(2024, 6, 1), QTime(8, 0)));
         QVERIFY(!fired);
+        QCOMPARE(clock.steadyTime(), 0ms);
         clock.advance(10s);
         QVERIFY(fired);
         QCOMPARE(clock.now(), QDateTime(QDate(2024, 6, 1), QTime(8, 0, 10)));
+        QCOMPARE(clock.steadyTime(), 10s);
     }
 
     void sleepCompletesOnlyWhenTheFakeReachesIt()
@@ -149,14 +151,18 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
         qint64 firedAfter = -1;
+        const std::chrono::milliseconds scheduledAt = clock.steadyTime();
+        std::chrono::milliseconds firedAt{};
         int calls = 0;
         ScheduledCall call = clock.schedule(50ms, &context, [&] {
             ++calls;
             firedAfter = elapsed.elapsed();
+            firedAt = clock.steadyTime();
         });
         QVERIFY(call.isPending());
         QTRY_COMPARE_WITH_TIMEOUT(calls, 1, WaitCeiling::kMs);
         QVERIFY2(firedAfter >= 50, qPrintable(QString::number(firedAfter)));
+        QVERIFY2(firedAt - scheduledAt >= 50ms, qPrintable(QString::number((firedAt - scheduledAt).count())));
         QVERIFY(!call.isPending());
         // Timers fire in due order: once a call due a whole delay later has run, a repeat would have come.
         bool markerRan = false;

@@ -1,5 +1,9 @@
 #include "VTRLog.h"
+#include "WaitCeiling.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -21,6 +25,57 @@ QString text(const char16_t* value)
 {
     return QString::fromUtf16(value);
 }
+
+VTRLogLine line(VTRLogTier tier, const QString& message)
+{
+    VTRLogLine made;
+    made.tier = tier;
+    made.type = VTRLog::type(tier);
+    made.prefix = QStringLiteral("P");
+    made.message = message;
+    return made;
+}
+
+// A line as the standard-error sink writes it, without its line feed.
+QByteArray tagged(const char16_t* text)
+{
+    return "[com.vantor.core:VantorCore] " + QString::fromUtf16(text).toUtf8();
+}
+
+// A file a standard-error sink writes to, opened for appending, so that reading it never moves where the sink's
+// thread writes.
+class LogFile
+{
+public:
+    LogFile() : m_path(m_dir.filePath(QStringLiteral("log"))), m_stream(std::fopen(qPrintable(m_path), "a")) {}
+    ~LogFile()
+    {
+        if (m_stream) {
+            std::fclose(m_stream);
+        }
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    std::FILE* stream() const { return m_stream; }
+
+    // The whole lines written so far.
+    QList<QByteArray> lines() const
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        QList<QByteArray> lines = file.readAll().split('\n');
+        lines.removeLast(); // what follows the last line feed
+        return lines;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::FILE* m_stream;
+};
 
 std::function<void()> logFromFunctionReturningFunction()
 {
@@ -227,53 +282,98 @@ private Q_SLOTS:
     }
 
     // The standard-error sink gathers lines instead of one system call each, and loses none: an error line takes
-    // the waiting ones with it, a full buffer is written, flush() and the sink's end write the rest.
+    // the waiting ones with it, in order, a full buffer is written, flush() and the sink's end write the rest. The
+    // lines here may wait an hour, so only those events write them.
     void standardErrorSinkGathersLinesAndLosesNone()
     {
-        std::FILE* file = std::tmpfile();
-        QVERIFY(file);
-        const auto written = [file] {
-            std::fflush(file);
-            std::rewind(file);
-            QByteArray bytes;
-            char buffer[4096];
-            while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) {
-                bytes.append(buffer, qsizetype(n));
-            }
-            return bytes.split('\n').size() - 1;
-        };
-        const auto line = [](VTRLogTier tier, const QString& message) {
-            VTRLogLine made;
-            made.tier = tier;
-            made.type = VTRLog::type(tier);
-            made.prefix = QStringLiteral("P");
-            made.message = message;
-            return made;
-        };
-        auto sink = std::make_unique<VTRStandardErrorLogSink>(file);
+        const LogFile file;
+        QVERIFY(file.stream());
+        const auto written = [&file] { return file.lines(); };
+        auto sink = std::make_unique<VTRStandardErrorLogSink>(file.stream(), std::chrono::hours(1));
         sink->write(line(VTRLogTier::Notice, QStringLiteral("one")));
         sink->write(line(VTRLogTier::Warning, QStringLiteral("two")));
-        QCOMPARE(written(), 0);
+        QCOMPARE(written().size(), 0);
         sink->write(line(VTRLogTier::Error, QStringLiteral("three")));
-        QCOMPARE(written(), 3);
+        QCOMPARE(written(),
+                 (QList<QByteArray>{tagged(u"P \u2014 one"), tagged(u"P \u2014 two"), tagged(u"P \u2014 three")}));
 
         sink->write(line(VTRLogTier::Warning, QStringLiteral("four")));
         sink->flush();
-        QCOMPARE(written(), 4);
+        QCOMPARE(written().size(), 4);
+        QCOMPARE(written().constLast(), tagged(u"P \u2014 four"));
 
         const QString longMessage(200, u'x');
         int lines = 4;
-        while (written() == 4) {
+        while (written().size() == 4) {
             sink->write(line(VTRLogTier::Warning, longMessage));
             ++lines;
             QVERIFY(lines < 4 + VTRStandardErrorLogSink::kBufferBytes / 200 + 2);
         }
-        QCOMPARE(written(), lines);
+        QCOMPARE(written().size(), lines);
 
         sink->write(line(VTRLogTier::Notice, QStringLiteral("last")));
         sink.reset();
-        QCOMPARE(written(), lines + 1);
-        std::fclose(file);
+        QCOMPARE(written().size(), lines + 1);
+        QCOMPARE(written().constLast(), tagged(u"P \u2014 last"));
+    }
+
+    // A held line needs no later line and no event loop to be written: the sink's own thread writes it once it has
+    // waited kMaxDelay, and so again for the next lines held after that.
+    void standardErrorSinkWritesAHeldLineByItself()
+    {
+        const LogFile file;
+        QVERIFY(file.stream());
+        VTRStandardErrorLogSink sink(file.stream());
+        sink.write(line(VTRLogTier::Notice, QStringLiteral("alone")));
+        QTRY_COMPARE_WITH_TIMEOUT(file.lines(), QList<QByteArray>{tagged(u"P \u2014 alone")}, WaitCeiling::kMs);
+
+        std::thread([&sink] {
+            sink.write(line(VTRLogTier::Warning, QStringLiteral("later, from another thread")));
+            sink.write(line(VTRLogTier::Notice, QStringLiteral("and another")));
+        }).join();
+        QTRY_COMPARE_WITH_TIMEOUT(file.lines().size(), 3, WaitCeiling::kMs);
+        QCOMPARE(file.lines().mid(1),
+                 (QList<QByteArray>{tagged(u"P \u2014 later, from another thread"), tagged(u"P \u2014 and another")}));
+    }
+
+    // A process that stops on a fatal signal still writes the lines it held, before the signal ends it, once each; a
+    // process that ends normally writes them at its end. The helper holds two lines for an hour, then stops.
+    void standardErrorSinkWritesHeldLinesAtAFatalStop_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<bool>("crashes");
+
+        QTest::newRow("abort()") << QStringLiteral("abort") << true;
+        QTest::newRow("qFatal()") << QStringLiteral("qFatal") << true;
+        QTest::newRow("uncaught exception") << QStringLiteral("terminate") << true;
+        QTest::newRow("SIGSEGV sent") << QStringLiteral("raise-segv") << true;
+        QTest::newRow("segmentation fault") << QStringLiteral("fault") << true;
+        QTest::newRow("normal exit") << QStringLiteral("exit") << false;
+    }
+
+    void standardErrorSinkWritesHeldLinesAtAFatalStop()
+    {
+        QFETCH(QString, stop);
+        QFETCH(bool, crashes);
+
+        QProcess helper;
+        helper.start(QStringLiteral(VTR_LOG_FATAL_STOP_PATH), {stop});
+        QVERIFY2(helper.waitForFinished(WaitCeiling::kMs), "the helper did not end");
+        const QByteArray errors = helper.readAllStandardError();
+        // A crash ends in its signal, or (under AddressSanitizer, which reports segmentation faults itself) in a
+        // failing exit code.
+        QCOMPARE(helper.exitStatus() == QProcess::CrashExit || helper.exitCode() != 0, crashes);
+
+        QList<QByteArray> vantorLines;
+        for (const QByteArray& written : errors.split('\n')) {
+            if (written.startsWith("[com.vantor.core:VantorCore] ")) {
+                vantorLines.append(written);
+            }
+        }
+        QCOMPARE(vantorLines.size(), 2);
+        QVERIFY2(vantorLines.at(0).endsWith(QStringLiteral("\u2014 first held line").toUtf8()), errors.constData());
+        QVERIFY2(vantorLines.at(1).endsWith(QStringLiteral("\u2014 second held line: <private>").toUtf8()),
+                 errors.constData());
     }
 
     void oneDefaultSinkAndSwappableFromAnyThread()

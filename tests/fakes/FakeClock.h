@@ -13,6 +13,8 @@ public:
     explicit FakeClock(QDateTime start = QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
 
     QDateTime now() const override { return m_now; }
+    // The time advanced since construction; setNow() leaves it alone.
+    std::chrono::milliseconds steadyTime() const override { return std::chrono::milliseconds(m_elapsed); }
     ScheduledCall schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> fn) override;
 
     // Moves time forward by span (a negative span counts as zero), firing the calls due on the way.
