@@ -29,7 +29,7 @@ enum class Drag
 
 struct Presentation
 {
-    QString popup{}; // its objectName
+    QString popup{}; // its objectName; empty for one without a name, then the only presentation open
     Drag drag = Drag::Closes;
     // The person's way to open it from where the walk rests; each call opens it once.
     std::function<void()> open{};
@@ -57,9 +57,9 @@ inline QString pictureName(const QString& row)
            row.toLower().replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
 }
 
-// The opened popup of that name (a name may be given to several, in screens that are not on show), or null. A popup
-// belongs to the item that declares it, which may have no owner object of its own (a list's delegate): the search
-// goes through the window's items as well as through its objects.
+// The opened popup of that name (a name may be given to several, in screens that are not on show), or null; with no
+// name, any opened popup. A popup belongs to the item that declares it, which may have no owner object of its own (a
+// list's delegate): the search goes through the window's items as well as through its objects.
 inline QObject* openedPopup(QQuickWindow& window, const QString& name)
 {
     QList<QObject*> popups = window.findChildren<QObject*>(name);
