@@ -159,14 +159,8 @@ Item {
     }
 
     // The saved meals, full screen; made afresh each time it opens, so the list is fetched on every show.
-    Popup {
+    FullScreenCover {
         objectName: "savedMealsCover"
-        parent: Overlay.overlay
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        padding: 0
-        modal: true
-        closePolicy: Popup.NoAutoClose
         visible: view.foodLogs.addingFoodSaved
         onClosed: view.foodLogs.addingFoodSaved = false
 

@@ -1,12 +1,13 @@
 import QtQuick
-import QtQuick.Controls
 import Platewise.Capture
 import Platewise.FoodLog
 import Platewise.UI
 
 // The capture screen as a sheet, shown while the food log's `addingFood` is true; each opening builds the screen
-// afresh. Swiping it away (a press above it, or Escape) writes false back through dismissed().
-Popup {
+// afresh. It takes the whole screen but the strip above it. Dragged or flicked down, closed with Escape or with a
+// press on the strip, it writes false back through dismissed(); the screen's model hears of it before the screen
+// goes, and only a photo already being previewed is still logged.
+BottomSheet {
     id: sheet
 
     required property CaptureServices services
@@ -15,30 +16,31 @@ Popup {
 
     signal dismissed
 
-    parent: Overlay.overlay
-    y: Theme.topInset + 7
-    width: parent ? parent.width : 0
-    height: parent ? parent.height - y : 0
-    padding: 0
-    modal: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    detents: [sheet.fullHeightDetent]
+    dragIndicator: false
     visible: shown
     onClosed: sheet.dismissed()
 
     background: Rectangle { color: Theme.black; radius: Theme.sheetRadius }
 
     // The screen, built afresh on each opening; its file is loaded when the sheet first opens, not with the tabs.
+    // (Its type is not named here, so that reading this file does not load it.)
     readonly property bool built: shown && services !== null
+    // qmllint disable
     onBuiltChanged: {
-        if (built)
+        if (built) {
             content.setSource(Qt.resolvedUrl("AddFoodView.qml"), {
                 "objectName": "addFoodView",
                 "services": sheet.services,
                 "foodLogs": sheet.foodLogs
             });
-        else
+        } else {
+            if (content.item)
+                content.item.model.dismiss();
             content.source = "";
+        }
     }
+    // qmllint enable
 
     Loader {
         id: content

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Platewise.Capture
 import Platewise.FoodLog
 import Platewise.UI
@@ -167,19 +166,16 @@ Rectangle {
         }
     }
 
-    // The card of a product found by its barcode.
-    Popup {
+    // The card of a product found by its barcode, a sheet over the camera: dragged down, closed with Escape or with a
+    // press above it, it is cancelled and the camera stays.
+    BottomSheet {
         id: cardSheet
 
         objectName: "barcodeCardSheet"
         parent: screen
-        y: Theme.topInset + 7
-        width: screen.width
-        height: screen.height - y
-        padding: 0
-        modal: true
+        detents: [cardSheet.fullHeightDetent]
+        dragIndicator: false
         visible: addFood.barcodeCard !== null
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onClosed: if (addFood.barcodeCard) addFood.barcodeCard.cancel()
 
         background: Rectangle { color: Theme.black; radius: Theme.sheetRadius }

@@ -38,7 +38,7 @@ void AddFoodViewModel::started()
 
 void AddFoodViewModel::mountCamera()
 {
-    if (m_camera || m_showPreview || !services() || !foodLogs()) {
+    if (m_camera || m_showPreview || !capturing()) {
         return;
     }
     m_camera = new CameraController(services()->makeCamera(), services()->haptics(), services()->console(), this);
@@ -54,7 +54,7 @@ void AddFoodViewModel::mountCamera()
 
 void AddFoodViewModel::tapShutter()
 {
-    if (!services() || m_showPreview) {
+    if (!capturing() || m_showPreview) {
         return;
     }
     services()->haptics().impact(HapticImpact::Medium);
@@ -65,7 +65,7 @@ void AddFoodViewModel::tapShutter()
 
 void AddFoodViewModel::pickPhoto(const QUrl& file)
 {
-    if (!services() || m_showPreview) {
+    if (!capturing() || m_showPreview) {
         return;
     }
     QFile source(file.toLocalFile());
@@ -89,7 +89,7 @@ void AddFoodViewModel::pickPhoto(const QUrl& file)
 
 void AddFoodViewModel::previewAndLogPhoto(const QImage& photo)
 {
-    if (photo.isNull() || m_showPreview || !services() || !foodLogs()) {
+    if (photo.isNull() || m_showPreview || !capturing()) {
         return;
     }
     m_image = photo;
@@ -127,8 +127,22 @@ void AddFoodViewModel::previewAndLogPhoto(const QImage& photo)
     });
 }
 
+void AddFoodViewModel::dismiss()
+{
+    if (m_dismissed) {
+        return;
+    }
+    m_dismissed = true;
+    m_lookingUpBarcode = false;
+    m_pendingBarcodeImage.reset();
+    closeBarcodeCard();
+}
+
 void AddFoodViewModel::startBarcodeLookup(const QString& code)
 {
+    if (!capturing()) {
+        return;
+    }
     m_barcode = code;
     m_lookingUpBarcode = true;
     runBarcodeLookup(this, code);
@@ -141,7 +155,7 @@ QCoro::Task<> AddFoodViewModel::runBarcodeLookup(QPointer<AddFoodViewModel> self
     }
     BarcodeProductLookup lookup(self->services()->network(), self->services()->bundle());
     std::optional<BarcodeProductInfo> product = co_await lookup.fetch(code);
-    if (self) {
+    if (self && self->capturing()) {
         self->handleBarcodeProduct(std::move(product), code);
     }
 }
@@ -163,6 +177,9 @@ void AddFoodViewModel::handleBarcodeProduct(std::optional<BarcodeProductInfo> pr
 
 void AddFoodViewModel::barcodeImageChanged(const QImage& photo)
 {
+    if (!capturing()) {
+        return;
+    }
     services()->console().print(QStringLiteral("captured image changed"));
     m_pendingBarcodeImage = photo;
     if (m_lookingUpBarcode || m_barcodeCard || m_productFound || photo.isNull() || !m_barcode) {
@@ -173,7 +190,7 @@ void AddFoodViewModel::barcodeImageChanged(const QImage& photo)
 
 void AddFoodViewModel::sendBarcode(const QImage& photo, const QString& code)
 {
-    if (m_barcodeSent || !foodLogs()) {
+    if (m_barcodeSent || !capturing()) {
         return;
     }
     m_barcodeSent = true;

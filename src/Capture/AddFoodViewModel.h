@@ -21,7 +21,9 @@
 // barcode route (product lookup and the photo taken with the code side by side; a known product opens the card,
 // an unknown one goes to the backend with its photo, exactly once).
 //
-// Created by the capture sheet for each opening; its start schedules the camera's mounting.
+// Created by the capture sheet for each opening; its start schedules the camera's mounting. When the sheet closes
+// (swiped away, Escape, or closed by a log) the sheet tells it so before the screen goes: from then on nothing is
+// taken, looked up or logged from this screen, except a photo already being previewed, which is logged on time.
 class AddFoodViewModel : public CaptureScreenModel
 {
     Q_OBJECT
@@ -64,6 +66,10 @@ public:
     // A file chosen in the photo library: read (turned upright), previewed and logged. A file that cannot be read
     // prints "Error loading image: ..." and changes nothing; one that is not an image is ignored.
     Q_INVOKABLE void pickPhoto(const QUrl& file);
+    // The sheet closed: the camera's photos and codes, a lookup under way and a barcode photo waiting for it are
+    // dropped and the card goes. A photo being previewed keeps its log, which no longer depends on this screen.
+    Q_INVOKABLE void dismiss();
+    bool isDismissed() const { return m_dismissed; }
 
 Q_SIGNALS:
     void cameraChanged();
@@ -83,6 +89,8 @@ private:
     void barcodeImageChanged(const QImage& photo);
     void sendBarcode(const QImage& photo, const QString& code);
     void closeBarcodeCard();
+    // Whether the screen still takes photos and codes: set up and not dismissed.
+    bool capturing() const { return !m_dismissed && services() && foodLogs(); }
 
     CameraController* m_camera = nullptr;
     QSizeF m_screenSize{390, 844};
@@ -91,6 +99,7 @@ private:
     QImage m_previewImage;
     bool m_didUploadPhoto = false;
     bool m_showPreview = false;
+    bool m_dismissed = false;
 
     std::optional<QString> m_barcode;
     std::optional<QImage> m_pendingBarcodeImage;

@@ -1,11 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import Platewise.Capture
 import Platewise.FoodLog
 import Platewise.UI
 
 // The text sheet, shown while the food log's `addingFoodTextInput` is true; each opening starts with an empty field.
-Popup {
+// It takes the whole screen but the strip above it; dragged or flicked down, or closed with Escape, it logs nothing
+// and writes false back through dismissed().
+BottomSheet {
     id: sheet
 
     required property CaptureServices services
@@ -14,14 +15,8 @@ Popup {
 
     signal dismissed
 
-    parent: Overlay.overlay
-    y: Theme.topInset + 7
-    width: parent ? parent.width : 0
-    height: parent ? parent.height - y : 0
-    padding: 0
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    detents: [sheet.fullHeightDetent]
+    dragIndicator: false
     visible: shown
     onClosed: sheet.dismissed()
     // The screen's type is not named here, so that reading this file does not load it.
@@ -31,8 +26,6 @@ Popup {
             content.item.focusField();
     }
     // qmllint enable
-
-    background: Rectangle { color: Theme.white; radius: Theme.sheetRadius }
 
     // The screen, built afresh on each opening; its file is loaded when the sheet first opens, not with the tabs.
     readonly property bool built: shown && services !== null

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Platewise.Account
 import Platewise.UI
 import Platewise.Profile
@@ -7,18 +6,11 @@ import Platewise.Profile
 // The full-screen editor of the three meal reminder times: the close button, the title, one card per meal with the
 // time the backend holds (a ring while it loads, "Try Again" when the load failed), and the time editor for the
 // meal whose time was tapped. Each time it comes into view it loads missing times and checks the permission.
-Popup {
+FullScreenCover {
     id: cover
 
     property UserInfoViewModel userInfo
     property ProfileServices services
-
-    parent: Overlay.overlay
-    modal: true
-    closePolicy: Popup.CloseOnEscape
-    width: parent ? parent.width : Theme.screenWidth
-    height: parent ? parent.height : Theme.screenHeight
-    padding: 0
 
     onOpened: reminders.checkPermissionAndLoad()
 
@@ -27,8 +19,6 @@ Popup {
         userInfo: cover.userInfo
         services: cover.services
     }
-
-    background: Rectangle { color: Theme.white }
 
     Column {
         x: 20

@@ -6,7 +6,7 @@ import Platewise.UI
 // resting at one of its `detents` (heights as shares of the window, smallest first; it opens at the smallest).
 // Dragged down far enough or flicked it closes; dragged up it moves to a taller detent. On the desktop Escape closes
 // it as the drag down does: it takes the keyboard focus while open. Bind `visible` to the presenter's flag and clear
-// the flag in onClosed; the content goes inside.
+// the flag in onClosed; the content goes inside. A sheet without size detents rests at `fullHeightDetent`.
 Popup {
     id: sheet
 
@@ -17,6 +17,8 @@ Popup {
     property real dragOffset: 0
     readonly property real screenHeight: parent ? parent.height : Theme.screenHeight
     readonly property real restingHeight: screenHeight * detents[Math.min(detentIndex, detents.length - 1)]
+    // The whole screen but a strip under the status bar, where the screen beneath still shows.
+    readonly property real fullHeightDetent: 1 - (Theme.topInset + 7) / screenHeight
     default property alias content: body.data
 
     parent: Overlay.overlay

@@ -5,14 +5,11 @@
 #include "AppRig.h"
 #include "AppWindow.h"
 #include "BarcodeImages.h"
-#include "FakeAudioInput.h"
 #include "FakeBackend.h"
 #include "FakeBackendAccountRoutes.h"
 #include "FakeBackendMealRoutes.h"
-#include "FakeCameraSource.h"
+#include "FakeCaptureDevices.h"
 #include "FakeProductDatabase.h"
-#include "FakeSpeechRecognizer.h"
-#include "FakeVoicePermissions.h"
 #include "FoodLogsViewModel.h"
 #include "QuickDriver.h"
 #include "RootNavigation.h"
@@ -22,7 +19,6 @@
 
 #include "PlatewiseQmlPlugins.h"
 
-#include <QPainter>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -44,9 +40,7 @@ struct MenuRig : AppRig
     std::shared_ptr<FakeAccountState> accounts = installAccountRoutes(backend);
     std::shared_ptr<FakeMealState> meals = installMealRoutes(backend);
     FakeProductDatabase products{backend.peer()};
-    QPointer<FakeCameraSource> camera;
-    FakeSpeechRecognizer recognizer;
-    FakeVoicePermissions permissions;
+    FakeCaptureDevices capture;
 
     MenuRig()
     {
@@ -57,12 +51,7 @@ struct MenuRig : AppRig
         accounts->update(kAnn, [](FakeAccountRecord& record) {
             record.profile = {{"user_uuid", kAnn.uuid}, {"fitness_profile_setup", true}, {"streak", 1}};
         });
-        captureDevices = CaptureDevices{[this] {
-                                            auto made = std::make_unique<FakeCameraSource>();
-                                            camera = made.get();
-                                            return made;
-                                        },
-                                        &recognizer, &permissions, [] { return std::make_unique<FakeAudioInput>(); }};
+        captureDevices = capture.devices();
     }
 
     QStringList loggedTexts() const
@@ -77,25 +66,8 @@ struct MenuRig : AppRig
         return texts;
     }
 
-    int photoLogs() const
-    {
-        int count = 0;
-        for (const RecordedRequest& request : backend.peer().requests("POST", "/meal")) {
-            count += request.jsonBody().contains("bucket_path") ? 1 : 0;
-        }
-        return count;
-    }
+    int photoLogs() const { return FakeCaptureDevices::photoLogs(backend.peer()); }
 };
-
-QImage meal()
-{
-    QImage image(720, 1280, QImage::Format_RGB32);
-    image.fill(QColor(150, 105, 70));
-    QPainter painter(&image);
-    painter.setBrush(QColor(90, 160, 60));
-    painter.drawEllipse(QPointF(360, 640), 200, 160);
-    return image;
-}
 
 // The popup an item is shown in, or null.
 QObject* popupOf(QQuickItem* item)
@@ -156,9 +128,9 @@ void TestAddMenuLogs::everyCaptureWayLogsAMeal()
     choose(*window, u"cameraItem"_s, u"addFoodView"_s);
     QVERIFY(foodLogs.addingFood());
     rig.clock.advance(std::chrono::milliseconds(10)); // the camera is mounted
-    QTRY_VERIFY_WITH_TIMEOUT(rig.camera, WaitCeiling::kMs);
-    rig.camera->setAutoPhoto(meal());
-    rig.camera->deliverFrame(meal());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.capture.camera, WaitCeiling::kMs);
+    rig.capture.camera->setAutoPhoto(FakeCaptureDevices::meal());
+    rig.capture.camera->deliverFrame(FakeCaptureDevices::meal());
     QPointer<QQuickItem> shutter;
     QTRY_VERIFY_WITH_TIMEOUT((shutter = find(*window, u"shutter"_s)), WaitCeiling::kMs);
     click(*window, shutter);
@@ -176,13 +148,13 @@ void TestAddMenuLogs::everyCaptureWayLogsAMeal()
     // The camera's barcode mode: a known product's card logs the servings chosen as typed text.
     choose(*window, u"cameraItem"_s, u"addFoodView"_s);
     rig.clock.advance(std::chrono::milliseconds(10));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.camera, WaitCeiling::kMs);
-    rig.camera->setAutoPhoto(meal());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.capture.camera, WaitCeiling::kMs);
+    rig.capture.camera->setAutoPhoto(FakeCaptureDevices::meal());
     QPointer<QQuickItem> barcodeTile;
     QTRY_VERIFY_WITH_TIMEOUT((barcodeTile = find(*window, u"modeTile2"_s)), WaitCeiling::kMs);
     click(*window, barcodeTile);
     QVERIFY(find(*window, u"scanFrame"_s));
-    rig.camera->deliverFrame(BarcodeImages::ean13Frame("4006381333931"));
+    rig.capture.camera->deliverFrame(BarcodeImages::ean13Frame("4006381333931"));
     QPointer<QQuickItem> plus;
     QTRY_VERIFY_WITH_TIMEOUT((plus = find(*window, u"servingsPlus"_s)), WaitCeiling::kMs);
     QObject* cardSheet = popupOf(plus);
@@ -202,8 +174,8 @@ void TestAddMenuLogs::everyCaptureWayLogsAMeal()
     QPointer<QQuickItem> mic;
     QTRY_VERIFY_WITH_TIMEOUT((mic = find(*window, u"micButton"_s)), WaitCeiling::kMs);
     click(*window, mic);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.recognizer.started().size(), 1, WaitCeiling::kMs);
-    rig.recognizer.say(rig.recognizer.lastTask(), u"two eggs and a banana"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.capture.recognizer.started().size(), 1, WaitCeiling::kMs);
+    rig.capture.recognizer.say(rig.capture.recognizer.lastTask(), u"two eggs and a banana"_s);
     click(*window, mic);
     QPointer<QQuickItem> logVoice;
     QTRY_VERIFY_WITH_TIMEOUT((logVoice = find(*window, u"voiceLogButton"_s)), WaitCeiling::kMs);

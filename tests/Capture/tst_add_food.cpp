@@ -122,11 +122,75 @@ private Q_SLOTS:
         m_screen->tapShutter();
         QTRY_VERIFY_WITH_TIMEOUT(m_screen->showPreview(), WaitCeiling::kMs);
         QVERIFY(waitForOutline());
+        // The sheet swiped away: the shell clears the flag and the sheet tells the screen before it goes.
         m_rig->foodLogs.setAddingFood(false);
-        m_screen.reset(); // the sheet was swiped away
+        m_screen->dismiss();
+        m_screen.reset();
         m_rig->clock.advance(AddFoodViewModel::kPreviewDuration);
         QCOMPARE(m_rig->features, QStringList{u"take_photo"_s});
         QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("POST", "/meal").size(), std::size_t(1), WaitCeiling::kMs);
+    }
+
+    // Closing the sheet before a photo is previewed logs nothing, whatever the screen was waiting for: a shutter photo
+    // or a library pick that comes after, a product lookup under way, a found product's card, an unknown product's
+    // photo still on its way.
+    void dismissedScreenLogsNothingUnlessPreviewing_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("camera live") << u"live"_s;
+        QTest::newRow("shutter photo on its way") << u"shutter"_s;
+        QTest::newRow("library photo picked after") << u"library"_s;
+        QTest::newRow("known product being looked up") << u"lookup"_s;
+        QTest::newRow("known product's card shown") << u"card"_s;
+        QTest::newRow("unknown product's photo on its way") << u"unknown"_s;
+    }
+
+    void dismissedScreenLogsNothingUnlessPreviewing()
+    {
+        QFETCH(QString, stage);
+        const bool barcode = stage == u"lookup"_s || stage == u"card"_s || stage == u"unknown"_s;
+        open(barcode ? CameraController::kBarcodeMode : 0);
+        if (stage == u"shutter"_s) {
+            m_rig->camera->setAutoPhoto(testPhoto()); // delivered on the next turn of the event loop
+            m_screen->tapShutter();
+            QCOMPARE(m_rig->camera->photoRequests(), 1);
+        } else if (stage == u"lookup"_s) {
+            scan("4006381333931"); // its reply cannot come before the event loop turns again
+            QVERIFY(m_screen->isLookingUpBarcode());
+        } else if (stage == u"card"_s) {
+            scan("4006381333931");
+            QTRY_VERIFY_WITH_TIMEOUT(m_screen->barcodeCard(), WaitCeiling::kMs);
+        } else if (stage == u"unknown"_s) {
+            scan("0012345678905");
+            QTRY_VERIFY_WITH_TIMEOUT(!m_screen->isLookingUpBarcode(), WaitCeiling::kMs);
+        }
+
+        m_screen->dismiss();
+        QVERIFY(!m_screen->barcodeCard());
+        if (stage == u"library"_s) {
+            QTemporaryDir dir;
+            QImage picture(120, 90, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            QVERIFY(picture.save(dir.filePath(u"meal.png"_s)));
+            m_screen->pickPhoto(QUrl::fromLocalFile(dir.filePath(u"meal.png"_s)));
+        } else if (barcode) {
+            m_rig->camera->finishPhoto(testPhoto());
+        }
+        if (stage == u"lookup"_s) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_rig->requests("GET", "/api/v0/product/4006381333931.json").size(),
+                                      std::size_t(1), WaitCeiling::kMs);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->nothingInFlight(), WaitCeiling::kMs);
+        QCoreApplication::processEvents(); // the shutter's photo arrives
+        m_rig->clock.advance(AddFoodViewModel::kPreviewDuration * 2);
+
+        QVERIFY(!m_screen->showPreview());
+        QVERIFY(!m_screen->barcodeCard());
+        QVERIFY(m_rig->foodLogs.addingFood()); // the flag is the shell's to clear
+        QVERIFY(m_rig->features.isEmpty());
+        QCOMPARE(m_rig->foodLogs.logsInFlight(), 0);
+        QVERIFY(m_rig->requests("POST", "/meal").empty());
+        QVERIFY(m_rig->requests("POST", "/meal/barcode").empty());
     }
 
     void libraryPhotoReportsSelectPhoto()
