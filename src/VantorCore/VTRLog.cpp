@@ -12,6 +12,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -255,11 +256,21 @@ bool VTRStandardErrorLogSink::startWriterLocked()
     if (m_writer.joinable() || m_writerFailed) {
         return !m_writerFailed;
     }
+    // The thread takes no signals meant for the process, which go to the threads that expect them; only the fatal ones
+    // it may raise itself stay open.
+    sigset_t blocked;
+    sigset_t previous;
+    sigfillset(&blocked);
+    for (const int signal : FatalStop::kSignals) {
+        sigdelset(&blocked, signal);
+    }
+    pthread_sigmask(SIG_SETMASK, &blocked, &previous);
     try {
         m_writer = std::thread([this] { runWriter(); });
     } catch (const std::system_error&) {
         m_writerFailed = true;
     }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return !m_writerFailed;
 }
 
