@@ -90,10 +90,12 @@ void BM_Track(benchmark::State& state)
     }
     QCoreApplication::processEvents();
     qsizetype next = 0;
+    // Counted here: inside the loop, state.iterations() stays 0 until the loop ends.
+    unsigned tracked = 0;
     for (auto _ : state) {
         VTRCore::track(CoreFeatureUsedEvent(names[next]));
         next = next + 1 == names.size() ? 0 : next + 1;
-        if ((state.iterations() & 63) == 0) {
+        if ((++tracked & 63) == 0) {
             QCoreApplication::processEvents();
         }
     }

@@ -19,20 +19,30 @@ QList<NdjsonLineReader::Line> NdjsonLineReader::feed(QByteArrayView chunk)
             // Too long already: stop holding its bytes and only count them until the line ends.
             m_dropping = true;
             m_droppedSize = qsizetype(m_buffer.size());
-            m_droppedEndsWithCr = !m_buffer.empty() && m_buffer.back() == '\r';
-            m_buffer = std::string();
+            m_droppedEndsWithCr = m_buffer.endsWith('\r');
+            m_buffer = QByteArray();
         }
         if (m_dropping) {
             m_droppedSize += head.size();
             if (!head.isEmpty()) {
                 m_droppedEndsWithCr = head.back() == '\r';
             }
-        } else if (feedAt >= 0 && m_buffer.empty()) {
+        } else if (feedAt >= 0 && m_buffer.isEmpty()) {
             // A whole line in this chunk: taken straight from it.
-            completeLine(out, head.toByteArray());
+            completeLine(out, withoutCarriageReturn(head).toByteArray());
             continue;
         } else {
-            m_buffer.append(head.data(), std::size_t(head.size()));
+            if (m_buffer.capacity() < kInitialRoom) {
+                // Room for a usual line at once, rather than a chain of ever larger buffers while it arrives in
+                // pieces.
+                m_buffer.reserve(kInitialRoom);
+            }
+            // Grown and filled directly: cheaper than append() for the many small pieces of a slow network.
+            if (!head.isEmpty()) {
+                const qsizetype at = m_buffer.size();
+                m_buffer.resize(at + head.size());
+                std::memcpy(m_buffer.data() + at, head.data(), std::size_t(head.size()));
+            }
         }
 
         if (feedAt < 0) {
@@ -47,11 +57,21 @@ QList<NdjsonLineReader::Line> NdjsonLineReader::feed(QByteArrayView chunk)
     return out;
 }
 
+QByteArrayView NdjsonLineReader::withoutCarriageReturn(QByteArrayView line)
+{
+    return line.endsWith('\r') ? line.chopped(1) : line;
+}
+
 QByteArray NdjsonLineReader::takeBuffer()
 {
-    // Copied out rather than handed over, so the buffer keeps its room for the next line that arrives in pieces.
-    QByteArray line(m_buffer.data(), qsizetype(m_buffer.size()));
-    m_buffer.clear();
+    // Handed over shared rather than copied: a copy would cost an allocation the size of the line for every line
+    // that arrives in pieces. The next line goes into the other buffer. Emptied, that one keeps its room when the
+    // caller has let go of the line it was handed in it, as callers do before the next chunk; otherwise it is
+    // released to the caller and the next line takes new room.
+    m_buffer.truncate(withoutCarriageReturn(m_buffer).size());
+    QByteArray line = m_buffer;
+    m_buffer.swap(m_spare);
+    m_buffer.resize(0);
     return line;
 }
 
@@ -79,9 +99,6 @@ NdjsonLineReader::Line NdjsonLineReader::tooLongLine()
 
 void NdjsonLineReader::completeLine(QList<Line>& out, QByteArray bytes)
 {
-    if (bytes.endsWith('\r')) {
-        bytes.chop(1);
-    }
     if (bytes.isEmpty()) {
         return;
     }

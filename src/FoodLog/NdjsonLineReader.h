@@ -4,8 +4,6 @@
 #include <QByteArrayView>
 #include <QList>
 
-#include <string>
-
 // Splits one streamed newline-delimited reply into its lines as the bytes arrive. Use one reader per reply and
 // never share it: it holds the unfinished last line of that reply and nothing else.
 //
@@ -51,12 +49,18 @@ public:
     qsizetype pendingBytes() const { return qsizetype(m_buffer.size()); }
 
 private:
-    void completeLine(QList<Line>& out, QByteArray bytes);
-    QByteArray takeBuffer(); // the unfinished line's bytes; the buffer is left empty
+    static constexpr qsizetype kInitialRoom = 16 * 1024;
+
+    static QByteArrayView withoutCarriageReturn(QByteArrayView line); // one "\r" at the end dropped
+    void completeLine(QList<Line>& out, QByteArray bytes);            // bytes: without the line end
+    QByteArray takeBuffer(); // the unfinished line's bytes without the line end; the buffer is left empty
     Line tooLongLine();      // the report of the line being dropped; ends the dropping
 
     qsizetype m_maxLineBytes;
-    std::string m_buffer;        // the unfinished line; keeps its room from line to line
+    // The unfinished line. Two buffers take turns, so that a line can be handed out without a copy and its room
+    // still serve a later line.
+    QByteArray m_buffer;
+    QByteArray m_spare;
     bool m_dropping = false;     // inside a too-long line, waiting for its line feed
     qsizetype m_droppedSize = 0; // bytes of that line seen so far
     bool m_droppedEndsWithCr = false;

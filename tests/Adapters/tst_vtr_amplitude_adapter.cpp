@@ -1,5 +1,6 @@
 #include "PListReader.h"
 #include "RecordingClients.h"
+#include "VTRAdapterPrint.h"
 #include "VTRAmplitudeAdapter.h"
 
 #include <QTest>
@@ -98,6 +99,30 @@ private Q_SLOTS:
                  (QStringList{
                      QStringLiteral("\"[VTRAmplitudeAdapter] Event sent: meal_logged, with properties: <redacted>\""),
                      QStringLiteral("\"[VTRAmplitudeAdapter] Event sent: session_start, with properties: [:]\"")}));
+    }
+
+    // The quoted form of the adapters' debug lines: escapes wherever they fall, the rest copied as it is.
+    void quotedEscapesControlCharactersQuotesAndBackslashes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QString() << QStringLiteral("\"\"");
+        QTest::newRow("plain, not ASCII")
+            << QStringLiteral("caf\u00e9 \U0001F600") << QStringLiteral("\"caf\u00e9 \U0001F600\"");
+        QTest::newRow("quote first") << QStringLiteral("\"a") << QStringLiteral("\"\\\"a\"");
+        QTest::newRow("backslash last") << QStringLiteral("a\\") << QStringLiteral("\"a\\\\\"");
+        QTest::newRow("two in a row") << QStringLiteral("\n\r") << QStringLiteral("\"\\n\\r\"");
+        QTest::newRow("tab between runs") << QStringLiteral("ab\tcd") << QStringLiteral("\"ab\\tcd\"");
+        QTest::newRow("NUL") << QString(QChar(0)) << QStringLiteral("\"\\0\"");
+        QTest::newRow("other control") << (QStringLiteral("x") + QChar(0x1f) + QChar(0x01))
+                                       << QStringLiteral("\"x\\u{1f}\\u{1}\"");
+    }
+
+    void quotedEscapesControlCharactersQuotesAndBackslashes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(VTRAdapterPrint::quoted(text), expected);
     }
 
     void withoutClientEverythingIsDropped()

@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <array>
+
 using Line = NdjsonLineReader::Line;
 using Status = Line::Status;
 
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void utf8Validation_data();
     void utf8Validation();
     void finishResetsForANewReply();
+    void linesKeptByTheCallerStayIntact();
 };
 
 void TestNdjsonLineReader::readsLines_data()
@@ -235,6 +239,35 @@ void TestNdjsonLineReader::finishResetsForANewReply()
     QCOMPARE(reader.pendingBytes(), 0);
     QVERIFY(reader.finish().isEmpty());
     QCOMPARE(describeAll(reader.feed("ab\n")), QList<QByteArray>{"ok:ab"});
+}
+
+// A caller may keep the lines it was handed while the reader goes on: the reader reuses its room only once the caller
+// has let go of a line. Lines of every length (beyond the reader's first room too) arrive in small uneven pieces and
+// are all kept to the end.
+void TestNdjsonLineReader::linesKeptByTheCallerStayIntact()
+{
+    QList<QByteArray> expected;
+    QByteArray stream;
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray line = QByteArray::number(i) + ':' + QByteArray(i * 997 % 40000, char('a' + i % 26));
+        expected.append(line);
+        stream += line + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    NdjsonLineReader reader;
+    QList<Line> kept;
+    static constexpr std::array<qsizetype, 6> kPieces = {1, 5, 3, 4096, 7, 300};
+    qsizetype at = 0;
+    for (std::size_t next = 0; at < stream.size(); ++next) {
+        const qsizetype size = std::min(kPieces[next % kPieces.size()], stream.size() - at);
+        kept += reader.feed(QByteArrayView(stream).sliced(at, size));
+        at += size;
+    }
+    kept += reader.finish();
+
+    QCOMPARE(kept.size(), expected.size());
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        QVERIFY2(kept[i].isOk() && kept[i].bytes == expected[i], qPrintable(QStringLiteral("line %1").arg(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNdjsonLineReader)

@@ -4,13 +4,32 @@
 
 namespace VTRAdapterPrint {
 
+namespace {
+
+bool needsEscape(char16_t c)
+{
+    return c < 0x20 || c == u'"' || c == u'\\';
+}
+
+} // namespace
+
 QString quoted(const QString& text)
 {
     QString out;
     out.reserve(text.size() + 2);
     out.append(u'"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    // Copied a run at a time between the characters that need an escape, which most texts have none of.
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    const QChar* run = begin;
+    for (const QChar* p = begin; p != end; ++p) {
+        const char16_t c = p->unicode();
+        if (!needsEscape(c)) {
+            continue;
+        }
+        out.append(run, p - run);
+        run = p + 1;
+        switch (c) {
         case u'"':
             out.append(QLatin1String("\\\""));
             break;
@@ -30,13 +49,10 @@ QString quoted(const QString& text)
             out.append(QLatin1String("\\0"));
             break;
         default:
-            if (c.unicode() < 0x20) {
-                out.append(QStringLiteral("\\u{%1}").arg(c.unicode(), 0, 16));
-            } else {
-                out.append(c);
-            }
+            out.append(QStringLiteral("\\u{%1}").arg(int(c), 0, 16));
         }
     }
+    out.append(run, end - run);
     out.append(u'"');
     return out;
 }
