@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -52,27 +53,51 @@ QList<QByteArrayView> chunks(const QByteArray& bytes, Chunking chunking)
     return out;
 }
 
+// Processor time of the calling thread, in microseconds.
+double threadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// The lines read from the chunks and decoded, and in the same iteration the raw parse of the same lines, each timed
+// on its own: the two figures ("streamed_us" and "raw_us", per iteration) come from the same moments of the machine,
+// so their ratio holds on a machine whose speed changes while the benchmark runs.
 void streamedLines(benchmark::State& state, Chunking chunking)
 {
     const QList<QByteArrayView> pieces = chunks(stream(), chunking);
+    const QList<QByteArray> lines = BenchData::streamLines(stream());
+    double streamed = 0;
+    double raw = 0;
     for (auto _ : state) {
+        const double start = threadMicroseconds();
         NdjsonLineReader reader;
         int meals = 0;
         for (const QByteArrayView piece : pieces) {
             // Read as a const list, as the stream request hands lines on: no detaching copy of an empty list.
-            const QList<NdjsonLineReader::Line> lines = reader.feed(piece);
-            for (const NdjsonLineReader::Line& line : lines) {
+            const QList<NdjsonLineReader::Line> read = reader.feed(piece);
+            for (const NdjsonLineReader::Line& line : read) {
                 const Decoded<MessageChunk> chunk = MessageChunk::parse(line.bytes);
                 meals += chunk.ok() && chunk.value().meal ? 1 : 0;
             }
         }
+        const double between = threadMicroseconds();
+        for (const QByteArray& line : lines) {
+            nlohmann::json document = nlohmann::json::parse(line.cbegin(), line.cend());
+            benchmark::DoNotOptimize(document);
+        }
+        const double end = threadMicroseconds();
+        streamed += between - start;
+        raw += end - between;
         if (meals != 1) {
             state.SkipWithError("the stream did not yield its meal");
             break;
         }
         benchmark::DoNotOptimize(meals);
     }
-    state.SetBytesProcessed(state.iterations() * stream().size());
+    state.counters["streamed_us"] = benchmark::Counter(streamed, benchmark::Counter::kAvgIterations);
+    state.counters["raw_us"] = benchmark::Counter(raw, benchmark::Counter::kAvgIterations);
 }
 
 void BM_StreamedLines_Whole(benchmark::State& state)
@@ -86,18 +111,6 @@ void BM_StreamedLines_Uneven(benchmark::State& state)
 void BM_StreamedLines_16Bytes(benchmark::State& state)
 {
     streamedLines(state, Chunking::Sixteen);
-}
-
-void BM_StreamedLines_RawParse(benchmark::State& state)
-{
-    const QList<QByteArray> lines = BenchData::streamLines(stream());
-    for (auto _ : state) {
-        for (const QByteArray& line : lines) {
-            nlohmann::json document = nlohmann::json::parse(line.cbegin(), line.cend());
-            benchmark::DoNotOptimize(document);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * stream().size());
 }
 
 template <typename Reply> void decodeReply(benchmark::State& state, const QByteArray& body)
@@ -178,7 +191,6 @@ void BM_MealLineIntoDay(benchmark::State& state)
 BENCHMARK(BM_StreamedLines_Whole);
 BENCHMARK(BM_StreamedLines_Uneven);
 BENCHMARK(BM_StreamedLines_16Bytes);
-BENCHMARK(BM_StreamedLines_RawParse);
 BENCHMARK(BM_DayOfMeals_Decode);
 BENCHMARK(BM_DayOfMeals_RawParse);
 BENCHMARK(BM_Profile_Decode);
