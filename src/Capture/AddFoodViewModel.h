@@ -69,7 +69,6 @@ public:
     // The sheet closed: the camera's photos and codes, a lookup under way and a barcode photo waiting for it are
     // dropped and the card goes. A photo being previewed keeps its log, which no longer depends on this screen.
     Q_INVOKABLE void dismiss();
-    bool isDismissed() const { return m_dismissed; }
 
 Q_SIGNALS:
     void cameraChanged();

@@ -66,14 +66,11 @@ QString stringAt(const json& object, const char* key, bool* present = nullptr)
 
 std::optional<BarcodeProductInfo> parseBarcodeProduct(QByteArrayView body, const QString& barcode)
 {
-    const std::string_view text(body.data(), static_cast<size_t>(body.size()));
-    if (exceedsJsonDepth(body)) {
+    const std::optional<json> parsed = parseJsonWithinDepth(body);
+    if (!parsed || !parsed->is_object()) {
         return std::nullopt;
     }
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        return std::nullopt;
-    }
+    const json& document = *parsed;
     const auto status = document.find("status");
     if (status == document.end() || !status->is_number_integer() || status->get<std::int64_t>() != 1) {
         return std::nullopt;

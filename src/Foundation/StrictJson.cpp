@@ -15,51 +15,6 @@ namespace StrictJson {
 
 namespace {
 
-// Builds the document the way the library's own parser does (its DOM builder, without exceptions), and stops the
-// parse as soon as arrays and objects nest deeper than kMaxJsonDepth, before a deeper level is built: the same limit
-// exceedsJsonDepth holds, checked in the one pass over the text. The conversions after the parse recurse once per
-// level.
-class DepthLimitedBuilder
-{
-public:
-    explicit DepthLimitedBuilder(nlohmann::json& root) : m_builder(root, /*allow_exceptions_=*/false) {}
-
-    bool null() { return m_builder.null(); }
-    bool boolean(bool value) { return m_builder.boolean(value); }
-    bool number_integer(nlohmann::json::number_integer_t value) { return m_builder.number_integer(value); }
-    bool number_unsigned(nlohmann::json::number_unsigned_t value) { return m_builder.number_unsigned(value); }
-    bool number_float(nlohmann::json::number_float_t value, const std::string& text)
-    {
-        return m_builder.number_float(value, text);
-    }
-    bool string(std::string& value) { return m_builder.string(value); }
-    bool binary(nlohmann::json::binary_t& value) { return m_builder.binary(value); }
-    bool key(std::string& value) { return m_builder.key(value); }
-
-    bool start_object(std::size_t size) { return ++m_depth <= kMaxJsonDepth && m_builder.start_object(size); }
-    bool end_object()
-    {
-        --m_depth;
-        return m_builder.end_object();
-    }
-    bool start_array(std::size_t size) { return ++m_depth <= kMaxJsonDepth && m_builder.start_array(size); }
-    bool end_array()
-    {
-        --m_depth;
-        return m_builder.end_array();
-    }
-
-    template <typename Exception>
-    bool parse_error(std::size_t position, const std::string& token, const Exception& error)
-    {
-        return m_builder.parse_error(position, token, error);
-    }
-
-private:
-    nlohmann::detail::json_sax_dom_parser<nlohmann::json> m_builder;
-    int m_depth = 0;
-};
-
 QString keyText(std::string_view key)
 {
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
@@ -143,17 +98,11 @@ DecodeError nested(const DecodeError& inner, const QString& outerKey)
 
 Decoded<nlohmann::json> parse(const QByteArray& body)
 {
-    const QString invalid = QStringLiteral("The given data was not valid JSON.");
-    try {
-        nlohmann::json document;
-        DepthLimitedBuilder builder(document);
-        if (!nlohmann::json::sax_parse(body.cbegin(), body.cend(), &builder)) {
-            return DecodeError{{}, invalid};
-        }
-        return document;
-    } catch (const nlohmann::json::exception&) {
-        return DecodeError{{}, invalid};
+    std::optional<nlohmann::json> document = parseJsonWithinDepth(body);
+    if (!document) {
+        return DecodeError{{}, QStringLiteral("The given data was not valid JSON.")};
     }
+    return std::move(*document);
 }
 
 StrictReader::StrictReader(const nlohmann::json& json) : m_json(json)

@@ -328,14 +328,11 @@ LossyJSONObject LossyJSONObject::decode(const json* value)
 
 VTRExpected<ServerConfigResponse, ConfigDecodingError> ServerConfigResponse::decode(const QByteArray& body)
 {
-    if (exceedsJsonDepth(body)) {
+    const std::optional<json> document = parseJsonWithinDepth(body);
+    if (!document) {
         return ConfigDecodingError{QString(), QStringLiteral("the body is not valid JSON")};
     }
-    const json document = json::parse(body.begin(), body.end(), nullptr, false);
-    if (document.is_discarded()) {
-        return ConfigDecodingError{QString(), QStringLiteral("the body is not valid JSON")};
-    }
-    return fromJson(document);
+    return fromJson(*document);
 }
 
 VTRExpected<ServerConfigResponse, ConfigDecodingError> ServerConfigResponse::fromJson(const json& document)
