@@ -36,7 +36,7 @@ std::unique_ptr<PlistAppBundle> PlistAppBundle::load(const QString& path, QStrin
         setError(error, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
         return nullptr;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = CheckedPlist::readFrom(file);
     if (bytes.isEmpty()) {
         setError(error, QStringLiteral("%1 is empty").arg(path));
         return nullptr;

@@ -122,12 +122,24 @@ Tree parse(QByteArrayView bytes, Refusal* refusal)
     if (bytes.isEmpty()) {
         return refuse(Refusal::NotAPropertyList, refusal);
     }
+    if (bytes.size() > kMaxFileSize) {
+        return refuse(Refusal::TooLarge, refusal);
+    }
     const std::string_view content(bytes.data(), static_cast<std::size_t>(bytes.size()));
     // libplist reads a file that starts with this header as binary and anything else as XML.
     std::optional<QByteArray> canonical;
     if (content.starts_with("bplist00")) {
-        if (const std::optional<Refusal> why = Precheck::checkBinary(content)) {
+        std::vector<std::size_t> emptyUtf16Texts;
+        if (const std::optional<Refusal> why = Precheck::checkBinary(content, &emptyUtf16Texts)) {
             return refuse(*why, refusal);
+        }
+        if (!emptyUtf16Texts.empty()) {
+            // An ASCII text of no characters is the same empty text, and libplist reads it. The marker keeps its
+            // one byte, so every offset stays where it was; a count that followed it is left unread.
+            canonical = bytes.toByteArray();
+            for (const std::size_t at : emptyUtf16Texts) {
+                (*canonical)[static_cast<qsizetype>(at)] = '\x50';
+            }
         }
     } else {
         Refusal why = Refusal::Malformed;
@@ -152,6 +164,11 @@ Tree parse(QByteArrayView bytes, Refusal* refusal)
     return root;
 }
 
+QByteArray readFrom(QIODevice& file)
+{
+    return file.read(kMaxFileSize + 1);
+}
+
 QString describe(Refusal refusal)
 {
     switch (refusal) {
@@ -165,6 +182,10 @@ QString describe(Refusal refusal)
         return QStringLiteral("it refers to its objects so often that it would expand far beyond its size");
     case Refusal::NulCharacter:
         return QStringLiteral("it holds a NUL character inside a key or a text");
+    case Refusal::TooLarge:
+        return QStringLiteral("it is larger than %1 KiB").arg(kMaxFileSize / 1024);
+    case Refusal::DeclaresEntities:
+        return QStringLiteral("it declares entities, which property lists never use");
     }
     return QStringLiteral("it is not a valid property list");
 }

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QSet>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -40,7 +41,8 @@ std::uint64_t readNumber(std::string_view file, std::size_t at, std::size_t widt
 
 // One object of the table, as far as the walk needs it: where its references start and how many it holds (two per
 // entry for a dictionary), whether it is an array, set or dictionary, the bytes of text or data it carries, and
-// whether it is a text with a NUL character, which libplist would cut the text short at or assert on.
+// whether it is a text with a NUL character, which libplist would cut the text short at or assert on, and where it
+// starts when it is a UTF-16 text of no units, which libplist fails to read.
 struct Object
 {
     bool container = false;
@@ -48,6 +50,7 @@ struct Object
     std::uint64_t refCount = 0;
     std::uint64_t payload = 0;
     bool nul = false;
+    std::optional<std::size_t> emptyUtf16At = std::nullopt;
 };
 
 // Whether `units` UTF-16 code units from `at` hold U+0000.
@@ -151,11 +154,16 @@ public:
                 return std::nullopt;
             }
             return Object{false, at, 0, count, m_file.substr(at, count).find('\0') != std::string_view::npos};
-        case 0x6: // UTF-16 text, `count` code units
+        case 0x6: { // UTF-16 text, `count` code units
             if (!fits(count, 2)) {
                 return std::nullopt;
             }
-            return Object{false, at, 0, count * 2, holdsNulUnit(m_file, at, count)};
+            Object text{false, at, 0, count * 2, holdsNulUnit(m_file, at, count)};
+            if (count == 0) {
+                text.emptyUtf16At = offset;
+            }
+            return text;
+        }
         case 0xa: // array
         case 0xc: // set, read as an array
             return fits(count, m_refSize) ? std::optional(Object{true, at, count, 0}) : std::nullopt;
@@ -200,9 +208,22 @@ bool isContainer(QStringView name)
     return name == u"array" || name == u"dict";
 }
 
+// Whether an XML document holds U+0000, in the encoding the reader takes it to be in: a document in UTF-16 or UTF-32
+// holds NUL bytes in most of its characters.
+bool holdsNulCharacter(QByteArrayView bytes)
+{
+    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes, u'<');
+    if (!encoding || *encoding == QStringConverter::Utf8) {
+        return bytes.contains('\0');
+    }
+    QStringDecoder decoder(*encoding);
+    const QString text = decoder.decode(bytes);
+    return text.contains(QChar(u'\0'));
+}
+
 } // namespace
 
-std::optional<Refusal> checkBinary(std::string_view file)
+std::optional<Refusal> checkBinary(std::string_view file, std::vector<std::size_t>* emptyUtf16Texts)
 {
     const std::optional<ObjectTable> table = ObjectTable::read(file);
     if (!table) {
@@ -227,6 +248,9 @@ std::optional<Refusal> checkBinary(std::string_view file)
         }
         if (object->nul) {
             return Refusal::NulCharacter;
+        }
+        if (object->emptyUtf16At && emptyUtf16Texts) {
+            emptyUtf16Texts->push_back(*object->emptyUtf16At);
         }
         if (!object->container) {
             return std::nullopt;
@@ -316,18 +340,25 @@ std::optional<QByteArray> canonicalXml(QByteArrayView bytes, Refusal* refusal)
                 writer.writeCharacters(reader.text().toString());
             }
             break;
+        case QXmlStreamReader::DTD:
+            // The reader expands every reference to a declared entity, however often the file repeats it, and
+            // reads an external one as empty text. A property list's document type only names the public DTD.
+            if (!reader.entityDeclarations().isEmpty()) {
+                return refuse(Refusal::DeclaresEntities);
+            }
+            break;
         case QXmlStreamReader::EntityReference: // an entity the reader could not resolve
             return refuse(Refusal::Malformed);
-        default: // the declaration, DTD, comments and processing instructions carry no values
+        default: // the declaration, comments and processing instructions carry no values
             break;
         }
     }
-    // A NUL byte is no XML character, so the reader stops at one; once the file has shown itself a property list,
-    // say that the NUL is what is wrong with it. A file in UTF-16 holds NUL bytes too and is refused with them.
-    if (plistRoot && bytes.contains('\0')) {
-        return refuse(Refusal::NulCharacter);
-    }
     if (reader.hasError()) {
+        // A NUL is no XML character, so the reader stops at one; once the file has shown itself a property list,
+        // say that the NUL is what is wrong with it.
+        if (plistRoot && holdsNulCharacter(bytes)) {
+            return refuse(Refusal::NulCharacter);
+        }
         return refuse(plistRoot ? Refusal::Malformed : Refusal::NotAPropertyList);
     }
     if (!plistRoot) {

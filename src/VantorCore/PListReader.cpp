@@ -112,7 +112,7 @@ PListReadResult PListReader::value(const QString& key, PListValueType type) cons
     if (!file.open(QIODevice::ReadOnly)) {
         return PListReaderError::missingData(*location);
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = CheckedPlist::readFrom(file);
     if (file.error() != QFileDevice::NoError) {
         return PListReaderError::missingData(*location);
     }

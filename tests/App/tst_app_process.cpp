@@ -29,24 +29,35 @@ void TestAppProcess::refusesAnUnsafeInfoPlist_data()
     QTest::addColumn<QString>("reason");
 
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
-    constexpr int levels = 100000;
+    // Far deeper than the reader takes, in a file of a size it takes (4000 XML arrays nest in 60 kB).
+    constexpr int levels = 4000;
     QTest::newRow("NUL in a key")
         << head + QByteArray("<key>API@URL</key><string>x</string></dict></plist>").replace('@', '\0')
         << u"NUL character"_s;
-    QTest::newRow("100000 nested arrays") << head + "<key>deep</key>" + QByteArray("<array>").repeated(levels) +
-                                                 QByteArray("</array>").repeated(levels) + "</dict></plist>"
-                                          << u"nested more than 256 deep"_s;
+    QTest::newRow("4000 nested arrays") << head + "<key>deep</key>" + QByteArray("<array>").repeated(levels) +
+                                               QByteArray("</array>").repeated(levels) + "</dict></plist>"
+                                        << u"nested more than 256 deep"_s;
     QTest::newRow("not a property list") << QByteArray("API_URL=http://127.0.0.1\n") << u"not a property list"_s;
 
     // Files crafted against libplist: it would recurse once per level while parsing or freeing them, or build a
     // tree that doubles with every level.
-    QTest::newRow("100000 nested binary arrays")
+    QTest::newRow("4000 nested binary arrays")
         << CraftedPlists::nestedBinaryArrays(levels) << u"nested more than 256 deep"_s;
-    QTest::newRow("quoted attribute over 200000 arrays")
-        << CraftedPlists::quotedAttributeXml(2 * levels) << u"not a property list"_s;
+    QTest::newRow("quoted attribute over 4000 arrays")
+        << CraftedPlists::quotedAttributeXml(levels) << u"not a property list"_s;
     QTest::newRow("binary arrays holding the next twice, 40 levels")
         << CraftedPlists::sharedBinaryArrays(40) << u"expand far beyond its size"_s;
-    QTest::newRow("50 MiB of random bytes") << CraftedPlists::randomBytes(50 << 20) << u"not a property list"_s;
+    QTest::newRow("50 MiB of random bytes") << CraftedPlists::randomBytes(50 << 20) << u"larger than 64 KiB"_s;
+    // Files that crashed libplist or the reader by expanding an entity: 570 elements in 100000 places, and 4000
+    // characters in 100000 places in one text.
+    QTest::newRow("an entity of 570 elements in 100000 places")
+        << CraftedPlists::entityXml("t", QByteArray("<true/>").repeated(570), 100000, "array")
+        << u"larger than 64 KiB"_s;
+    QTest::newRow("an entity of 4000 characters in 100000 places in a text")
+        << CraftedPlists::entityXml("t", QByteArray(4000, 'x'), 100000, "string") << u"larger than 64 KiB"_s;
+    // The same entity in a file of a size the reader takes.
+    QTest::newRow("an entity of 570 elements in 1000 places")
+        << CraftedPlists::entityXml("t", QByteArray("<true/>").repeated(570), 1000, "array") << u"declares entities"_s;
 }
 
 void TestAppProcess::refusesAnUnsafeInfoPlist()

@@ -3,13 +3,16 @@
 
 #include "CheckedPlist.h"
 #include "CraftedPlists.h"
+#include "PlistPrecheck.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QTest>
 #include <QTimeZone>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using namespace CraftedPlists;
@@ -41,6 +44,13 @@ QByteArray xmlDict(const QByteArray& body)
     return kXmlHead + kDoctype + "<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
 }
 
+// `xml` in UTF-16, little-endian after a byte-order mark, its declaration saying so.
+QByteArray utf16(const QByteArray& xml)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder(QString::fromUtf8(QByteArray(xml).replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\"")));
+}
+
 // An array holding the same text in `places` places, written by libplist, which stores an equal text once.
 QByteArray libplistBinaryWithSharedText(const QByteArray& text, int places)
 {
@@ -68,6 +78,8 @@ private Q_SLOTS:
     void refuses();
     void reads_data();
     void reads();
+    void binaryPrecheckRefusesObjectsOutsideTheObjectArea_data();
+    void binaryPrecheckRefusesObjectsOutsideTheObjectArea();
 };
 
 void TestCheckedPlist::refuses_data()
@@ -76,20 +88,22 @@ void TestCheckedPlist::refuses_data()
     QTest::addColumn<CheckedPlist::Refusal>("refusal");
     using R = CheckedPlist::Refusal;
 
-    // Files shaped to exhaust the stack or the memory while libplist parses or frees them.
-    QTest::newRow("binary, 100000 nested arrays") << nestedBinaryArrays(100000) << R::TooDeep;
+    // Files shaped to exhaust the stack, the memory or the time while Qt tokenises them or libplist parses or frees
+    // them. No file the app reads comes near the size bound, which cuts off whatever grows faster than a file.
+    QTest::newRow("binary, 100000 nested arrays") << nestedBinaryArrays(100000) << R::TooLarge;
     QTest::newRow("binary, 257 nested arrays") << nestedBinaryArrays(257) << R::TooDeep;
     QTest::newRow("binary, arrays holding the next twice, 24 levels") << sharedBinaryArrays(24) << R::ExpandsTooFar;
     QTest::newRow("binary, arrays holding the next twice, 40 levels") << sharedBinaryArrays(40) << R::ExpandsTooFar;
     QTest::newRow("binary, an array holding itself") << smallBinary({"\xa1" + ref(0, kOneByte)}) << R::ExpandsTooFar;
-    // 100000 references of one byte to one text of 100000 bytes: a tree of 10 GB of text.
-    constexpr int kPlaces = 100000;
-    QTest::newRow("binary, one long text in 100000 places")
+    // 10000 references of one byte to one text of 10000 bytes: a tree of 100 MB of text.
+    constexpr int kPlaces = 10000;
+    QTest::newRow("binary, one long text in 10000 places")
         << binary({"\xaf\x12" + bigEndian(kPlaces, 4) + QByteArray(kPlaces, '\x01'),
                    "\x5f\x12" + bigEndian(kPlaces, 4) + QByteArray(kPlaces, 'a')},
                   kOneByte, 4)
         << R::ExpandsTooFar;
-    QTest::newRow("XML, quoted attribute over 200000 arrays") << quotedAttributeXml(200000) << R::NotAPropertyList;
+    QTest::newRow("XML, quoted attribute over 200000 arrays") << quotedAttributeXml(200000) << R::TooLarge;
+    QTest::newRow("XML, quoted attribute over 4000 arrays") << quotedAttributeXml(4000) << R::NotAPropertyList;
     QTest::newRow("XML, quoted attribute inside the root, over 300 arrays")
         << kXmlHead + "<plist version=\"1.0\"><array x='>" + QByteArray("<array>").repeated(300) +
                QByteArray("</array>").repeated(300) + "'></array></plist>"
@@ -97,13 +111,27 @@ void TestCheckedPlist::refuses_data()
     QTest::newRow("XML, 257 arrays declared as an entity")
         << kXmlHead + "<!DOCTYPE plist [<!ENTITY deep \"" + QByteArray("<array>").repeated(257) +
                QByteArray("</array>").repeated(257) + "\">]><plist version=\"1.0\">&deep;</plist>"
-        << R::TooDeep;
+        << R::DeclaresEntities;
+    const QByteArray trues = QByteArray("<true/>").repeated(570);
+    QTest::newRow("XML, an entity of 570 elements in 100000 places")
+        << entityXml("t", trues, 100000, "array") << R::TooLarge;
+    QTest::newRow("XML, an entity of 570 elements in 1000 places")
+        << entityXml("t", trues, 1000, "array") << R::DeclaresEntities;
+    QTest::newRow("XML, an entity of 4000 characters in 100000 places in a text")
+        << entityXml("t", QByteArray(4000, 'x'), 100000, "string") << R::TooLarge;
+    QTest::newRow("XML, an external entity in a text")
+        << kXmlHead + "<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n" +
+               "<plist version=\"1.0\"><string>&x;</string></plist>"
+        << R::DeclaresEntities;
+    QTest::newRow("XML, 100000 attributes") << manyAttributesXml(100000) << R::TooLarge;
+    QTest::newRow("XML, 32768 keys of one hash") << collidingKeysXml(32768) << R::TooLarge;
+    QTest::newRow("binary, 4 MB of references to one value") << sharedTrueArray(4000000) << R::TooLarge;
     QTest::newRow("XML, 300 elements inside a text") << kXmlHead + "<plist><string>" + QByteArray("<b>").repeated(300) +
                                                             QByteArray("</b>").repeated(300) + "</string></plist>"
                                                      << R::TooDeep;
 
     // Bytes that are no property list at all.
-    QTest::newRow("50 MiB of random bytes") << randomBytes(50 << 20) << R::NotAPropertyList;
+    QTest::newRow("50 MiB of random bytes") << randomBytes(50 << 20) << R::TooLarge;
     QTest::newRow("empty") << QByteArray() << R::NotAPropertyList;
     QTest::newRow("settings text") << QByteArray("API_URL=http://127.0.0.1\n") << R::NotAPropertyList;
     QTest::newRow("XML of another kind") << kXmlHead + "<html><body/></html>" << R::NotAPropertyList;
@@ -140,6 +168,7 @@ void TestCheckedPlist::refuses_data()
     QTest::newRow("binary, NUL inside a UTF-16 text")
         << smallBinary({"\xa1\x01", QByteArray("\x62\x00\xe9\x00\x00", 5)}) << R::NulCharacter;
     QTest::newRow("XML, not well-formed") << xmlDict("<key>k</key><string>v</dict>") << R::Malformed;
+    QTest::newRow("XML in UTF-16, not well-formed") << utf16(xmlDict("<key>k</key><string>v</dict>")) << R::Malformed;
 }
 
 void TestCheckedPlist::refuses()
@@ -169,6 +198,8 @@ void TestCheckedPlist::reads_data()
         << QVariant(QVariantMap{{u"k"_s, u"a<b>&<&>\"'AB"_s}});
     QTest::newRow("XML text keeps its white space") << xmlDict("<key> k </key><string>  two\n\tlines </string>")
                                                     << QVariant(QVariantMap{{u" k "_s, u"  two\n\tlines "_s}});
+    QTest::newRow("XML in UTF-16") << utf16(xmlDict("<key>Caf\xc3\xa9</key><string>\xe9\xa3\x9f</string>"))
+                                   << QVariant(QVariantMap{{u"Café"_s, u"食"_s}});
     QTest::newRow("XML text beyond ASCII")
         << xmlDict("<key>Caf\xc3\xa9</key><string>\xe9\xa3\x9f\xe3\x81\xb9\xe7\x89\xa9</string>")
         << QVariant(QVariantMap{{u"Café"_s, u"食べ物"_s}});
@@ -192,6 +223,10 @@ void TestCheckedPlist::reads_data()
         << QVariant(QVariantList{inner, inner});
     QTest::newRow("binary, references and offsets of eight bytes")
         << binary({"\xa1" + ref(1, 8), "\x09"}, 8, 8) << QVariant(QVariantList{true});
+    // libplist fails on a UTF-16 text of no units, with its count in the marker or in an integer after it.
+    QTest::newRow("binary, empty UTF-16 texts")
+        << smallBinary({"\xa3\x01\x02\x01", "\x60", QByteArray("\x6f\x10\x00", 3)})
+        << QVariant(QVariantList{QString(), QString(), QString()});
     QTest::newRow("binary, top object last")
         << binary({"\x09", "\xa1" + ref(0, kOneByte)}, kOneByte, kOneByte, 1) << QVariant(QVariantList{true});
 
@@ -235,6 +270,33 @@ void TestCheckedPlist::reads()
     QVERIFY2(tree, qPrintable(CheckedPlist::describe(why)));
     const QVariant value = CheckedPlist::toVariant(tree.get());
     QCOMPARE(value, expected);
+}
+
+// The binary precheck takes an object only between the header and the offset table. Each file below puts the one
+// object's offset somewhere else, at a byte that reads as an object, so that only that check refuses it (libplist
+// would refuse these files by itself, so they are given to the precheck alone).
+void TestCheckedPlist::binaryPrecheckRefusesObjectsOutsideTheObjectArea_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    // The header (bytes 0 to 7), `true` at 8, the offset table's one byte at 9, the trailer from 10.
+    const QByteArray trueAtTop = smallBinary({"\x09"});
+    const auto offsetAt = [&](char offset) { return QByteArray(trueAtTop).replace(9, 1, QByteArray(1, offset)); };
+    QTest::newRow("in the header, where 'b' starts a UTF-16 text") << offsetAt(0);
+    QTest::newRow("in the offset table, whose byte 9 reads as true") << offsetAt(9);
+    QTest::newRow("in the trailer, its unused first byte set to true") << offsetAt(10).replace(10, 1, "\x09");
+    QTest::newRow("past the end of the file") << offsetAt(char(0xf0));
+}
+
+void TestCheckedPlist::binaryPrecheckRefusesObjectsOutsideTheObjectArea()
+{
+    QFETCH(QByteArray, bytes);
+
+    // A buffer of exactly the file's size, so that the sanitizers see any read past its end.
+    const std::string file(bytes.constData(), std::size_t(bytes.size()));
+    const std::optional<CheckedPlist::Refusal> why = CheckedPlist::Precheck::checkBinary(file);
+    QVERIFY(why);
+    QCOMPARE(*why, CheckedPlist::Refusal::Malformed);
 }
 
 QTEST_GUILESS_MAIN(TestCheckedPlist)

@@ -241,6 +241,8 @@ private Q_SLOTS:
             << false;
         QTest::newRow("XML, NUL in a key")
             << xmlPlist(QByteArray("<key>OTHER") + '\0' + "x</key><string>w</string>") << false;
+        QTest::newRow("XML, larger than 64 KiB")
+            << xmlPlist("<key>OTHER</key><string>" + QByteArray(64 * 1024, 'x') + "</string>") << false;
         QTest::newRow("binary, 256 deep") << deepBinaryPlist(256) << true;
         QTest::newRow("binary, 257 deep") << deepBinaryPlist(257) << false;
         QTest::newRow("binary, NUL in a text") << CraftedPlists::binary({"\xd1" + ref(1) + ref(2),

@@ -75,6 +75,48 @@ inline QByteArray quotedAttributeXml(int levels)
            QByteArray("<array>").repeated(levels) + QByteArray("</array>").repeated(levels) + "'</plist>\n";
 }
 
+// An XML property list whose document type declares the entity `name` as `replacement`, and whose root holds the
+// element `element` (such as "array" or "string") with `references` references to it.
+inline QByteArray entityXml(const QByteArray& name, const QByteArray& replacement, int references,
+                            const QByteArray& element)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist [<!ENTITY " + name + " \"" + replacement +
+           "\">]>\n<plist version=\"1.0\"><" + element + ">" + ("&" + name + ";").repeated(references) + "</" +
+           element + "></plist>\n";
+}
+
+// An XML property list whose root element carries `count` attributes of distinct names.
+inline QByteArray manyAttributesXml(int count)
+{
+    QByteArray attributes;
+    for (int i = 0; i < count; ++i) {
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist" + attributes + "><dict/></plist>\n";
+}
+
+// An XML dictionary of `count` keys (a power of two) that share one hash in libplist's dictionaries, which hash a key
+// as hash * 33 + byte: "ab" and "bA" turn any hash into the same one, so all keys of as many of them share a hash.
+inline QByteArray collidingKeysXml(int count)
+{
+    QByteArray body;
+    for (int key = 0; key < count; ++key) {
+        body += "<key>";
+        for (int bit = 1; bit < count; bit <<= 1) {
+            body += (key & bit) ? "bA" : "ab";
+        }
+        body += "</key><true/>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+}
+
+// A binary array of `references` references to one `true`, as a writer that shares equal values writes it: one node
+// per byte of the file.
+inline QByteArray sharedTrueArray(quint64 references)
+{
+    return binary({"\xaf\x13" + bigEndian(references, 8) + QByteArray(qsizetype(references), '\x01'), "\x09"}, 1, 4);
+}
+
 // `size` bytes of noise, the same on every run.
 inline QByteArray randomBytes(qsizetype size)
 {
