@@ -31,6 +31,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "platewise: cannot start: %s\n", qPrintable(error));
         return 1;
     }
+    if (bundle->bundleIdentifier().isEmpty()) {
+        // Vantor names the device identifier's keychain item after the bundle and cannot run without it; stop
+        // here rather than once the launch has begun.
+        std::fprintf(stderr, "platewise: cannot start: %s: Bundle identifier not found\n", qPrintable(plistPath));
+        return 1;
+    }
 
     auto defaults = openStandardStore(&error);
     if (!defaults) {

@@ -5,7 +5,10 @@
 #include "WaitCeiling.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +61,15 @@ void TestAppProcess::refusesAnUnsafeInfoPlist_data()
     // The same entity in a file of a size the reader takes.
     QTest::newRow("an entity of 570 elements in 1000 places")
         << CraftedPlists::entityXml("t", QByteArray("<true/>").repeated(570), 1000, "array") << u"declares entities"_s;
+
+    // Read as a property list, but without the identifier that Vantor names the device's keychain item after.
+    QFile built(QFileInfo(QStringLiteral(PLATEWISE_APP_PATH)).dir().filePath(u"Info.plist"_s));
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    const QRegularExpression identifier(u"<key>CFBundleIdentifier</key>\\s*<string>[^<]*</string>"_s);
+    QString withoutIdentifier = QString::fromUtf8(built.readAll());
+    QVERIFY(withoutIdentifier.contains(identifier));
+    withoutIdentifier.remove(identifier);
+    QTest::newRow("no bundle identifier") << withoutIdentifier.toUtf8() << u"Bundle identifier not found"_s;
 }
 
 void TestAppProcess::refusesAnUnsafeInfoPlist()
