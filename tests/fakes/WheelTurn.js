@@ -50,7 +50,13 @@ function drag(test, wheel, rows) {
     }
     for (let i = 0; i < 8; ++i)
         test.mouseMove(wheel, x, y, 20, Qt.LeftButton);
-    return () => test.mouseRelease(wheel, x, y, Qt.LeftButton, Qt.NoModifier, 20);
+    // The finger lifts on the window, where it was: by then a tap elsewhere may have closed the sheet that held the
+    // wheel, and the wheel with it.
+    let root = wheel;
+    while (root.parent)
+        root = root.parent;
+    const at = wheel.mapToItem(root, x, y);
+    return () => test.mouseRelease(root, at.x, at.y, Qt.LeftButton, Qt.NoModifier, 20);
 }
 
 // The text of the row that shows in `wheel`'s middle band, centred to within half a point; "" when none does (the
