@@ -71,3 +71,11 @@ function bandText(wheel) {
         return "";
     return row.text;
 }
+
+// Turns `wheel` by `rows` rows with a mouse wheel over its middle, one notch (an angle of 120) a row, from a Qt Quick
+// test (`test` is its TestCase). Positive: towards later rows, which is the wheel turned towards the person, a
+// negative angle. The C++ tests' twin is tests/fakes/WheelScroll.h.
+function notches(test, wheel, rows) {
+    for (let i = 0; i < Math.abs(rows); ++i)
+        test.mouseWheel(wheel, wheel.width / 2, wheel.height / 2, 0, rows > 0 ? -120 : 120);
+}
