@@ -46,9 +46,12 @@ Tumbler {
     function follow() {
         if (wheel.moving || wheel.selectedIndex < 0 || wheel.selectedIndex >= wheel.count)
             return;
-        if (wheel.glide)
+        if (wheel.glide) {
             wheel.currentIndex = wheel.selectedIndex;
-        else if (!wheel.centredOn(wheel.selectedIndex))
+            // Rows replaced under the selection leave the list on its row 0 while the Tumbler still reports the
+            // selection, and then the line above changes nothing: the list itself glides to the selection.
+            (wheel.contentItem as ListView).currentIndex = wheel.selectedIndex;
+        } else if (!wheel.centredOn(wheel.selectedIndex))
             wheel.positionViewAtIndex(wheel.selectedIndex, Tumbler.Center);
     }
 
@@ -72,7 +75,7 @@ Tumbler {
     // a wheel turned towards the person, shows later rows, as a finger drawn up the wheel does. Each row's worth
     // comes to rest on its row at once and is reported as a drag's rest is; past the first or last row the wheel
     // stays there. A turn the other way starts counting afresh. While a finger holds or flicks the rows, the finger
-    // leads and the mouse wheel does nothing.
+    // leads, and while the owner asks for a glide, its correction does: the mouse wheel does nothing then.
     function scrolled(event) {
         const rowHeight = wheel.availableHeight / wheel.visibleItemCount;
         const step = event.pixelDelta.y !== 0 ? event.pixelDelta.y / rowHeight : event.angleDelta.y / 120;
@@ -80,7 +83,7 @@ Tumbler {
             event.accepted = false;
             return;
         }
-        if (wheel.moving)
+        if (wheel.moving || wheel.glide)
             return;
         if (Math.sign(step) !== Math.sign(wheel.scrolledRows))
             wheel.scrolledRows = 0;
