@@ -44,8 +44,8 @@ Rectangle {
                 objectName: "noCamera"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: Theme.topInset + 80
-                visible: !addFood.camera.hasCamera && screen.mode !== 3
-                text: qsTr("No camera found. You can still pick a photo.")
+                visible: text !== ""
+                text: addFood.camera.missingCameraText
                 font.pixelSize: Theme.subheadlineSize
                 color: Qt.rgba(1, 1, 1, 0.7)
             }

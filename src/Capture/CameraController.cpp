@@ -28,6 +28,25 @@ bool CameraController::hasCamera() const
     return m_source && m_source->hasCamera();
 }
 
+void CameraController::setMode(int mode)
+{
+    if (m_mode == mode) {
+        return;
+    }
+    m_mode = mode;
+    Q_EMIT modeChanged();
+}
+
+QString CameraController::missingCameraText() const
+{
+    if (hasCamera() || m_mode == kVoiceMode) {
+        return {};
+    }
+    // Barcode mode shows no photo button: a code is only read through a camera.
+    return m_mode == kBarcodeMode ? tr("No camera found. Scanning a barcode needs one.")
+                                  : tr("No camera found. You can still pick a photo.");
+}
+
 void CameraController::tapShutter()
 {
     if (m_mode == kBarcodeMode) {

@@ -25,9 +25,11 @@ class CameraController : public QObject
     QML_UNCREATABLE("Made by the capture screen's model")
     Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
     Q_PROPERTY(QImage frame READ frame NOTIFY frameChanged)
+    Q_PROPERTY(QString missingCameraText READ missingCameraText NOTIFY modeChanged)
 
 public:
     static constexpr int kBarcodeMode = 2;
+    static constexpr int kVoiceMode = 3;
 
     CameraController(std::unique_ptr<CameraSource> source, Haptics& haptics, Console& console,
                      QObject* parent = nullptr);
@@ -35,7 +37,10 @@ public:
 
     bool hasCamera() const;
     const QImage& frame() const { return m_frame; }
-    void setMode(int mode) { m_mode = mode; }
+    void setMode(int mode);
+    // What the screen says on a machine without a camera: that there is none, and what the mode offers without it.
+    // Empty when there is a camera, and in voice mode, which needs none.
+    QString missingCameraText() const;
     void setScreenSize(const QSizeF& size) { m_scanner.setScreenSize(size); }
 
     // The shutter was released: outside barcode mode, flashes and asks for one photo unless one is on its way.
@@ -48,6 +53,7 @@ public:
 
 Q_SIGNALS:
     void frameChanged();
+    void modeChanged();
     // Shown as the shutter flash and the light band that follows it.
     void shutterFlashed();
     void photoTaken(const QImage& photo);

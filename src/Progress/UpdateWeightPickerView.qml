@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Platewise.UI
 import Platewise.Account
 import Platewise.Progress
@@ -21,6 +22,12 @@ BottomSheet {
 
     objectName: "weightEntrySheet"
     detents: [Theme.weightSheetDetent]
+    // While the date picker's sheet stands over this one, this sheet is not modal: Qt 6.4 lets every modal sheet
+    // below the one a mouse wheel turns over eat that turn, so the picker's wheels would never answer it. The
+    // picker's own modality still keeps presses off this sheet, which keeps its shade by shading as a modal sheet does.
+    modal: !datePicker.visible
+    dim: true
+    Overlay.modeless: sheet.Overlay.modal
 
     // The field takes the keyboard as soon as the sheet is up, without a tap.
     onOpened: field.forceActiveFocus()

@@ -30,6 +30,8 @@ Tumbler {
     // jumping: for a correction that answers a turn, such as rolling a day after today back to today.
     property bool glide: false
     property int glideDuration: 500
+    // The part of a row that a mouse wheel's or touchpad's steps have turned so far (negative: towards later rows).
+    property real scrolledRows: 0
 
     signal picked(int index)
 
@@ -44,9 +46,12 @@ Tumbler {
     function follow() {
         if (wheel.moving || wheel.selectedIndex < 0 || wheel.selectedIndex >= wheel.count)
             return;
-        if (wheel.glide)
+        if (wheel.glide) {
             wheel.currentIndex = wheel.selectedIndex;
-        else if (!wheel.centredOn(wheel.selectedIndex))
+            // Rows replaced under the selection leave the list on its row 0 while the Tumbler still reports the
+            // selection, and then the line above changes nothing: the list itself glides to the selection.
+            (wheel.contentItem as ListView).currentIndex = wheel.selectedIndex;
+        } else if (!wheel.centredOn(wheel.selectedIndex))
             wheel.positionViewAtIndex(wheel.selectedIndex, Tumbler.Center);
     }
 
@@ -57,11 +62,38 @@ Tumbler {
             && Math.abs(row.mapToItem(wheel, 0, row.height / 2).y - wheel.topPadding - wheel.availableHeight / 2) < 0.5;
     }
 
-    // What a turn of the person's that comes to rest on row `index` does (for tests that need a value, not a drag).
+    // What a turn of the person's that comes to rest on row `index` does: a mouse wheel's turn, and tests that need
+    // a value rather than a drag.
     function turnTo(index) {
         wheel.positionViewAtIndex(index, Tumbler.Center);
         if (index !== wheel.selectedIndex)
             wheel.picked(index);
+    }
+
+    // A mouse wheel or touchpad turns the wheel a row at a time: a notch (an angle of 120) is one row, and smaller
+    // angles or a touchpad's pixel steps add up until they make a row (one row's height of pixels). A negative delta,
+    // a wheel turned towards the person, shows later rows, as a finger drawn up the wheel does. Each row's worth
+    // comes to rest on its row at once and is reported as a drag's rest is; past the first or last row the wheel
+    // stays there. A turn the other way starts counting afresh. While a finger holds or flicks the rows, the finger
+    // leads, and while the owner asks for a glide, its correction does: the mouse wheel does nothing then.
+    function scrolled(event) {
+        const rowHeight = wheel.availableHeight / wheel.visibleItemCount;
+        const step = event.pixelDelta.y !== 0 ? event.pixelDelta.y / rowHeight : event.angleDelta.y / 120;
+        if (step === 0 || wheel.count === 0) {
+            event.accepted = false;
+            return;
+        }
+        if (wheel.moving || wheel.glide)
+            return;
+        if (Math.sign(step) !== Math.sign(wheel.scrolledRows))
+            wheel.scrolledRows = 0;
+        wheel.scrolledRows += step;
+        // A row's worth of steps that does not add up exactly, as pixel steps over a row of 46.67 points, still counts.
+        const rows = Math.trunc(wheel.scrolledRows + Math.sign(wheel.scrolledRows) * 1e-6);
+        if (rows === 0)
+            return;
+        wheel.scrolledRows -= rows;
+        wheel.turnTo(Math.max(0, Math.min(wheel.count - 1, wheel.currentIndex - rows)));
     }
 
     model: Math.max(0, labels.length > 0 ? labels.length : to - from + 1)
@@ -125,6 +157,15 @@ Tumbler {
         opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2 + 0.5)
     }
     // qmllint enable unqualified
+
+    // Takes the mouse wheel before the rows' list, whose own scrolling by pixels would stop between rows; presses
+    // pass through to the list.
+    MouseArea {
+        z: 1
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        onWheel: event => wheel.scrolled(event)
+    }
 
     // The band of the selected row.
     Rectangle {

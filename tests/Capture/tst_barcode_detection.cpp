@@ -235,6 +235,43 @@ private Q_SLOTS:
         QVERIFY(!missing.hasCamera());
     }
 
+    // Without a camera the screen says so and what the mode still offers: a photo from the library where the mode
+    // shows that button, in barcode mode that a code needs the camera, in voice mode nothing at all. The text
+    // follows the mode as the person switches it.
+    void missingCameraText_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        const QString photo = u"No camera found. You can still pick a photo."_s;
+        QTest::newRow("scan food") << false << 0 << photo;
+        QTest::newRow("any other mode, as scan food") << false << 1 << photo;
+        QTest::newRow("barcode") << false << int(CameraController::kBarcodeMode)
+                                 << u"No camera found. Scanning a barcode needs one."_s;
+        QTest::newRow("voice") << false << int(CameraController::kVoiceMode) << QString();
+        QTest::newRow("a camera, scan food") << true << 0 << QString();
+        QTest::newRow("a camera, barcode") << true << int(CameraController::kBarcodeMode) << QString();
+    }
+
+    void missingCameraText()
+    {
+        QFETCH(bool, present);
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        RecordingHaptics haptics;
+        CapturingConsole console;
+        CameraController controller(std::make_unique<FakeCameraSource>(present), haptics, console);
+        // Switched to the mode from another one, as the mode tiles do.
+        controller.setMode(mode == CameraController::kVoiceMode ? CameraController::kBarcodeMode
+                                                                : CameraController::kVoiceMode);
+        QSignalSpy changed(&controller, &CameraController::modeChanged);
+        controller.setMode(mode);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(controller.missingCameraText(), text);
+        controller.setMode(mode);
+        QCOMPARE(changed.count(), 1);
+    }
+
     void withoutCameraTheShutterOnlyFlashes()
     {
         RecordingHaptics haptics;

@@ -56,6 +56,9 @@ public:
         m_rig.microphoneStarts = refused != QLatin1String("engine");
     }
 
+    // Whether the cameras the screens make from now on find a camera.
+    Q_INVOKABLE void setCameraPresent(bool present) { m_rig.cameraPresent = present; }
+
     // The camera: a meal on the table in every frame, photos taken of it, or a barcode in view.
     Q_INVOKABLE void showMeal()
     {

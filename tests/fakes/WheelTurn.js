@@ -50,7 +50,13 @@ function drag(test, wheel, rows) {
     }
     for (let i = 0; i < 8; ++i)
         test.mouseMove(wheel, x, y, 20, Qt.LeftButton);
-    return () => test.mouseRelease(wheel, x, y, Qt.LeftButton, Qt.NoModifier, 20);
+    // The finger lifts on the window, where it was: by then a tap elsewhere may have closed the sheet that held the
+    // wheel, and the wheel with it.
+    let root = wheel;
+    while (root.parent)
+        root = root.parent;
+    const at = wheel.mapToItem(root, x, y);
+    return () => test.mouseRelease(root, at.x, at.y, Qt.LeftButton, Qt.NoModifier, 20);
 }
 
 // The text of the row that shows in `wheel`'s middle band, centred to within half a point; "" when none does (the
@@ -64,4 +70,12 @@ function bandText(wheel) {
     if (!row || !row.visible || row.opacity <= 0 || Math.abs(row.y + row.height / 2 - middle) >= 0.5)
         return "";
     return row.text;
+}
+
+// Turns `wheel` by `rows` rows with a mouse wheel over its middle, one notch (an angle of 120) a row, from a Qt Quick
+// test (`test` is its TestCase). Positive: towards later rows, which is the wheel turned towards the person, a
+// negative angle. The C++ tests' twin is tests/fakes/WheelScroll.h.
+function notches(test, wheel, rows) {
+    for (let i = 0; i < Math.abs(rows); ++i)
+        test.mouseWheel(wheel, wheel.width / 2, wheel.height / 2, 0, rows > 0 ? -120 : 120);
 }

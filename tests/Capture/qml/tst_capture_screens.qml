@@ -136,6 +136,36 @@ Item {
                 snapshot("capture_voice");
         }
 
+        // Without a camera the screen says so, and what the mode offers without one, in the mode tapped.
+        function test_withoutACamera_data() {
+            return [
+                { tag: "Scan Food", mode: 0, text: "No camera found. You can still pick a photo." },
+                { tag: "Barcode", mode: 2, text: "No camera found. Scanning a barcode needs one." },
+                { tag: "Voice", mode: 3, text: "" }
+            ];
+        }
+
+        function test_withoutACamera(data) {
+            rig.setCameraPresent(false);
+            rig.foodLogs.selectedView = 0;
+            rig.foodLogs.addingFood = true;
+            const screen = createTemporaryObject(addFoodView, root);
+            verify(screen);
+            rig.advanceClock(10);
+            verify(screen.model.camera !== null);
+            rig.setCameraPresent(true);
+            mouseClick(findChild(screen, "modeTile" + data.mode));
+            compare(rig.foodLogs.selectedView, data.mode);
+            compare(shown(screen, "noCamera"), data.text !== "");
+            if (data.text !== "")
+                compare(findChild(screen, "noCamera").text, data.text);
+            if (data.mode === 2) {
+                compare(shown(screen, "photoLibrary"), false);
+                waitForRendering(screen);
+                snapshot("capture_barcode_no_camera");
+            }
+        }
+
         // ---- A photo: the shutter, the preview and the log ----
 
         function test_shutterTakesThePhotoOnReleaseAndItIsLogged() {

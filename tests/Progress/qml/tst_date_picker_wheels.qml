@@ -204,6 +204,8 @@ Item {
                   shows: ["March", "18", "2025"], days: 31, rollsBack: false, date: "18 March 2025" },
                 { tag: "a day after today rolls back", start: null, wheel: 1, rows: 2,
                   shows: ["March", "20", "2025"], days: 31, rollsBack: true, date: "20 March 2025" },
+                { tag: "the next month, a day shorter, rolls back", start: null, wheel: 0, rows: 1,
+                  shows: ["March", "20", "2025"], days: 31, rollsBack: true, date: "20 March 2025" },
                 { tag: "a later month rolls back", start: null, wheel: 0, rows: 2,
                   shows: ["March", "20", "2025"], days: 31, rollsBack: true, date: "20 March 2025" },
                 { tag: "a later year rolls back", start: new Date(2024, 4, 10, 12), wheel: 2, rows: 1,
@@ -214,10 +216,23 @@ Item {
         // A turn with a finger: the wheels show the day the picker keeps, the model holds it, and confirming it puts
         // that day on the sheet; the next opening starts from it.
         function test_turns(data) {
+            checkTurn(data, wheel => WheelTurn.turn(test, wheel, data.rows));
+        }
+
+        // The same turns with a mouse wheel, a notch a row, end the same way.
+        function test_turnsByTheMouseWheel_data() {
+            return test_turns_data();
+        }
+
+        function test_turnsByTheMouseWheel(data) {
+            checkTurn(data, wheel => WheelTurn.notches(test, wheel, data.rows));
+        }
+
+        function checkTurn(data, turn) {
             const sheet = openSheet();
             const opened = openPicker(sheet, data.start);
             const model = opened.model;
-            WheelTurn.turn(test, opened.wheels[data.wheel], data.rows);
+            turn(opened.wheels[data.wheel]);
             compare(model.isAnimating, data.rollsBack);
             followsModel(opened.wheels, model);
             compare(shownSelection(opened.wheels), data.shows);

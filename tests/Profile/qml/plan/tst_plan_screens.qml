@@ -257,17 +257,28 @@ Item {
             tryCompare(findChild(findChild(editor.view, "macroTile_calorie"), "macroTileValue"), "text", "2101", WaitCeiling.ms);
         }
 
-        // At the ends the wheel goes no further; a goal the editor corrected (above 9999) shows as the last row.
-        function test_macroWheelEnds() {
+        // At the ends the wheel goes no further; a goal the editor corrected (above 9999) shows as the last row. The
+        // same with a finger and with a mouse wheel, a notch a row.
+        function test_macroWheelEnds_data() {
+            return [
+                { tag: "a finger", turn: WheelTurn.turn },
+                { tag: "the mouse wheel", turn: WheelTurn.notches }
+            ];
+        }
+
+        function test_macroWheelEnds(data) {
             const editor = openEditor({ protein_goal: 12000 }, "protein");
             compare(editor.sheet.editor.value, 9999);
             compare(editor.wheel.currentItem.text, "9999");
-            WheelTurn.turn(test, editor.wheel, 2);
+            data.turn(test, editor.wheel, 2);
             compare(editor.wheel.currentIndex, 9998);
             compare(editor.sheet.editor.value, 9999);
-            WheelTurn.turn(test, editor.wheel, -2);
+            data.turn(test, editor.wheel, -2);
             compare(editor.sheet.editor.value, 9997);
             compare(editor.wheel.currentItem.text, "9997");
+            data.turn(test, editor.wheel, 1);
+            compare(editor.sheet.editor.value, 9998);
+            compare(editor.wheel.currentItem.text, "9998");
         }
 
         // "Save" while the wheel still turns saves the row it is turned to, not the goal it opened with.

@@ -91,6 +91,23 @@ Item {
             verify(!findChild(sheet.contentItem, "unitUpdating").visible);
         }
 
+        // A notch of the mouse wheel turns the wheel a row either way, and no further than its ends; the sheet's
+        // unit follows.
+        function test_unitWheelByTheMouseWheel() {
+            const screen = open({ unit: "imperial" });
+            const sheet = openUnitSheet(screen);
+            const wheel = findChild(sheet.contentItem, "unitWheel");
+            const shown = [];
+            for (const rows of [1, 1, -1, -1]) {
+                WheelTurn.notches(test, wheel, rows);
+                shown.push(wheel.currentItem.text + " / " + wheel.selectedIndex);
+            }
+            compare(shown, ["Metric (kg, cm) / 1", "Metric (kg, cm) / 1", "Imperial (lbs, ft) / 0",
+                            "Imperial (lbs, ft) / 0"]);
+            sheet.close();
+            tryVerify(() => !sheet.visible, WaitCeiling.ms);
+        }
+
         // The wheel turned and the sheet dragged away: nothing is sent, and the sheet opens again on the profile's
         // unit. A switch that fails keeps the sheet open under the alert, with the wheel as the person left it.
         function test_unitSheetAgainAndFailure() {
