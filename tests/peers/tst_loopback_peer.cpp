@@ -14,7 +14,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::chrono::milliseconds kCeiling{WaitCeiling::kMs};
+// Read when a wait starts, as WaitCeiling::kMs is.
+std::chrono::milliseconds ceiling()
+{
+    return std::chrono::milliseconds(WaitCeiling::kMs);
+}
 
 QByteArray bytes(const std::string& text)
 {
@@ -174,7 +178,7 @@ void TestLoopbackPeer::waitForRequests()
         client.Get("/ping");
         client.Get("/ping");
     });
-    const bool arrived = peer.waitForRequests(2, kCeiling);
+    const bool arrived = peer.waitForRequests(2, ceiling());
     sender.join();
     QVERIFY(arrived);
     QCOMPARE(peer.requestCount(), std::size_t(2));
@@ -214,10 +218,10 @@ void TestLoopbackPeer::stopIsPromptWhileAClientWaits()
     bool answered = true;
     std::thread waiting([port = peer->port(), &answered] {
         httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(2 * kCeiling);
+        client.set_read_timeout(2 * ceiling());
         answered = static_cast<bool>(client.Get("/never"));
     });
-    QVERIFY(peer->waitForRequests(1, kCeiling));
+    QVERIFY(peer->waitForRequests(1, ceiling()));
 
     QElapsedTimer timer;
     timer.start();
