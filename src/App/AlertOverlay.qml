@@ -20,6 +20,7 @@ AlertPopup {
     title: presenter.title
     message: presenter.message
     buttons: presenter.buttons
+    cancelButton: presenter.cancelButton
     onAnswered: index => presenter.respond(index)
     Component.onCompleted: follow()
 

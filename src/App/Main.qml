@@ -36,8 +36,11 @@ ApplicationWindow {
         navigation: window.navigation
     }
 
-    // Vantor's rating cards, over every screen and sheet on show.
+    // Vantor's rating cards, over every screen and sheet on show. They take every touch and key while they show
+    // (each card draws its own dimmed overlay), so Escape goes to the top card and never to a sheet beneath.
     Popup {
+        id: ratingCards
+
         objectName: "ratingCardsLayer"
         parent: Overlay.overlay
         z: 1000
@@ -46,13 +49,20 @@ ApplicationWindow {
         width: Overlay.overlay.width
         height: Overlay.overlay.height
         padding: 0
-        modal: false
+        modal: true
+        dim: false
+        focus: true
         closePolicy: Popup.NoAutoClose
         background: null
         visible: window.navigation.ratingCards !== null && window.navigation.ratingCards.hasCards
 
+        PresentationInput {
+            popup: ratingCards
+        }
+
         VTRCardLayer {
             anchors.fill: parent
+            focus: true
             stack: window.navigation.ratingCards
         }
     }

@@ -86,13 +86,17 @@ Item {
     }
     // qmllint enable unqualified
 
-    // 2. Dimming while the add menu is open; a tap on it closes the menu. Closed, it lets every touch through.
+    // 2. Dimming while the add menu is open; a tap on it, or Escape, closes the menu. Closed, it lets every touch
+    // through; open, the tab beneath takes none.
     Rectangle {
+        id: dimmingLayer
+
         objectName: "dimmingLayer"
         anchors.fill: parent
         color: Theme.black
         opacity: view.foodLogs.expandedPlusButton ? Theme.menuDimOpacity : 0
-        visible: opacity > 0
+        // Up from the moment the menu opens, while the dim is still fading in, until it has faded out.
+        visible: view.foodLogs.expandedPlusButton || opacity > 0
 
         Behavior on opacity {
             NumberAnimation {
@@ -106,6 +110,18 @@ Item {
             enabled: view.foodLogs.expandedPlusButton
             onClicked: view.model.tapDimmingLayer()
         }
+    }
+
+    PresentationInput {
+        item: dimmingLayer
+        scope: view
+        active: view.foodLogs.expandedPlusButton
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        enabled: view.foodLogs.expandedPlusButton
+        onActivated: view.model.tapDimmingLayer()
     }
 
     // 3. The tab bar.

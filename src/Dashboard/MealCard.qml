@@ -305,6 +305,13 @@ Item {
         id: menu
 
         objectName: "mealMenu"
+        // Up, it takes every touch: a press beside it closes it and reaches nothing beneath.
+        modal: true
+        dim: false
+
+        PresentationInput {
+            popup: menu
+        }
 
         MenuItem {
             objectName: "saveMealItem"

@@ -215,6 +215,13 @@ Item {
         id: menu
 
         objectName: "savedMealMenu"
+        // Up, it takes every touch: a press beside it closes it and reaches nothing beneath.
+        modal: true
+        dim: false
+
+        PresentationInput {
+            popup: menu
+        }
 
         MenuItem {
             objectName: "deleteSavedMealItem"

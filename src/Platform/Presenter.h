@@ -17,6 +17,7 @@ public:
         QString title; // may be empty: no title
         QString message;
         QStringList buttons;
+        int cancelButton = -1; // the button with the cancel role, which Escape answers; -1: none
     };
 
     virtual ~Presenter() = default;
@@ -32,6 +33,7 @@ class QueuedPresenter : public QObject, public Presenter
     Q_PROPERTY(QString title READ title NOTIFY alertChanged)
     Q_PROPERTY(QString message READ message NOTIFY alertChanged)
     Q_PROPERTY(QStringList buttons READ buttons NOTIFY alertChanged)
+    Q_PROPERTY(int cancelButton READ cancelButton NOTIFY alertChanged)
 
 public:
     using QObject::QObject;
@@ -42,6 +44,7 @@ public:
     QString title() const { return hasAlert() ? m_queue.front().alert.title : QString(); }
     QString message() const { return hasAlert() ? m_queue.front().alert.message : QString(); }
     QStringList buttons() const { return hasAlert() ? m_queue.front().alert.buttons : QStringList(); }
+    int cancelButton() const { return hasAlert() ? m_queue.front().alert.cancelButton : -1; }
 
     // Closes the alert on screen with the tapped button; an index out of range is ignored.
     Q_INVOKABLE void respond(int button);

@@ -195,6 +195,7 @@ Rectangle {
         title: qsTr("Feedback isn't available right now")
         message: settings.feedbackMessage
         buttons: [qsTr("Email us"), qsTr("Copy email address"), qsTr("Cancel")]
+        cancelButton: 2
         visible: settings.showFeedbackFallback
         onVisibleChanged: settings.showFeedbackFallback = visible
         onAnswered: index => {

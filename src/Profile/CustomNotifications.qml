@@ -189,6 +189,7 @@ FullScreenCover {
         title: qsTr("Turn on notifications")
         message: qsTr("Notifications are turned off, so meal reminders won't arrive. Enable them in Settings to get reminded at the times you choose.")
         buttons: [qsTr("Open Settings"), qsTr("Not Now")]
+        cancelButton: 1
         visible: reminders.showPermissionDeniedAlert
         onVisibleChanged: reminders.showPermissionDeniedAlert = visible
         onAnswered: index => {

@@ -27,6 +27,7 @@ void ProfileHelpModel::requestDeletion()
         tr("Delete Account?"),
         tr("Your account and all of your data will be deleted. This cannot be undone."),
         {tr("Cancel"), tr("Delete")},
+        0,
     };
     m_services->presenter()->showAlert(confirmation, [self](int button) {
         // The sheet may have gone while the alert was up: then nothing is deleted.

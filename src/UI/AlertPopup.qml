@@ -4,15 +4,17 @@ import Platewise.UI
 
 // The app's alert: centred over the whole window, sheets and screens alike, on a dim that takes every touch: a bold
 // title, a message (each only when it has text) and its buttons one under the other. A tapped button closes it,
-// then reports its index through `answered`. Escape, which closes sheets and goes back on the stacks, does nothing
-// while it is open: only a button closes it. The settings screens bind `visible` to their model's flag; the window
-// shows the presenter's alerts through it (AlertOverlay).
+// then reports its index through `answered`. Escape answers the button with the cancel role (`cancelButton`), as
+// a tap on it would; an alert without one ignores Escape, and nothing beneath it gets the key. The settings screens
+// bind `visible` to their model's flag; the window shows the presenter's alerts through it (AlertOverlay).
 Popup {
     id: alert
 
     property string title
     property string message
     property var buttons: []
+    // The index of the button with the cancel role; -1: none.
+    property int cancelButton: -1
 
     signal answered(int index)
 
@@ -31,8 +33,23 @@ Popup {
         color: Theme.alertFill
     }
 
+    function answer(index) {
+        alert.close();
+        alert.answered(index);
+    }
+
+    // While it is up, nothing beneath it takes a press, a drag or a wheel turn.
+    PresentationInput {
+        popup: alert
+    }
+
     contentItem: Column {
         spacing: 12
+        focus: true
+        Keys.onEscapePressed: {
+            if (alert.cancelButton >= 0 && alert.cancelButton < alert.buttons.length)
+                alert.answer(alert.cancelButton);
+        }
 
         Text {
             width: parent.width
@@ -66,10 +83,7 @@ Popup {
                 width: parent.width
                 text: modelData
                 flat: true
-                onClicked: {
-                    alert.close();
-                    alert.answered(index);
-                }
+                onClicked: alert.answer(index)
             }
         }
         // qmllint enable unqualified

@@ -45,6 +45,11 @@ Popup {
         SpringAnimation { spring: 4; damping: 0.4 }
     }
 
+    // While it is up, nothing beneath it takes a press, a drag or a wheel turn.
+    PresentationInput {
+        popup: sheet
+    }
+
     Item {
         anchors.fill: parent
 

@@ -6,6 +6,8 @@ import Platewise.UI
 // desktop with Escape, which does what that button does (it takes the keyboard focus while open). Bind `visible` to
 // the presenter's flag and clear the flag in onClosed; the screen goes inside.
 Popup {
+    id: cover
+
     parent: Overlay.overlay
     x: 0
     y: 0
@@ -17,4 +19,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape
 
     background: Rectangle { color: Theme.white }
+
+    // While it is up, nothing beneath it takes a press, a drag or a wheel turn.
+    PresentationInput {
+        popup: cover
+    }
 }

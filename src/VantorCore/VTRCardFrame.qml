@@ -17,6 +17,12 @@ Item {
     signal closeTapped
     signal faded
 
+    // The desktop's Escape: what a tap on the close button or the overlay does, while the card takes touches.
+    function dismissByKey() {
+        if (card.interactive)
+            closeTapped();
+    }
+
     property bool appeared: false
 
     opacity: appeared && !card.closing ? 1 : 0

@@ -57,8 +57,14 @@ void TestPlanWalkAccount::deleteAccountAfterTheAlert()
     QTRY_VERIFY_WITH_TIMEOUT(alert->isVisible(), WaitCeiling::kMs);
     QTRY_COMPARE_WITH_TIMEOUT(QuickDriver::visibleTexts(alert), confirmation, WaitCeiling::kMs);
     save(*window, u"delete_account_confirmation"_s);
-    // Escape, which would close the sheet beneath, leaves both as they are: only a button closes the alert.
+    // Escape answers "Cancel", as a tap on it would: the alert goes, the sheet beneath stays and nothing is sent.
     QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!alert->isVisible(), WaitCeiling::kMs);
+    QVERIFY(help->property("opened").toBool());
+    QCOMPARE(rig.count("POST", "/delete_account"), std::size_t(0));
+    // Asked again, a press beside the alert, on the sheet, leaves both as they are; "Cancel" closes the alert.
+    click(*window, find(*window, u"deleteAccountButton"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(QuickDriver::visibleTexts(alert), confirmation, WaitCeiling::kMs);
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 100)); // beside the alert, on the sheet
     QVERIFY(alert->isVisible());
     QVERIFY(help->property("opened").toBool());

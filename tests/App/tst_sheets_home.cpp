@@ -6,14 +6,17 @@
 
 #include "AddFoodViewModel.h"
 #include "BarcodeImages.h"
+#include "DashboardModel.h"
 #include "FakeCaptureDevices.h"
 #include "FakeProductDatabase.h"
 #include "FoodLogsViewModel.h"
 #include "HomeWalk.h"
+#include "RatingPrompt.h"
 #include "RootNavigation.h"
 #include "SheetWalk.h"
 #include "SignedInShell.h"
 #include "TabBarModel.h"
+#include "VTRCore.h"
 #include "VTRRatingCards.h"
 
 #include "PlatewiseQmlPlugins.h"
@@ -63,6 +66,7 @@ class TestSheetsHome : public QObject
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;
 
+    RootNavigation& navigation() const { return *m_window->property("navigation").value<RootNavigation*>(); }
     SignedInShell& shell() const { return *m_window->property("navigation").value<RootNavigation*>()->shell(); }
     FoodLogsViewModel& foodLogs() const { return *shell().foodLogs(); }
 
@@ -95,6 +99,20 @@ class TestSheetsHome : public QObject
 
     std::map<QString, Presentation> presentations();
 
+    // Home as a stray press could change it: the chosen day and week, the tab, the add menu and every flag.
+    QString beneath() const
+    {
+        const DashboardModel& home = *shell().dashboard();
+        return u"day %1 week %2 tab %3 menu %4 capture %5 text %6 saved %7 streak %8"_s.arg(home.selectedDayKey())
+            .arg(home.currentWeekIndex())
+            .arg(shell().tabs()->selectedTab())
+            .arg(foodLogs().expandedPlusButton())
+            .arg(foodLogs().addingFood())
+            .arg(foodLogs().addingFoodTextInput())
+            .arg(foodLogs().addingFoodSaved())
+            .arg(shell().tabs()->showStreakHalfSheet());
+    }
+
 private Q_SLOTS:
     void initTestCase();
     void init() { QTest::failOnWarning(QRegularExpression(u".*qml.*"_s)); }
@@ -103,6 +121,7 @@ private Q_SLOTS:
     void closesEveryWay_data();
     void closesEveryWay();
     void captureSheetSwipedAwayLogsOnlyAPreviewedPhoto();
+    void addMenuTakesEveryPressAndEscape();
 };
 
 std::map<QString, Presentation> TestSheetsHome::presentations()
@@ -112,6 +131,25 @@ std::map<QString, Presentation> TestSheetsHome::presentations()
     all[u"streak half-sheet"_s] = {.popup = u"streakSheet"_s,
                                    .open = [this] { shell().tabs()->setShowStreakHalfSheet(true); },
                                    .flag = [this](QObject*) { return shell().tabs()->showStreakHalfSheet(); }};
+    all[u"rating card over the streak half-sheet"_s] = {
+        .popup = u"ratingCardsLayer"_s,
+        .drag = Drag::Stays,
+        .open =
+            [this] {
+                shell().tabs()->setShowStreakHalfSheet(true);
+                QTRY_VERIFY_WITH_TIMEOUT(SheetWalk::openedPopup(*m_window, u"streakSheet"_s), WaitCeiling::kMs);
+                VTRCore::showRating(navigation().ratingCards(), RatingPrompt::model(),
+                                    RatingPrompt::ratingPromptStyle());
+            },
+        .flag = [this](QObject*) { return navigation().ratingCards()->hasCards(); },
+        .beneath = u"streakSheet"_s,
+        .leave =
+            [this] {
+                // Escape reaches the streak sheet once the card has gone.
+                QTest::keyClick(m_window, Qt::Key_Escape);
+                QTRY_VERIFY_WITH_TIMEOUT(!shell().tabs()->showStreakHalfSheet(), WaitCeiling::kMs);
+            },
+        .plain = false};
     all[u"capture sheet"_s] = {.popup = u"addFoodSheet"_s,
                                .open = [this] { choose(u"cameraItem"_s); },
                                .flag = [this](QObject*) { return foodLogs().addingFood(); }};
@@ -234,7 +272,9 @@ void TestSheetsHome::closesEveryWay()
 {
     QFETCH(QString, name);
     const std::size_t logs = m_rig->backend.peer().requests("POST", "/meal").size();
-    SheetWalk::check(*m_window, presentations().at(name), [&] { save(*m_window, SheetWalk::pictureName(name)); });
+    SheetWalk::check(
+        *m_window, presentations().at(name), [&] { save(*m_window, SheetWalk::pictureName(name)); },
+        [this] { return beneath(); });
     // Closing logs nothing.
     QCOMPARE(m_rig->backend.peer().requests("POST", "/meal").size(), logs);
     QVERIFY(m_rig->backend.peer().requests("POST", "/meal/barcode").empty());
@@ -278,6 +318,29 @@ void TestSheetsHome::captureSheetSwipedAwayLogsOnlyAPreviewedPhoto()
     QTRY_VERIFY_WITH_TIMEOUT((notNow = find(*m_window, u"ratingDismissButton"_s)), WaitCeiling::kMs);
     click(*m_window, notNow);
     QTRY_VERIFY_WITH_TIMEOUT(!navigation->ratingCards()->hasCards(), WaitCeiling::kMs);
+}
+
+void TestSheetsHome::addMenuTakesEveryPressAndEscape()
+{
+    // Open, the add menu's dim takes a press over the week strip: the menu closes and the day stays. Escape closes it
+    // as well.
+    scrollToTop(*m_window);
+    settle(*m_window);
+    QQuickItem* strip = find(*m_window, u"weekPages"_s);
+    QVERIFY(strip);
+    const QString before = beneath();
+    const QPointF day = strip->mapToScene(QPointF(strip->width() / 7, strip->height() / 2));
+    for (const bool escape : {false, true}) {
+        click(*m_window, find(*m_window, u"plusButton"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(foodLogs().expandedPlusButton(), WaitCeiling::kMs);
+        if (escape) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, day.toPoint());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!foodLogs().expandedPlusButton(), WaitCeiling::kMs);
+        QCOMPARE(beneath(), before);
+    }
 }
 
 QTEST_MAIN(TestSheetsHome)

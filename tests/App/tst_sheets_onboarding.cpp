@@ -100,8 +100,10 @@ private Q_SLOTS:
     void closesEveryWay()
     {
         QFETCH(QString, name);
-        SheetWalk::check(*m_window, presentations().at(name),
-                         [&] { QVERIFY(savePicture(*m_window, SheetWalk::pictureName(name))); });
+        // A stray press beneath would move the onboarding on or change the page's answer.
+        SheetWalk::check(
+            *m_window, presentations().at(name), [&] { QVERIFY(savePicture(*m_window, SheetWalk::pictureName(name))); },
+            [this] { return u"screen %1 page %2"_s.arg(router().currentScreen()).arg(int(router().page())); });
         // Closing keeps the onboarding where it was.
         QVERIFY(!m_rig->defaults.value(u"isOnboardingCompleted"_s).toBool());
     }

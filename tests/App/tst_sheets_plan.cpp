@@ -8,8 +8,11 @@
 #include "PlanTabModel.h"
 #include "PlanWalk.h"
 #include "ReminderTimesModel.h"
+#include "RootNavigation.h"
 #include "SettingsScreenCheck.h"
 #include "SheetWalk.h"
+#include "SignedInShell.h"
+#include "TabBarModel.h"
 
 #include "PlatewiseQmlPlugins.h"
 
@@ -186,6 +189,33 @@ std::map<QString, Presentation> TestSheetsPlan::presentations()
                                 },
                             .flag = [this](QObject*) { return flag(&AdvancedSettingsModel::showHelpSheet); },
                             .leave = [this] { leaveSettings(); }};
+    all[u"delete-account alert over the help sheet"_s] = {
+        .popup = u"alertOverlay"_s,
+        .drag = Drag::Stays,
+        .open =
+            [this] {
+                if (!SheetWalk::openedPopup(*m_window, u"helpSheet"_s)) {
+                    openSettings();
+                    SettingsScreenCheck::scrollRowsToEnd(*m_window);
+                    tapSettingsRow(5);
+                    QTRY_VERIFY_WITH_TIMEOUT(SheetWalk::openedPopup(*m_window, u"helpSheet"_s), WaitCeiling::kMs);
+                }
+                QPointer<QQuickItem> button;
+                QTRY_VERIFY_WITH_TIMEOUT((button = find(*m_window, u"deleteAccountButton"_s)), WaitCeiling::kMs);
+                click(*m_window, button);
+            },
+        // Escape answers "Cancel": nothing is deleted (the account is compared after the row).
+        .flag =
+            [this](QObject*) {
+                return m_window->property("navigation").value<RootNavigation*>()->presenter()->hasAlert();
+            },
+        .beneath = u"helpSheet"_s,
+        .leave =
+            [this, escape] {
+                escape();
+                QTRY_VERIFY_WITH_TIMEOUT(!SheetWalk::openedPopup(*m_window, u"helpSheet"_s), WaitCeiling::kMs);
+                leaveSettings();
+            }};
     return all;
 }
 
@@ -247,7 +277,13 @@ void TestSheetsPlan::closesEveryWay()
 {
     QFETCH(QString, name);
     const std::string profile = m_rig->profile().dump();
-    SheetWalk::check(*m_window, presentations().at(name), [&] { save(*m_window, SheetWalk::pictureName(name)); });
+    // Beneath: the tab, and what the window shows (the stacks, the Plan tab's scroll, the other popups).
+    SheetWalk::check(
+        *m_window, presentations().at(name), [&] { save(*m_window, SheetWalk::pictureName(name)); },
+        [this] {
+            auto* navigation = m_window->property("navigation").value<RootNavigation*>();
+            return u"tab %1"_s.arg(navigation->shell()->tabs()->selectedTab());
+        });
     // Closing changes nothing on the backend.
     QCOMPARE(m_rig->profile().dump(), profile);
 }

@@ -113,6 +113,11 @@ QuestionPage {
         // Any way the sheet goes away (swipe, tap outside, close button, "Save") ends the change.
         onClosed: page.model.dismissSheet()
 
+        // While it is up, nothing beneath it takes a press, a drag or a wheel turn.
+        PresentationInput {
+            popup: sheet
+        }
+
         background: Rectangle {
             color: Theme.white
             radius: Theme.sheetRadius
