@@ -1,5 +1,6 @@
 #include "PresentationInput.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -94,7 +95,25 @@ PresentationInput::PresentationInput(QObject* parent) : QObject(parent)
 PresentationInput::~PresentationInput()
 {
     presentationRegistry().presentations.removeOne(this);
-    reshut();
+    reshutSoon();
+}
+
+void PresentationInput::reshutSoon()
+{
+    // What goes away may be in the middle of its own destruction, with other presentations inside it: the items
+    // beneath are given back once the event loop is back, when everything has settled.
+    static bool scheduled = false;
+    if (scheduled || !QCoreApplication::instance()) {
+        return;
+    }
+    scheduled = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            scheduled = false;
+            reshut();
+        },
+        Qt::QueuedConnection);
 }
 
 void PresentationInput::setPopup(QObject* popup)

@@ -58,6 +58,7 @@ private Q_SLOTS:
 private:
     // Shuts what lies beneath every presentation that is up, and gives back what no longer is.
     static void reshut();
+    static void reshutSoon();
     // The item that stands for the presentation while it is up; null while it is not.
     QQuickItem* shownItem() const;
 
