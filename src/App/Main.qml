@@ -36,8 +36,8 @@ ApplicationWindow {
         navigation: window.navigation
     }
 
-    // Vantor's rating cards, over every screen and sheet on show. They take every touch and key while they show
-    // (each card draws its own dimmed overlay), so Escape goes to the top card and never to a sheet beneath.
+    // Vantor's rating cards, over every screen and sheet on show. Modal with the keyboard focus while they show (each
+    // card draws its own dimmed overlay), so Escape goes to the top card and never to a sheet beneath.
     Popup {
         id: ratingCards
 
@@ -55,10 +55,6 @@ ApplicationWindow {
         closePolicy: Popup.NoAutoClose
         background: null
         visible: window.navigation.ratingCards !== null && window.navigation.ratingCards.hasCards
-
-        PresentationInput {
-            popup: ratingCards
-        }
 
         VTRCardLayer {
             anchors.fill: parent
