@@ -20,11 +20,6 @@ PresentationRegistry& presentationRegistry()
     return instance;
 }
 
-bool isOverlay(const QQuickItem* parent)
-{
-    return parent->inherits("QQuickOverlay");
-}
-
 // Whether `sibling` is painted beneath `item`, both children of one parent: a lower z, or the same z and earlier
 // among the children.
 bool paintedBeneath(const QQuickItem* sibling, const QQuickItem* item, const QList<QQuickItem*>& children)
@@ -41,7 +36,7 @@ void collectBeneath(QQuickItem* top, const QQuickItem* scope, QSet<QQuickItem*>&
     QQuickItem* child = top;
     for (QQuickItem* parent = top->parentItem(); parent && child != scope; parent = parent->parentItem()) {
         const QList<QQuickItem*> children = parent->childItems();
-        const bool overlay = isOverlay(parent);
+        const bool overlay = parent->inherits("QQuickOverlay");
         for (QQuickItem* sibling : children) {
             if (sibling == child || !paintedBeneath(sibling, child, children)) {
                 continue;
@@ -194,9 +189,13 @@ QQuickItem* PresentationInput::shownItem() const
     if (!m_popup || !m_popup->property("visible").toBool()) {
         return nullptr;
     }
-    // The popup's own item holds its background and content.
+    return popupItemOf(m_popup);
+}
+
+QQuickItem* PresentationInput::popupItemOf(QObject* popup)
+{
     for (const char* part : {"contentItem", "background"}) {
-        for (auto* item = m_popup->property(part).value<QQuickItem*>(); item; item = item->parentItem()) {
+        for (auto* item = popup->property(part).value<QQuickItem*>(); item; item = item->parentItem()) {
             if (item->inherits("QQuickPopupItem")) {
                 return item;
             }

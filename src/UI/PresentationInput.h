@@ -6,7 +6,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// Gives a presentation (a sheet, cover, alert, menu or card, or a layer such as the add menu's dim) all the pointer
+// Gives a presentation (a sheet, cover, alert or menu, or a layer such as the add menu's dim) all the pointer
 // input of its window while it is up: nothing painted beneath it receives a press, tap, drag, wheel turn or hover.
 //
 // Qt Quick delivers a press to every item under the point, top first, and once an item has accepted it, goes on
@@ -42,6 +42,9 @@ public:
     void setScope(QQuickItem* scope);
     bool active() const { return m_active; }
     void setActive(bool active);
+
+    // The item a popup (Popup, Drawer, Menu) shows its background and content in; null when it has neither.
+    static QQuickItem* popupItemOf(QObject* popup);
 
     void classBegin() override {}
     void componentComplete() override;

@@ -6,6 +6,7 @@
 // it was shown over stays open. While it is up, it owns every press and drag: clicks and drags all over its surface
 // leave what lies beneath as it was, and a drag from any band of a sheet moves the sheet.
 
+#include "PresentationInput.h"
 #include "QuickDriver.h"
 #include "RootWindow.h"
 #include "WaitCeiling.h"
@@ -81,19 +82,6 @@ inline QObject* openedPopup(QQuickWindow& window, const QString& name)
     for (QObject* popup : std::as_const(popups)) {
         if (popup->inherits("QQuickPopup") && popup->property("opened").toBool()) {
             return popup;
-        }
-    }
-    return nullptr;
-}
-
-// The popup's own item, which holds its background and its content.
-inline QQuickItem* popupItem(QObject* popup)
-{
-    for (const char* part : {"contentItem", "background"}) {
-        for (auto* item = popup->property(part).value<QQuickItem*>(); item; item = item->parentItem()) {
-            if (item->inherits("QQuickPopupItem")) {
-                return item;
-            }
         }
     }
     return nullptr;
@@ -218,7 +206,7 @@ inline QString windowState(QQuickWindow& window, const QQuickItem* top)
 inline void checkInputStaysOnTop(QQuickWindow& window, const Presentation& presentation, QObject* popup,
                                  const std::function<QString()>& beneath)
 {
-    QQuickItem* surface = popupItem(popup);
+    QQuickItem* surface = PresentationInput::popupItemOf(popup);
     QVERIFY2(surface, "the popup has no item");
     const auto state = [&] { return beneath() + QStringLiteral("; ") + windowState(window, surface); };
     // A sheet springs up to its detent as it opens: the grid is laid once it rests there.
@@ -291,7 +279,8 @@ inline void dragDown(QQuickWindow& window, QObject* popup)
 {
     QQuickItem* edge = popup->property("background").value<QQuickItem*>();
     if (!edge) {
-        edge = popupItem(popup); // a layer without a background of its own, such as the rating cards'
+        edge =
+            PresentationInput::popupItemOf(popup); // a layer without a background of its own, such as the rating cards'
     }
     QVERIFY(edge);
     const qreal top = edge->mapToScene(QPointF(0, 0)).y();
